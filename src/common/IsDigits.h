@@ -1,0 +1,6 @@
+#pragma once
+
+#include <string>
+
+// True for a non-empty text made only of the ASCII digits "0" to "9".
+[[nodiscard]] bool IsDigits(const std::string& text);

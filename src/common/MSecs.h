@@ -1,0 +1,35 @@
+// Millisecond values: day number * 86,400,000 + millisecond of the local day,
+// with 0001/01/01 as day 1; local wall-clock time without time zone.
+// Date-time texts: "yyyy/mm/dd hh:mm:ss", or the date alone for an instant
+// less than one second after midnight.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/Desktop.h"
+
+inline constexpr int64_t MSecsPerDay = 86'400'000;
+
+// Day number of a calendar date (0001/01/01 is day 1, proleptic Gregorian).
+[[nodiscard]] int64_t DayNumber(const port::CalendarDate& date);
+[[nodiscard]] port::CalendarDate DateOfDayNumber(int64_t day);
+[[nodiscard]] bool IsValidDate(int year, int month, int day);
+
+// The value of a clock reading, exact to the millisecond.
+[[nodiscard]] int64_t LocalDateTimeToMSecs(const port::LocalDateTime& t);
+// Samples the clock: the current local date and time as a millisecond value.
+[[nodiscard]] int64_t ClockSample(port::Clock& clock);
+[[nodiscard]] port::CalendarDate Today(port::Clock& clock);
+[[nodiscard]] port::TimeOfDay TimeNow(port::Clock& clock);
+
+[[nodiscard]] std::string MSecsToDateTimeText(int64_t value);
+// Throws EConvertError "'%s' は日付または時刻ではありません".
+[[nodiscard]] int64_t DateTimeTextToMSecs(const std::string& text);
+
+[[nodiscard]] std::string DateToText(const port::CalendarDate& date);
+[[nodiscard]] std::string TimeToText(const port::TimeOfDay& time);
+// Throws EConvertError "'%s' は日付ではありません".
+[[nodiscard]] port::CalendarDate TextToDate(const std::string& text);
+// Throws EConvertError "'%s' は時刻ではありません".
+[[nodiscard]] port::TimeOfDay TextToTime(const std::string& text);

@@ -1,0 +1,19 @@
+// The three ways a floating result on millisecond values becomes whole.
+// Arithmetic runs in long double, whose 64-bit significand holds every
+// signed 64-bit integer exactly.
+#pragma once
+
+#include <cstdint>
+#include <limits>
+
+static_assert(std::numeric_limits<long double>::digits >= 64,
+              "millisecond arithmetic needs a long double with a 64-bit significand");
+
+using Extended = long double;
+
+// To the nearest integer, ties to the even neighbour; clamped to the int64 range.
+[[nodiscard]] int64_t Round(Extended x);
+// Whole part: toward zero, staying floating.
+[[nodiscard]] Extended Int(Extended x);
+// Toward zero into int64; clamped to the int64 range.
+[[nodiscard]] int64_t Trunc(Extended x);

@@ -1,0 +1,32 @@
+// The settings record bound to its file: the file beside the program file,
+// named after it with ".ini", one section named after the program file.
+// Reads all settings when constructed; SaveToIni writes back what differs.
+#pragma once
+
+#include <string>
+
+#include "ini/TOption.h"
+
+class TIniter : public TOption {
+ public:
+  // programFilePath: full path of the running program file.
+  explicit TIniter(std::string programFilePath);
+
+  void InitDefaults() override;
+  virtual void SetIniFileName(const std::string& value) { FIniFileName = value; }
+  [[nodiscard]] virtual std::string GetIniFileName() const { return FIniFileName; }
+  virtual void SetSection(const std::string& value) { FSection = value; }
+  [[nodiscard]] virtual std::string GetSection() const { return FSection; }
+
+  // Reads the fifteen settings through the record's own setters, so that no
+  // side effect of a subclass runs.
+  void LoadFromIni();
+  // Writes every setting whose value in the file differs. Stops at the first
+  // key that cannot be written and throws EIniFileException.
+  void SaveToIni();
+
+ private:
+  std::string FProgramFilePath;
+  std::string FIniFileName;
+  std::string FSection;
+};

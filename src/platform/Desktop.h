@@ -1,0 +1,186 @@
+// The desktop port: everything the line timer needs of a desktop, in its own
+// words. The core is written against these interfaces only; the Qt adapter,
+// the Win32 adapter and the scripted desktop of the tests implement them.
+//
+// Texts crossing the port are UTF-8. Coordinates are screen pixels.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace port {
+
+// Local wall-clock reading, no time zone: what the system clock shows.
+struct LocalDateTime {
+  int year = 1, month = 1, day = 1;
+  int hour = 0, minute = 0, second = 0, millisecond = 0;
+  bool operator==(const LocalDateTime&) const = default;
+};
+
+struct CalendarDate {
+  int year = 1, month = 1, day = 1;
+  bool operator==(const CalendarDate&) const = default;
+};
+
+struct TimeOfDay {
+  int hour = 0, minute = 0, second = 0, millisecond = 0;
+  bool operator==(const TimeOfDay&) const = default;
+};
+
+// Work area of the primary display; right and bottom are exclusive.
+struct Rect {
+  int32_t left = 0, top = 0, right = 0, bottom = 0;
+  bool operator==(const Rect&) const = default;
+};
+
+struct Bounds {
+  int32_t left = 0, top = 0, width = 0, height = 0;
+  bool operator==(const Bounds&) const = default;
+};
+
+enum class MouseButton { Left, Right, Middle };
+
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  [[nodiscard]] virtual LocalDateTime Now() = 0;
+};
+
+// A periodic timer. The core decides when to arm it; the adapter only runs it.
+class TimerDriver {
+ public:
+  virtual ~TimerDriver() = default;
+  // Starts a full new interval of intervalMs (>= 1), replacing any running one.
+  virtual void Arm(int32_t intervalMs) = 0;
+  virtual void Disarm() = 0;
+};
+
+class TimerEvents {
+ public:
+  virtual ~TimerEvents() = default;
+  virtual void TimerFired() = 0;
+};
+
+// Events of the line window. The core implements them and never lets an
+// exception escape; the adapter calls them from its own callbacks.
+class LineWindowEvents {
+ public:
+  virtual ~LineWindowEvents() = default;
+  // The window became the program's focused window (first show, a click).
+  virtual void Activated() = 0;
+  // A mouse button went down inside the window. For the right button the
+  // adapter opens the pop-up menu after this returns.
+  virtual void MousePressed(MouseButton button) = 0;
+  // A command was chosen from the menu or by its shortcut; index into the
+  // actions added with LineWindow::AddAction, in order from 0.
+  virtual void ActionTriggered(int actionIndex) = 0;
+  // The window is about to close, whoever asked for it. Closing is never
+  // refused; after this returns the adapter closes the window and ends the
+  // message loop.
+  virtual void CloseQuery() = 0;
+  // The desktop session is ending (log-off, shutdown) and may still be
+  // cancelled; the window stays open until a real close follows.
+  virtual void SessionEnding() = 0;
+};
+
+struct ActionSpec {
+  std::string caption;   // "&" before the accelerator character
+  char shortcutKey = 0;  // Ctrl + this key: 'A'..'Z' or '0'..'9' (main row)
+};
+
+// A menu entry is an action index, or a separator when nullopt.
+using MenuEntry = std::optional<int>;
+
+// The borderless, stay-on-top line window with its pop-up menu.
+class LineWindow {
+ public:
+  virtual ~LineWindow() = default;
+  // Places the window; a call with the bounds it already has does nothing.
+  // A width or height of 0 or below shows nothing.
+  virtual void SetBounds(const Bounds& bounds) = 0;
+  // Where the window really is (it may have been dragged).
+  [[nodiscard]] virtual Bounds GetBounds() const = 0;
+  virtual void SetColor(uint32_t colorBgr) = 0;  // 0x00BBGGRR
+  virtual void Show() = 0;
+  // Asks the window to close: the adapter raises CloseQuery, closes the
+  // window and ends the message loop. Safe to call more than once.
+  virtual void Close() = 0;
+  // Moves the window with the mouse while the left button stays down;
+  // returns when the button has been released.
+  virtual void DragWithLeftButton() = 0;
+  virtual void ShowTaskbarButton(bool visible) = 0;
+
+  virtual int AddAction(const ActionSpec& spec) = 0;
+  virtual void SetActionCaption(int actionIndex, const std::string& caption) = 0;
+  virtual void SetActionChecked(int actionIndex, bool checked) = 0;
+  virtual void SetPopupMenu(const std::vector<MenuEntry>& entries) = 0;
+};
+
+// Buttons of the start date and time dialog report here.
+class StartDialogEvents {
+ public:
+  virtual ~StartDialogEvents() = default;
+  virtual void OkClicked() = 0;
+  virtual void CancelClicked() = 0;  // also the close box
+  virtual void NowClicked() = 0;
+};
+
+// The start date and time dialog: a date picker, a time picker and the
+// buttons OK, Cancel and Now. Created hidden; keeps its pickers and its
+// position between showings.
+class StartDialogWindow {
+ public:
+  virtual ~StartDialogWindow() = default;
+  virtual void SetDate(const CalendarDate& date) = 0;
+  [[nodiscard]] virtual CalendarDate GetDate() const = 0;
+  virtual void SetTime(const TimeOfDay& time) = 0;
+  [[nodiscard]] virtual TimeOfDay GetTime() const = 0;
+  // Shows the dialog modally; returns once EndModal has been called.
+  virtual void ShowModal() = 0;
+  virtual void EndModal() = 0;
+};
+
+// Modal boxes. Each blocks until the user has closed it.
+class Dialogs {
+ public:
+  virtual ~Dialogs() = default;
+  // Plain message box with one OK button, captioned with the title.
+  virtual void ShowMessage(const std::string& title, const std::string& text) = 0;
+  // Error box: stop icon, one OK button.
+  virtual void ShowError(const std::string& title, const std::string& text) = 0;
+  // One edit line of at most 255 characters pre-filled with the selected
+  // default. OK gives the edited text; Cancel, Escape or the close box give
+  // the default unchanged.
+  [[nodiscard]] virtual std::string InputBox(const std::string& title, const std::string& prompt,
+                                             const std::string& defaultText) = 0;
+  // System colour chooser opened with the given colour; nullopt when cancelled.
+  [[nodiscard]] virtual std::optional<uint32_t> ChooseColor(uint32_t initialBgr) = 0;
+};
+
+class Desktop : public Clock, public Dialogs {
+ public:
+  // Work area of the primary display, asked afresh on every call.
+  [[nodiscard]] virtual Rect WorkArea() = 0;
+  // Full path of the running program file.
+  [[nodiscard]] virtual std::string ProgramFilePath() = 0;
+  // Command-line arguments after the program name, already split.
+  [[nodiscard]] virtual std::vector<std::string> Arguments() = 0;
+  // True only for an existing file; a folder does not count.
+  [[nodiscard]] virtual bool FileExists(const std::string& path) = 0;
+  // Opens a document with the desktop's default viewer; the result is not
+  // reported.
+  virtual void OpenDocument(const std::string& path) = 0;
+
+  [[nodiscard]] virtual std::unique_ptr<TimerDriver> CreateTimer(TimerEvents& events) = 0;
+  [[nodiscard]] virtual std::unique_ptr<LineWindow> CreateLineWindow(LineWindowEvents& events) = 0;
+  [[nodiscard]] virtual std::unique_ptr<StartDialogWindow> CreateStartDialog(
+      StartDialogEvents& events) = 0;
+
+  // Runs the message loop until the line window has closed.
+  virtual void RunMessageLoop() = 0;
+};
+
+}  // namespace port
