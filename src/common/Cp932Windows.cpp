@@ -13,7 +13,8 @@ constexpr UINT kCp932 = 932;
 std::wstring Widen(UINT codePage, DWORD flags, const char* bytes, std::size_t size, bool& ok) {
   ok = true;
   if (size == 0) return {};
-  const int length = MultiByteToWideChar(codePage, flags, bytes, static_cast<int>(size), nullptr, 0);
+  const int length =
+      MultiByteToWideChar(codePage, flags, bytes, static_cast<int>(size), nullptr, 0);
   if (length <= 0) {
     ok = false;
     return {};
@@ -29,8 +30,8 @@ std::string Narrow(UINT codePage, DWORD flags, const std::wstring& wide, const c
                                        nullptr, 0, defaultChar, nullptr);
   if (size <= 0) return {};
   std::string bytes(static_cast<std::size_t>(size), '\0');
-  WideCharToMultiByte(codePage, flags, wide.data(), static_cast<int>(wide.size()), bytes.data(), size,
-                      defaultChar, nullptr);
+  WideCharToMultiByte(codePage, flags, wide.data(), static_cast<int>(wide.size()), bytes.data(),
+                      size, defaultChar, nullptr);
   return bytes;
 }
 

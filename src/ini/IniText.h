@@ -1,0 +1,49 @@
+// The rules of our INI format, on the file's bytes (CP932), with no file
+// system in sight. They are the rules a Windows-written file needs and
+// nothing more:
+// - A line ends at LF; a CR before the LF belongs to the line end. A UTF-8
+//   byte order mark at the start of the file is skipped.
+// - A line whose first non-blank character is ";" is a comment.
+// - A line whose first non-blank character is "[" opens a section; its name
+//   runs to the last "]" of the line, or to the line end when there is none.
+// - Any other line with "=" holds a key: the key before the first "=", the
+//   value after it. Lines without "=" are ignored, as are keys before the
+//   first section.
+// - Names and values lose the blanks (space, tab) around them; no quotation
+//   marks are removed. Section and key names compare without regard to the
+//   case of ASCII letters. The first section of a name counts, and in it the
+//   first line of a key.
+// Blanks around "=" and around a value are therefore not kept, so a value
+// with leading or trailing blanks reads back without them.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace initext {
+
+// Where a key of a section stands in the file.
+struct KeyPlace {
+  bool sectionFound = false;
+  bool keyFound = false;
+  // The key's line without its line end; meaningful when keyFound.
+  std::size_t lineBegin = 0;
+  std::size_t lineEnd = 0;
+  std::string_view value;
+  // Where a new key line goes: after the section's last key line (or its
+  // header), line end included; meaningful when sectionFound.
+  std::size_t insertAt = 0;
+};
+
+[[nodiscard]] KeyPlace FindKey(std::string_view content, std::string_view section,
+                               std::string_view key);
+
+// The content with the key set to the value. Only the key's line changes, and
+// keeps its line end; a new key goes after the last key line of its section,
+// a new section at the end of the file. New lines end like the file's first
+// line, or with CRLF when there is none. Names and value hold no line break.
+[[nodiscard]] std::string SetKey(std::string content, std::string_view section,
+                                 std::string_view key, std::string_view value);
+
+}  // namespace initext

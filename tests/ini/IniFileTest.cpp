@@ -1,0 +1,248 @@
+#include "ini/IniFile.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstdint>
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "TempDir.h"
+#include "ini/EIniFileException.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr fs::perms kAllWrite =
+    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+
+class IniFileTest : public testing::Test {
+ protected:
+  [[nodiscard]] std::string Read(const std::string& content, const std::string& section,
+                                 const std::string& key) {
+    WriteFileBytes(path_, content);
+    return TIniFile(path_).ReadString(section, key, "(default)");
+  }
+  [[nodiscard]] int FilesInFolder() const {
+    int count = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir_.Path())) ++count;
+    return count;
+  }
+
+  TempDir dir_;
+  std::string path_ = dir_.File("test.ini");
+};
+
+TEST_F(IniFileTest, ReadsByTheFormatRules) {
+  struct Case {
+    const char* name;
+    std::string content;
+    const char* section;
+    const char* key;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"plain", "[S]\r\nA=1\r\n", "S", "A", "1"},
+      {"LF line ends", "[S]\nA=1\nB=2", "S", "B", "2"},
+      {"names ignore ASCII case", "[morVANE]\nstart=x\n", "Morvane", "Start", "x"},
+      {"blanks around = and value", "[S]\n\t A \t=  two words \t\r\n", "S", "A", "two words"},
+      {"empty value", "[S]\nA=\n", "S", "A", ""},
+      {"= in the value", "[S]\nA=b=c\n", "S", "A", "b=c"},
+      {"quotes stay", "[S]\nA=\"q\"\n", "S", "A", "\"q\""},
+      {"comment", "[S]\n;A=1\n  ; A=2\n", "S", "A", "(default)"},
+      {"line without =", "[S]\nA\n", "S", "A", "(default)"},
+      {"first duplicate counts", "[S]\nA=1\nA=2\n", "S", "A", "1"},
+      {"first section counts", "[S]\nB=1\n[S]\nA=2\n", "S", "A", "(default)"},
+      {"key before any section", "A=1\n[S]\n", "S", "A", "(default)"},
+      {"key of another section", "[T]\nA=1\n[S]\nB=2\n", "S", "A", "(default)"},
+      {"missing section", "[T]\nA=1\n", "S", "A", "(default)"},
+      {"text after the header", "[S] ; note\nA=1\n", "S", "A", "1"},
+      {"byte order mark", "\xEF\xBB\xBF[S]\r\nA=1\r\n", "S", "A", "1"},
+      {"NUL in a value", std::string("[S]\nA=a\0b\n", 10), "S", "A", std::string("a\0b", 3)},
+      {"CP932 value", "[S]\nA=\x82\xA0\n", "S", "A", "あ"},
+      // 0x835D is "ゾ": its second byte is "]" and must not end the name.
+      {"double-byte section name", "[\x83\x5D]\nA=1\n", "ゾ", "A", "1"},
+      // 0x8341 "ア" and 0x8361 "ヂ" differ only in an ASCII letter's case.
+      {"no case folding inside a double-byte character", "[\x83\x61]\nA=1\n", "ア", "A",
+       "(default)"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Read(c.content, c.section, c.key), c.expected) << c.name;
+}
+
+TEST_F(IniFileTest, MissingFileGivesDefaultsAndIsNotCreated) {
+  TIniFile ini(path_);
+  EXPECT_EQ(ini.ReadString("S", "A", "d"), "d");
+  EXPECT_EQ(ini.ReadInteger("S", "A", 7), 7);
+  EXPECT_FALSE(fs::exists(path_));
+}
+
+TEST_F(IniFileTest, ReadIntegerTakesOnlyInt32Decimal) {
+  struct Case {
+    const char* value;
+    int32_t expected;
+  };
+  const Case cases[] = {
+      {"-5", -5},
+      {"+16", 16},
+      {" 42 ", 42},
+      {"007", 7},
+      {"42s", 3600},
+      {"4.5", 3600},
+      {"", 3600},
+      {"0x10", 3600},
+      {"2147483648", 3600},
+      {"-2147483648", INT32_MIN},
+      {"99999999999999999999", 3600},
+  };
+  for (const auto& c : cases) {
+    WriteFileBytes(path_, std::string("[S]\nTimer=") + c.value + "\n");
+    EXPECT_EQ(TIniFile(path_).ReadInteger("S", "Timer", 3600), c.expected) << c.value;
+  }
+}
+
+TEST_F(IniFileTest, LongValuesAreCutTo2047BytesWithoutSplittingACharacter) {
+  const std::string a2046(2046, 'a');
+  const std::string hiragana = "\x82\xA0";  // "あ"
+  struct Case {
+    const char* name;
+    std::string value;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"exactly 2047", std::string(2047, 'x'), std::string(2047, 'x')},
+      {"longer", std::string(5000, 'x'), std::string(2047, 'x')},
+      {"character across the cut", a2046 + hiragana + "b", a2046},
+      {"character just inside", a2046.substr(1) + hiragana + "b", a2046.substr(1) + "あ"},
+  };
+  for (const auto& c : cases) {
+    WriteFileBytes(path_, "[S]\r\nA=" + c.value + "\r\n");
+    EXPECT_EQ(TIniFile(path_).ReadString("S", "A", ""), c.expected) << c.name;
+  }
+}
+
+TEST_F(IniFileTest, WriteChangesOnlyTheBytesOfItsKey) {
+  struct Case {
+    const char* name;
+    std::string before;
+    std::string after;  // after setting S.A to 9
+  };
+  const Case cases[] = {
+      {"replace, CRLF", "[S]\r\nA=1\r\nB=2\r\n", "[S]\r\nA=9\r\nB=2\r\n"},
+      {"replace other spelling, LF", "x\n[s]\n  a = 1 \nB=2\n", "x\n[s]\nA=9\nB=2\n"},
+      {"replace first duplicate", "[S]\nA=1\nA=2\n", "[S]\nA=9\nA=2\n"},
+      {"replace in first section", "[S]\nA=1\n[S]\nA=2\n", "[S]\nA=9\n[S]\nA=2\n"},
+      {"line end of the key's own line", "[S]\r\nA=1\nB=2\r\n", "[S]\r\nA=9\nB=2\r\n"},
+      {"byte order mark stays", "\xEF\xBB\xBF[S]\r\nA=1\r\n", "\xEF\xBB\xBF[S]\r\nA=9\r\n"},
+      {"new key after the last key line", "[S]\r\nB=2\r\n; c\r\n\r\n[T]\r\nA=3\r\n",
+       "[S]\r\nB=2\r\nA=9\r\n; c\r\n\r\n[T]\r\nA=3\r\n"},
+      {"new key in a section without keys", "[S]\n; c\n", "[S]\nA=9\n; c\n"},
+      {"new key at a file end without line end", "[S]\r\nB=2", "[S]\r\nB=2\r\nA=9\r\n"},
+      {"new section at the end, LF", "[T]\nA=3\n", "[T]\nA=3\n[S]\nA=9\n"},
+      {"new section after a last line without line end", "[T]\nA=3", "[T]\nA=3\n[S]\nA=9\n"},
+      {"empty file", "", "[S]\r\nA=9\r\n"},
+      {"key before any section is not ours", "A=1\n[S]\n", "A=1\n[S]\nA=9\n"},
+  };
+  for (const auto& c : cases) {
+    WriteFileBytes(path_, c.before);
+    TIniFile(path_).WriteString("S", "A", "9");
+    EXPECT_EQ(ReadFileBytes(path_), c.after) << c.name;
+  }
+}
+
+TEST_F(IniFileTest, ANewFileHoldsTheSectionAndTheKeysWithCrlf) {
+  TIniFile ini(path_);
+  ini.WriteString("Morvane", "Start", "2006/06/04 01:00:00");
+  ini.WriteInteger("Morvane", "Timer", -5);
+  ini.WriteString("Morvane", "DialogMessage", "次は？\r\nno line break");
+  EXPECT_EQ(ReadFileBytes(path_),
+            "[Morvane]\r\nStart=2006/06/04 01:00:00\r\nTimer=-5\r\n"
+            "DialogMessage=\x8E\x9F\x82\xCD\x81\x48  no line break\r\n");
+  EXPECT_EQ(ini.ReadInteger("Morvane", "Timer", 0), -5);
+  EXPECT_EQ(TIniFile(path_).ReadString("Morvane", "DialogMessage", ""), "次は？  no line break");
+  EXPECT_EQ(FilesInFolder(), 1) << "no temporary file left";
+}
+
+TEST_F(IniFileTest, WriteKeepsThePermissionBits) {
+  WriteFileBytes(path_, "[S]\nA=1\n");
+  fs::permissions(path_, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  TIniFile(path_).WriteString("S", "A", "2");
+  EXPECT_EQ(fs::status(path_).permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+TEST_F(IniFileTest, UnwritableFileOrFolderFailsAndLeavesTheFileAsItWas) {
+  struct Case {
+    const char* name;
+    fs::path locked;
+  };
+  const Case cases[] = {{"read-only file", path_}, {"read-only folder", dir_.Path()}};
+  for (const auto& c : cases) {
+    const std::string before = "[S]\r\nA=1\r\n";
+    WriteFileBytes(path_, before);
+    fs::permissions(c.locked, kAllWrite, fs::perm_options::remove);
+    try {
+      TIniFile(path_).WriteString("S", "A", "2");
+      ADD_FAILURE() << c.name << ": no error";
+    } catch (const EIniFileException& e) {
+      EXPECT_EQ(e.Message(), path_ + " に書き込めません") << c.name;
+    }
+    fs::permissions(c.locked, fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_EQ(ReadFileBytes(path_), before) << c.name;
+    EXPECT_EQ(FilesInFolder(), 1) << c.name;
+  }
+}
+
+TEST_F(IniFileTest, PathThatIsAFolderFailsToWrite) {
+  fs::create_directory(path_);
+  TIniFile ini(path_);
+  EXPECT_EQ(ini.ReadString("S", "A", "d"), "d");
+  EXPECT_THROW(ini.WriteString("S", "A", "1"), EIniFileException);
+}
+
+// The file size limit makes the write of the temporary file fail half way, as
+// a full disk would.
+TEST_F(IniFileTest, FailedWriteLeavesTheFileAsItWasAndNoTemporary) {
+  const std::string before = "[S]\r\nA=1\r\n";
+  WriteFileBytes(path_, before);
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  const auto savedSignal = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit limited = saved;
+  limited.rlim_cur = 4096;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+  EXPECT_THROW(TIniFile(path_).WriteString("S", "A", std::string(10000, 'x')), EIniFileException);
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, savedSignal);
+  EXPECT_EQ(ReadFileBytes(path_), before);
+  EXPECT_EQ(FilesInFolder(), 1);
+}
+
+TEST_F(IniFileTest, AnyContentLoadsAndStaysWritable) {
+  std::mt19937 random(20240601);
+  std::string noise(1 << 20, '\0');
+  for (char& c : noise) c = static_cast<char>(random());
+  struct Case {
+    const char* name;
+    std::string content;
+    std::string expected;  // value of S.A
+  };
+  const Case cases[] = {
+      {"random bytes", noise, "(default)"},
+      {"NUL bytes", std::string(100000, '\0'), "(default)"},
+      {"10 MB line", std::string(10 << 20, 'x'), "(default)"},
+      {"10 MB value", "[S]\nA=" + std::string(10 << 20, '=') + "\n", std::string(2047, '=')},
+      {"10 MB header", "[" + std::string(10 << 20, '\x82') + "\n[S]\nA=1\n", "1"},
+      {"a million empty lines", std::string(1 << 20, '\n') + "[S]\nA=1", "1"},
+      {"unclosed header and lone bytes", "[S\n\xFF\x82\n=\n[\n]\nA=1\n", "(default)"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Read(c.content, "S", "A"), c.expected) << c.name;
+    TIniFile(path_).WriteString("S", "B", "2");
+    EXPECT_EQ(TIniFile(path_).ReadString("S", "B", ""), "2") << c.name;
+  }
+}
+
+}  // namespace

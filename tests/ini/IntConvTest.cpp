@@ -1,0 +1,69 @@
+#include "common/IntConv.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "common/Exception.h"
+
+namespace {
+
+struct Int32Case {
+  const char* text;
+  int32_t value;
+};
+
+TEST(IntConv, StrToIntTakesSignedDecimalInRange) {
+  const Int32Case cases[] = {
+      {.text = "0", .value = 0},
+      {.text = "-5", .value = -5},
+      {.text = "+16", .value = 16},
+      {.text = "0007", .value = 7},
+      {.text = "-0", .value = 0},
+      {.text = "2147483647", .value = std::numeric_limits<int32_t>::max()},
+      {.text = "-2147483648", .value = std::numeric_limits<int32_t>::min()},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(StrToInt(c.text), c.value) << c.text;
+    int32_t value = 99;
+    EXPECT_TRUE(TryStrToInt(c.text, value)) << c.text;
+    EXPECT_EQ(value, c.value) << c.text;
+  }
+}
+
+TEST(IntConv, StrToIntRefusesEverythingElseWithTheMessage) {
+  const char* cases[] = {
+      "",    "+",    "-",   "42s",   "4.5", " 7",         "7 ",          "+-5",
+      "--5", "0x10", "$10", "1,000", "１",  "2147483648", "-2147483649", "99999999999999999999999"};
+  for (const std::string text : cases) {
+    try {
+      (void)StrToInt(text);
+      ADD_FAILURE() << "accepted '" << text << "'";
+    } catch (const EConvertError& e) {
+      EXPECT_EQ(e.Message(), "'" + text + "' は整数ではありません");
+    }
+    int32_t value = 99;
+    EXPECT_FALSE(TryStrToInt(text, value)) << text;
+    EXPECT_EQ(value, 99) << text;
+  }
+}
+
+TEST(IntConv, StrToInt64CoversTheWholeInt64Range) {
+  EXPECT_EQ(StrToInt64("2147483648"), int64_t{2147483648});
+  EXPECT_EQ(StrToInt64("9223372036854775807"), std::numeric_limits<int64_t>::max());
+  EXPECT_EQ(StrToInt64("-9223372036854775808"), std::numeric_limits<int64_t>::min());
+  EXPECT_THROW((void)StrToInt64("9223372036854775808"), EConvertError);
+  EXPECT_THROW((void)StrToInt64("-9223372036854775809"), EConvertError);
+  EXPECT_THROW((void)StrToInt64("12a"), EConvertError);
+}
+
+TEST(IntConv, IntToStrWritesPlainDecimal) {
+  EXPECT_EQ(IntToStr(0), "0");
+  EXPECT_EQ(IntToStr(16), "16");
+  EXPECT_EQ(IntToStr(-5), "-5");
+  EXPECT_EQ(IntToStr(std::numeric_limits<int64_t>::min()), "-9223372036854775808");
+}
+
+}  // namespace

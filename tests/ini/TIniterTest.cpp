@@ -1,0 +1,282 @@
+#include "ini/TIniter.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "TempDir.h"
+#include "common/Utf8Path.h"
+#include "ini/EIniFileException.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr fs::perms kAllWrite =
+    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+
+const std::string kDefaultMessageCp932 =
+    "\x8E\x9E\x8A\xD4\x82\xAA\x82\xAB\x82\xDC\x82\xB5\x82\xBD\x81\x41\x82\xA8\x8E\x9F\x82\xCD\x81"
+    "\x48";
+
+const std::string kDefaultFile =
+    "[Morvane]\r\n"
+    "Start=2006/06/04 01:00:00\r\n"
+    "Timer=3600\r\n"
+    "HorizontalTrue=1\r\n"
+    "VectorTrue=1\r\n"
+    "DialogMessageTrue=0\r\n"
+    "DialogMessage=" +
+    kDefaultMessageCp932 +
+    "\r\n"
+    "Width=1\r\n"
+    "Height=1\r\n"
+    "Top=100\r\n"
+    "Left=100\r\n"
+    "EndlessTrue=1\r\n"
+    "EndlessCounter=0\r\n"
+    "ContinueTrue=1\r\n"
+    "Color=255\r\n"
+    "IconTrue=1\r\n";
+
+// A file as Windows and a person with a text editor leave it: other
+// sections, comments, blanks, keys in other letter case, Japanese in CP932.
+const std::string kWindowsFile =
+    "; Morvane\r\n"
+    "[Other]\r\n"
+    "Timer=99\r\n"
+    "\r\n"
+    "[MORVANE]\r\n"
+    "start=2024/01/02 03:04:05\r\n"
+    "TIMER = 120\r\n"
+    "HorizontalTrue=0\r\n"
+    "VectorTrue=0\r\n"
+    "; the message\r\n"
+    "DialogMessageTrue=1\r\n"
+    "DialogMessage=\x82\xA8\x94\xE6\x82\xEA\x82\xB3\x82\xDC\r\n"
+    "Width=3\r\n"
+    "Height=4\r\n"
+    "Top=-20\r\n"
+    "Left=1920\r\n"
+    "EndlessTrue=0\r\n"
+    "EndlessCounter=7\r\n"
+    "ContinueTrue=0\r\n"
+    "color=16711680\r\n"
+    "IconTrue=0\r\n"
+    "\r\n"
+    "[Tail]\r\n"
+    "Start=x\r\n";
+
+#ifndef _WIN32
+ino_t Inode(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
+}
+#endif
+
+class TIniterTest : public testing::Test {
+ protected:
+  [[nodiscard]] std::string Program() const { return dir_.File("Morvane.exe"); }
+  [[nodiscard]] std::string Ini() const { return dir_.File("Morvane.ini"); }
+
+  TempDir dir_;
+};
+
+TEST_F(TIniterTest, WithoutAFileTheDefaultsHoldAndTheFirstSaveWritesAllKeysInOrder) {
+  TIniter param(Program());
+  EXPECT_EQ(param.GetStart(), "2006/06/04 01:00:00");
+  EXPECT_EQ(param.GetTimer(), 3600);
+  EXPECT_EQ(param.GetHorizontalTrue(), 1);
+  EXPECT_EQ(param.GetVectorTrue(), 1);
+  EXPECT_EQ(param.GetDialogMessageTrue(), 0);
+  EXPECT_EQ(param.GetDialogMessage(), "時間がきました、お次は？");
+  EXPECT_EQ(param.GetWidth(), 1);
+  EXPECT_EQ(param.GetHeight(), 1);
+  EXPECT_EQ(param.GetTop(), 100);
+  EXPECT_EQ(param.GetLeft(), 100);
+  EXPECT_EQ(param.GetEndlessTrue(), 1);
+  EXPECT_EQ(param.GetEndlessCounter(), 0);
+  EXPECT_EQ(param.GetContinueTrue(), 1);
+  EXPECT_EQ(param.GetColor(), 255);
+  EXPECT_EQ(param.GetIconTrue(), 1);
+  EXPECT_FALSE(fs::exists(Ini())) << "loading creates nothing";
+
+  param.SaveToIni();
+  EXPECT_EQ(ReadFileBytes(Ini()), kDefaultFile);
+}
+
+TEST_F(TIniterTest, SaveRightAfterLoadWritesNothing) {
+  // Values in other forms than the program writes count as held.
+  std::string file = kDefaultFile;
+  file.replace(file.find("Timer=3600"), 10, "Timer=+16");
+  file.replace(file.find("EndlessTrue=1"), 13, "EndlessTrue=5");
+  file.replace(file.find(kDefaultMessageCp932), kDefaultMessageCp932.size(), "");
+  file.replace(file.find("Start=2006/06/04 01:00:00"), 25, "Start=");
+  for (const std::string& content : {kDefaultFile, kWindowsFile, file}) {
+    WriteFileBytes(Ini(), content);
+    const auto inode = Inode(Ini());
+    TIniter(Program()).SaveToIni();
+    EXPECT_EQ(ReadFileBytes(Ini()), content);
+    EXPECT_EQ(Inode(Ini()), inode) << "the file was replaced";
+  }
+}
+
+TEST_F(TIniterTest, ReadsEachValueAsTheFileHoldsItOrTheDefault) {
+  struct Case {
+    const char* line;
+    std::function<std::string(const TIniter&)> get;
+    std::string expected;
+  };
+  auto timer = [](const TIniter& p) { return std::to_string(p.GetTimer()); };
+  const Case cases[] = {
+      {"Timer=-5", timer, "-5"},
+      {"Timer=42s", timer, "3600"},
+      {"Timer=4.5", timer, "3600"},
+      {"Timer=", timer, "3600"},
+      {"Timer=2147483648", timer, "3600"},
+      {"Timer=+16", timer, "16"},
+      {"Timer=0", timer, "0"},
+      {"EndlessTrue=5", [](const TIniter& p) { return std::to_string(p.GetEndlessTrue()); }, "1"},
+      {"DialogMessageTrue=yes",
+       [](const TIniter& p) { return std::to_string(p.GetDialogMessageTrue()); }, "0"},
+      {"ContinueTrue=0", [](const TIniter& p) { return std::to_string(p.GetContinueTrue()); }, "0"},
+      {"Color=-1", [](const TIniter& p) { return std::to_string(p.GetColor()); }, "-1"},
+      {"Start=", [](const TIniter& p) { return p.GetStart(); }, ""},
+      {"Start=yesterday", [](const TIniter& p) { return p.GetStart(); }, "yesterday"},
+      {"DialogMessage=", [](const TIniter& p) { return p.GetDialogMessage(); }, ""},
+  };
+  for (const auto& c : cases) {
+    WriteFileBytes(Ini(), std::string("[Morvane]\r\n") + c.line + "\r\n");
+    EXPECT_EQ(c.get(TIniter(Program())), c.expected) << c.line;
+  }
+}
+
+TEST_F(TIniterTest, ALongTextReadsAsItsFirst2047Bytes) {
+  WriteFileBytes(Ini(), "[Morvane]\r\nDialogMessage=" + std::string(3000, 'm') + "\r\n");
+  EXPECT_EQ(TIniter(Program()).GetDialogMessage(), std::string(2047, 'm'));
+}
+
+TEST_F(TIniterTest, TheFileAndTheSectionFollowTheProgramFileName) {
+  struct Case {
+    fs::path program;
+    fs::path ini;
+    const char* section;
+  };
+  const fs::path d = dir_.Path();
+  const Case cases[] = {
+      {d / "my.timer.exe", d / "my.timer.ini", "my.timer"},
+      {d / "timer", d / "timer.ini", "timer"},
+      {d / "v2.0" / "timer", d / "v2.0" / "timer.ini", "timer"},
+      {d / "タイマー.exe", d / "タイマー.ini", "タイマー"},
+      {"Morvane.exe", fs::current_path() / "Morvane.ini", "Morvane"},
+  };
+  for (const auto& c : cases) {
+    const TIniter param(PathToUtf8(c.program));
+    EXPECT_EQ(param.GetIniFileName(), PathToUtf8(c.ini)) << c.program;
+    EXPECT_EQ(param.GetSection(), c.section) << c.program;
+  }
+}
+
+TEST_F(TIniterTest, AWindowsWrittenFileLoadsAndASaveChangesOnlyTheChangedLine) {
+  WriteFileBytes(Ini(), kWindowsFile);
+  TIniter param(Program());
+  EXPECT_EQ(param.GetStart(), "2024/01/02 03:04:05");
+  EXPECT_EQ(param.GetTimer(), 120);
+  EXPECT_EQ(param.GetHorizontalTrue(), 0);
+  EXPECT_EQ(param.GetVectorTrue(), 0);
+  EXPECT_EQ(param.GetDialogMessageTrue(), 1);
+  EXPECT_EQ(param.GetDialogMessage(), "お疲れさま");
+  EXPECT_EQ(param.GetWidth(), 3);
+  EXPECT_EQ(param.GetHeight(), 4);
+  EXPECT_EQ(param.GetTop(), -20);
+  EXPECT_EQ(param.GetLeft(), 1920);
+  EXPECT_EQ(param.GetEndlessTrue(), 0);
+  EXPECT_EQ(param.GetEndlessCounter(), 7);
+  EXPECT_EQ(param.GetContinueTrue(), 0);
+  EXPECT_EQ(param.GetColor(), 16711680);
+  EXPECT_EQ(param.GetIconTrue(), 0);
+
+  param.SetTimer(300);
+  param.SetDialogMessage("次は？");
+  param.SaveToIni();
+  std::string expected = kWindowsFile;
+  expected.replace(expected.find("TIMER = 120"), 11, "Timer=300");
+  expected.replace(expected.find("\x82\xA8\x94\xE6\x82\xEA\x82\xB3\x82\xDC"), 10,
+                   "\x8E\x9F\x82\xCD\x81\x48");
+  EXPECT_EQ(ReadFileBytes(Ini()), expected);
+}
+
+TEST_F(TIniterTest, AnUndecodableValueIsKeptByteForByte) {
+  std::string file = kDefaultFile;
+  const std::string undecodable = "\x85\x40\xFF\x82";
+  file.replace(file.find(kDefaultMessageCp932), kDefaultMessageCp932.size(), undecodable);
+  WriteFileBytes(Ini(), file);
+  TIniter param(Program());
+  param.SetColor(0);
+  param.SaveToIni();
+  std::string expected = file;
+  expected.replace(expected.find("Color=255"), 9, "Color=0");
+  EXPECT_EQ(ReadFileBytes(Ini()), expected);
+}
+
+TEST_F(TIniterTest, AnUnwritableFileOrFolderFailsWithItsFullPathAndStaysAsItWas) {
+  const fs::path locks[] = {Ini(), dir_.Path()};
+  for (const auto& locked : locks) {
+    WriteFileBytes(Ini(), kDefaultFile);
+    TIniter param(Program());
+    param.SetTimer(60);
+    fs::permissions(locked, kAllWrite, fs::perm_options::remove);
+    try {
+      param.SaveToIni();
+      ADD_FAILURE() << locked << ": no error";
+    } catch (const EIniFileException& e) {
+      EXPECT_EQ(e.Message(), PathToUtf8(dir_.Path() / "Morvane.ini") + " に書き込めません")
+          << locked;
+    }
+    fs::permissions(locked, fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_EQ(ReadFileBytes(Ini()), kDefaultFile) << locked;
+  }
+}
+
+// A record whose file turns read-only while it is being saved, just before
+// the end message is written.
+class LockedAtDialogMessage : public TIniter {
+ public:
+  using TIniter::TIniter;
+  [[nodiscard]] std::string GetDialogMessage() const override {
+    fs::permissions(PathFromUtf8(GetIniFileName()), kAllWrite, fs::perm_options::remove);
+    return TIniter::GetDialogMessage();
+  }
+};
+
+TEST_F(TIniterTest, SavingStopsAtTheKeyThatCannotBeWritten) {
+  WriteFileBytes(Ini(), kDefaultFile);
+  LockedAtDialogMessage param(Program());
+  param.SetStart("2024/05/06 07:08:09");
+  param.SetDialogMessage("end");
+  param.SetColor(0);
+  EXPECT_THROW(param.SaveToIni(), EIniFileException);
+  std::string expected = kDefaultFile;
+  expected.replace(expected.find("2006/06/04 01:00:00"), 19, "2024/05/06 07:08:09");
+  EXPECT_EQ(ReadFileBytes(Ini()), expected) << "Start written, DialogMessage and Color not";
+}
+
+TEST_F(TIniterTest, JunkFilesLoadWithTheDefaults) {
+  const std::string junks[] = {
+      std::string(4096, '\0'),
+      "[Morvane\r\nTimer\r\n=5\r\n[Morvane]]\r\n",
+      std::string(10 << 20, 'j'),
+      "[Morvane]\r\nTimer=" + std::string(10 << 20, '9') + "\r\n",
+  };
+  for (const auto& junk : junks) {
+    WriteFileBytes(Ini(), junk);
+    TIniter param(Program());
+    EXPECT_EQ(param.GetTimer(), 3600);
+    EXPECT_EQ(param.GetStart(), "2006/06/04 01:00:00");
+  }
+}
+
+}  // namespace
