@@ -119,6 +119,17 @@ class LineWindow {
   virtual void SetPopupMenu(const std::vector<MenuEntry>& entries) = 0;
 };
 
+// What the start date and time dialog looks like; the core owns these values.
+// Positions are in pixels of the client area. Tab order: date picker, time
+// picker, OK, Cancel, Now. OK is the default button; Escape does not close the
+// dialog; the close box acts as Cancel.
+struct StartDialogLayout {
+  std::string caption;
+  int32_t clientWidth = 0, clientHeight = 0;
+  Bounds datePicker, timePicker, okButton, cancelButton, nowButton;
+  std::string okCaption, cancelCaption, nowCaption;
+};
+
 // Buttons of the start date and time dialog report here.
 class StartDialogEvents {
  public:
@@ -177,7 +188,7 @@ class Desktop : public Clock, public Dialogs {
   [[nodiscard]] virtual std::unique_ptr<TimerDriver> CreateTimer(TimerEvents& events) = 0;
   [[nodiscard]] virtual std::unique_ptr<LineWindow> CreateLineWindow(LineWindowEvents& events) = 0;
   [[nodiscard]] virtual std::unique_ptr<StartDialogWindow> CreateStartDialog(
-      StartDialogEvents& events) = 0;
+      const StartDialogLayout& layout, StartDialogEvents& events) = 0;
 
   // Runs the message loop until the line window has closed.
   virtual void RunMessageLoop() = 0;

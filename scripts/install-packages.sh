@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building (run) or testing (test) needs,
+# asking apt only for what is missing. Debian 12 or later.
+set -euo pipefail
+
+build=(cmake g++ make qt6-base-dev libxcb1-dev fonts-ipafont-gothic)
+test=(libgtest-dev python3 xvfb icewm xdotool x11-utils imagemagick
+      g++-mingw-w64-x86-64 wine wine64 zip)
+
+case "${1:-}" in
+  run) wanted=("${build[@]}") ;;
+  test) wanted=("${build[@]}" "${test[@]}") ;;
+  *) echo "usage: $0 run|test" >&2; exit 2 ;;
+esac
+
+missing=()
+for package in "${wanted[@]}"; do
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
+    missing+=("$package")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=()
+[ "$(id -u)" -eq 0 ] || sudo=(sudo)
+echo "Installing: ${missing[*]}"
+"${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 update -qq
+DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 \
+  install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,21 @@
+// The version message and the help file.
+#include "Form0/TForm0.h"
+
+#include "common/Utf8Path.h"
+#include "common/VersionText.h"
+
+void TForm0::VersionExecute() {
+  Paused([this] { ShowMessage(VersionLine() + "\r\n\r\n" + NoticeText("2006")); });
+}
+
+void TForm0::HelpExecute() {
+  // The help file lies beside the program file, whatever the program file is
+  // called. The line keeps moving while the viewer starts.
+  const std::filesystem::path folder = PathFromUtf8(FDesktop.ProgramFilePath()).parent_path();
+  const std::string path = PathToUtf8((folder / HelpFileName()).make_preferred());
+  if (FDesktop.FileExists(path)) {
+    FDesktop.OpenDocument(path);
+  } else {
+    ShowMessage("\"" + path + "\" is nothing.");
+  }
+}

@@ -1,0 +1,14 @@
+#include "Form0/TAction.h"
+
+TAction::TAction(port::LineWindow& window, const port::ActionSpec& spec)
+    : FWindow(window), FIndex(window.AddAction(spec)), FCaption(spec.caption) {}
+
+void TAction::SetCaption(const std::string& caption) {
+  FCaption = caption;
+  FWindow.SetActionCaption(FIndex, caption);
+}
+
+void TAction::SetChecked(bool checked) {
+  FChecked = checked;
+  FWindow.SetActionChecked(FIndex, checked);
+}

@@ -1,0 +1,261 @@
+#include "Form0/TForm0.h"
+
+#include "Form0/LineGeometry.h"
+#include "MonitorScreen/TMonitorScreen.h"
+#include "app/TApplication.h"
+#include "common/Color.h"
+#include "common/Exception.h"
+#include "common/Int32.h"
+#include "common/MSecs.h"
+#include "ini2/TParam.h"
+
+TForm0* Form0 = nullptr;
+int64_t NowMSecs = 0;
+port::LocalDateTime LaunchDateTime;
+
+namespace {
+// The timer's interval until the settings set the real one.
+constexpr int32_t DesignTimerInterval = 100;
+}  // namespace
+
+TForm0::TForm0(port::Desktop& desktop)
+    : Timer1(desktop.CreateTimer(*this), DesignTimerInterval),
+      FDesktop(desktop),
+      FWindow(desktop.CreateLineWindow(*this)) {
+  for (const CommandSpec& spec : CommandTable) {
+    FActions[static_cast<std::size_t>(spec.command)] =
+        std::make_unique<TAction>(*FWindow, port::ActionSpec{spec.caption, spec.shortcutKey});
+  }
+  FWindow->SetPopupMenu(PopupMenuEntries());
+}
+
+TForm0::~TForm0() = default;
+
+void TForm0::SetBounds(int32_t left, int32_t top, int32_t width, int32_t height) {
+  FWindow->SetBounds({left, top, width, height});
+}
+
+void TForm0::SetColor(int32_t color) {
+  FColor = color;
+  FWindow->SetColor(ColorToBgr(color));
+}
+
+void TForm0::Show() { FWindow->Show(); }
+
+void TForm0::Close() { FWindow->Close(); }
+
+// ---- events from the desktop ----
+
+void TForm0::Serve(const std::function<void()>& handler) {
+  if (FClosed) return;
+  Application->HandleEvent(handler);
+}
+
+void TForm0::Activated() {
+  Serve([this] { FormActivate(); });
+}
+
+void TForm0::MousePressed(port::MouseButton button) {
+  Serve([this, button] { FormMouseDown(button); });
+}
+
+void TForm0::ActionTriggered(int actionIndex) {
+  if (actionIndex < 0 || actionIndex >= CommandCount) return;
+  Serve([this, actionIndex] { RunCommand(static_cast<Command>(actionIndex)); });
+}
+
+void TForm0::TimerFired() {
+  Serve([this] { Timer1Timer(); });
+}
+
+void TForm0::CloseQuery() {
+  Serve([this] { FormCloseQuery(); });
+}
+
+void TForm0::SessionEnding() {
+  // The session may still be cancelled and the line go on, so the settings
+  // stay; only their file is brought up to date now.
+  Serve([] { Param->SaveToIni(); });
+}
+
+void TForm0::RunCommand(Command command) {
+  switch (command) {
+    case Command::Start: StartExecute(); break;
+    case Command::ExecTimeToStart: ExecTimeToStartExecute(); break;
+    case Command::ReTimer: ReTimerExecute(); break;
+    case Command::TimeAndStart: TimeAndStartExecute(); break;
+    case Command::ReStart: ReStartExecute(); break;
+    case Command::Default: DefaultExecute(); break;
+    case Command::EndlessTrue: EndlessTrueExecute(); break;
+    case Command::HorizontalTrue: HorizontalTrueExecute(); break;
+    case Command::VectorTrue: VectorTrueExecute(); break;
+    case Command::DialogMessageTrue: DialogMessageTrueExecute(); break;
+    case Command::IconVisible: IconVisibleExecute(); break;
+    case Command::ColorSetting: ColorSettingExecute(); break;
+    case Command::Thickness: ThicknessExecute(); break;
+    case Command::ContinueTrue: ContinueTrueExecute(); break;
+    case Command::Help: HelpExecute(); break;
+    case Command::Version: VersionExecute(); break;
+    case Command::TimerEnd: TimerEndExecute(); break;
+    case Command::Exit: ExitExecute(); break;
+  }
+}
+
+// ---- modal work ----
+
+void TForm0::Paused(const std::function<void()>& work) {
+  const bool wasEnabled = Timer1.Enabled();
+  Timer1.SetEnabled(false);
+  try {
+    work();
+  } catch (...) {
+    if (!FClosed) {
+      Timer1.SetEnabled(wasEnabled);
+      TimerAction();
+    }
+    throw;
+  }
+  Timer1.SetEnabled(wasEnabled);
+  TimerAction();
+}
+
+void TForm0::AbortIfClosed() const {
+  if (FClosed) throw EAbort();
+}
+
+std::string TForm0::InputBox(const std::string& title, const std::string& prompt,
+                             const std::string& defaultText) {
+  std::string answer = FDesktop.InputBox(title, prompt, defaultText);
+  AbortIfClosed();
+  return answer;
+}
+
+void TForm0::ShowMessage(const std::string& text) {
+  FDesktop.ShowMessage(Application->Title(), text);
+  AbortIfClosed();
+}
+
+// ---- lifecycle ----
+
+int64_t TForm0::SampleClock() {
+  NowMSecs = ClockSample(FDesktop);
+  return NowMSecs;
+}
+
+Extended TForm0::ReadableStartMSecs() {
+  try {
+    return Param->StartMSecs();
+  } catch (const EConvertError&) {
+    // Only a hand-edited file holds such a start. Asking at every tick would
+    // bury the user in error boxes; a new period from now is what a restart
+    // would give.
+    const int64_t now = NowMSecs - NowMSecs % 1000;
+    Param->SetStart(MSecsToDateTimeText(now));
+    return static_cast<Extended>(now);
+  }
+}
+
+void TForm0::FormCreate() {
+  SampleClock();
+  const std::string nowText = MSecsToDateTimeText(NowMSecs);
+  if (Param->GetContinueTrue() == 1) {
+    const Extended start = ReadableStartMSecs();
+    if (static_cast<Extended>(NowMSecs) >= start + Param->PeriodMSecs()) {
+      if (Param->GetEndlessTrue() == 1) {
+        StartReSetting();
+      } else {
+        Param->SetStart(nowText);
+      }
+    }
+  } else {
+    Param->SetStart(nowText);
+  }
+  if (Param->GetDialogMessageTrue() == 1) Param->SetEndlessTrue(0);
+  SetColor(Param->GetColor());
+  Param->ApplyAll();
+}
+
+void TForm0::FormActivate() {
+  // Closing a prompt hands the focus back to the line; only the first
+  // activation is the window's own.
+  if (FActivated) return;
+  FActivated = true;
+  TimerAction();
+  ShowTaskbarIcon(Param->GetIconTrue());
+  Action(Command::IconVisible).SetChecked(Param->GetIconTrue() == 1);
+}
+
+void TForm0::FormMouseDown(port::MouseButton button) {
+  Paused([this, button] {
+    if (button != port::MouseButton::Left) return;
+    FWindow->DragWithLeftButton();
+    AbortIfClosed();
+    const port::Bounds dropped = FWindow->GetBounds();
+    Param->SetTop(dropped.top);
+    Param->SetLeft(dropped.left);
+  });
+}
+
+void TForm0::FormCloseQuery() {
+  if (FClosed) return;
+  FClosed = true;
+  Timer1.SetEnabled(false);
+  delete Monitor;
+  Monitor = nullptr;
+  // Released even when the save fails; the error then reaches the error box.
+  std::unique_ptr<TParam> settings(Param);
+  Param = nullptr;
+  settings->SaveToIni();
+}
+
+void TForm0::ShowTaskbarIcon(Flag flag) { FWindow->ShowTaskbarButton(flag == 1); }
+
+// ---- the tick ----
+
+void TForm0::TimerAction() {
+  SampleClock();
+  const Extended start = ReadableStartMSecs();
+  const Extended period = Param->PeriodMSecs();
+  const LineSettings line{Param->GetHorizontalTrue(), Param->GetVectorTrue(),
+                          Param->GetTop(),            Param->GetHeight(),
+                          Param->GetLeft(),           Param->GetWidth()};
+  const port::Rect workArea{Monitor->WorkAreaLeft(), Monitor->WorkAreaTop(),
+                            Monitor->WorkAreaRight(), Monitor->WorkAreaBottom()};
+  const int32_t extent =
+      line.horizontal == 1 ? Monitor->WorkAreaWidth() : Monitor->WorkAreaHeight();
+
+  if (!(period > 0) || extent <= 0) {
+    // Without a period there is nothing to count down: the line stands at
+    // full length. Without a work area there is nowhere to draw; the end of
+    // the period is judged once one is back.
+    const port::Bounds b = LinePlacement(line, workArea, period > 0 ? 0 : extent);
+    SetBounds(b.left, b.top, b.width, b.height);
+    return;
+  }
+
+  const Extended elapsed = static_cast<Extended>(NowMSecs) - start;
+  const int64_t length = LineLength(elapsed, period, extent);
+  const port::Bounds b = LinePlacement(line, workArea, length);
+  SetBounds(b.left, b.top, b.width, b.height);
+  if (length > 0) return;
+
+  if (Param->GetEndlessTrue() == 1) {
+    const Extended periods = Int(elapsed / period);
+    Param->SetStart(MSecsToDateTimeText(Round(period * periods + start)));
+    Param->SetEndlessCounter(WrappingAdd(Param->GetEndlessCounter(), Low32(Trunc(periods))));
+  } else if (Param->GetDialogMessageTrue() == 1) {
+    Timer1.SetEnabled(false);
+    ShowMessage(Param->GetDialogMessage());
+    Close();
+  } else {
+    Close();
+  }
+}
+
+void TForm0::StartReSetting() {
+  const Extended period = Param->PeriodMSecs();
+  if (!(period > 0)) return;  // nothing to catch up by
+  const Extended start = Param->StartMSecs();
+  const Extended periods = Int((static_cast<Extended>(NowMSecs) - start) / period);
+  Param->SetStart(MSecsToDateTimeText(Round(periods * period + start)));
+}

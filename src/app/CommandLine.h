@@ -1,0 +1,8 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The first argument, when it is a whole number in the 32-bit range, is the
+// period in seconds; anything else is ignored without a word.
+void ApplyCommandLine(const std::vector<std::string>& arguments);

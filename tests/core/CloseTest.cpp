@@ -1,0 +1,81 @@
+// Every way the line window closes.
+#include <filesystem>
+
+#include "Form0/TForm0.h"
+#include "ProgramFixture.h"
+#include "ini2/TParam.h"
+
+namespace {
+
+TEST_F(ProgramTest, CloseFromOutsideSavesOnceAndNothingRunsAfterIt) {
+  Run([](ScriptedDesktop& d) {
+    d.PressShortcut('Z');
+    d.CloseFromOutside();
+    EXPECT_EQ(Param, nullptr);
+    EXPECT_FALSE(d.Timer().Armed());
+    // Events still queued when the window closed find nothing to do.
+    d.FireTimer();
+    d.Line().Events().ActionTriggered(2);
+    d.Line().Events().MousePressed(port::MouseButton::Left);
+    d.CloseFromOutside();
+  });
+  EXPECT_EQ(desktop.Line().CloseQueries(), 1);
+  EXPECT_TRUE(desktop.inputCalls.empty());
+  EXPECT_TRUE(desktop.errors.empty());
+  EXPECT_EQ(Stored("HorizontalTrue"), "0");
+}
+
+TEST_F(ProgramTest, FailedSaveAtTheCloseIsShownAndTheProgramStillEnds) {
+  WriteSettings({{"Start", "2026/12/15 10:00:00"}});
+  const std::string before = ReadFileBytes(IniPath());
+  std::filesystem::permissions(IniPath(), std::filesystem::perms::owner_write |
+                                              std::filesystem::perms::group_write |
+                                              std::filesystem::perms::others_write,
+                               std::filesystem::perm_options::remove);
+  Run([](ScriptedDesktop& d) {
+    d.PressShortcut('E');
+    d.PressShortcut('X');
+    d.FireTimer();
+  });
+  ASSERT_EQ(desktop.errors.size(), 1u);
+  EXPECT_EQ(desktop.errors[0].title, "Morvane");
+  EXPECT_EQ(desktop.errors[0].text, IniPath() + " に書き込めません.");
+  EXPECT_EQ(ReadFileBytes(IniPath()), before);
+  EXPECT_TRUE(desktop.Line().Closed());
+}
+
+TEST_F(ProgramTest, WindowClosedUnderAModalBoxIsLeftAlone) {
+  Run([](ScriptedDesktop& d) {
+    d.onMessage = [&d] { d.CloseFromOutside(); };
+    d.PressShortcut('V');
+  });
+  EXPECT_EQ(desktop.Line().CloseQueries(), 1);
+  EXPECT_TRUE(desktop.errors.empty());
+}
+
+TEST_F(ProgramTest, EndingSessionSavesTheSettingsAndTheLineGoesOn) {
+  Run([this](ScriptedDesktop& d) {
+    d.PressShortcut('D');
+    d.Line().Events().SessionEnding();  // then cancelled
+    EXPECT_EQ(Stored("VectorTrue"), "0");
+    d.PressShortcut('D');
+    d.FireTimer();
+    EXPECT_FALSE(d.Line().Closed());
+  });
+  EXPECT_EQ(Stored("VectorTrue"), "1");
+}
+
+TEST_F(ProgramTest, LoopThatEndsWithoutAClosedWindowStillSaves) {
+  // A desktop whose loop ends by itself (the toolkit quit) must not lose settings.
+  struct QuittingDesktop : ScriptedDesktop {
+    void RunMessageLoop() override { Param->SetTop(555); }
+  } quitting;
+  quitting.programFilePath = desktop.programFilePath;
+  quitting.SetNow(desktop.NowMSecs());
+  RunProgram(quitting);
+  EXPECT_EQ(Stored("Top"), "555");
+  EXPECT_EQ(Form0, nullptr);
+  EXPECT_EQ(Param, nullptr);
+}
+
+}  // namespace

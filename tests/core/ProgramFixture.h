@@ -1,0 +1,54 @@
+// Runs the real program on the scripted desktop, with its settings file in a
+// temporary folder.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "ScriptedDesktop.h"
+#include "TempDir.h"
+#include "app/Program.h"
+#include "common/MSecs.h"
+
+// Millisecond value of a date-time text, plus extra milliseconds.
+inline int64_t At(const std::string& text, int64_t extraMSecs = 0) {
+  return DateTimeTextToMSecs(text) + extraMSecs;
+}
+
+class ProgramTest : public ::testing::Test {
+ protected:
+  ProgramTest() {
+    desktop.programFilePath = dir.File("Morvane");
+    desktop.SetNow(At("2026/12/15 10:15:00"));
+  }
+
+  [[nodiscard]] std::string IniPath() const { return dir.File("Morvane.ini"); }
+
+  // Writes the settings file as a Windows program would: CRLF line ends.
+  void WriteSettings(const std::map<std::string, std::string>& values) {
+    std::string text = "[Morvane]\r\n";
+    for (const auto& [key, value] : values) text += key + "=" + value + "\r\n";
+    WriteFileBytes(IniPath(), text);
+  }
+
+  // The value of a key of the program's section in the file on disk.
+  [[nodiscard]] std::string Stored(const std::string& key) const {
+    const std::string text = ReadFileBytes(IniPath());
+    const std::string needle = "\n" + key + "=";
+    const std::size_t at = ("\n" + text).find(needle);
+    if (at == std::string::npos) return "<missing>";
+    const std::size_t begin = at + needle.size() - 1;
+    const std::size_t end = text.find_first_of("\r\n", begin);
+    return text.substr(begin, end - begin);
+  }
+
+  int Run(std::function<void(ScriptedDesktop&)> script = {}) {
+    desktop.script = std::move(script);
+    return RunProgram(desktop);
+  }
+
+  TempDir dir;
+  ScriptedDesktop desktop;
+};

@@ -1,0 +1,89 @@
+// The tick at the end of a period, as whole runs.
+#include "ProgramFixture.h"
+#include "ini2/TParam.h"
+
+namespace {
+
+TEST_F(ProgramTest, PeriodWithoutEndlessModeOrMessageEndsTheProgramWithinTheTick) {
+  WriteSettings({{"Start", "2026/12/15 10:00:00"}, {"EndlessTrue", "0"}});
+  Run([](ScriptedDesktop& d) {
+    d.SetNow(At("2026/12/15 10:59:59"));  // 0.53 of a pixel left
+    d.FireTimer();
+    EXPECT_FALSE(d.Line().Closed());
+    EXPECT_EQ(d.Line().Bounds().width, 1);
+    d.SetNow(At("2026/12/15 10:59:59", 100));  // 0.48 of a pixel left
+    d.FireTimer();
+    EXPECT_TRUE(d.Line().Closed());
+    d.FireTimer();  // a tick already due finds nothing to do
+  });
+  EXPECT_TRUE(desktop.messages.empty());
+  EXPECT_TRUE(desktop.errors.empty());
+  EXPECT_EQ(desktop.Line().CloseQueries(), 1);
+  EXPECT_EQ(Stored("Start"), "2026/12/15 10:00:00");
+}
+
+TEST_F(ProgramTest, EndMessageHoldsTheTimerUntilTheUserClosesIt) {
+  WriteSettings({{"Start", "2026/12/15 10:00:00"},
+                 {"EndlessTrue", "0"},
+                 {"DialogMessageTrue", "1"},
+                 {"DialogMessage", ""}});
+  bool timerArmedDuringMessage = true;
+  bool closedDuringMessage = true;
+  desktop.onMessage = [&] {
+    timerArmedDuringMessage = desktop.Timer().Armed();
+    closedDuringMessage = desktop.Line().Closed();
+  };
+  Run([](ScriptedDesktop& d) {
+    d.SetNow(At("2026/12/15 11:00:00"));
+    d.FireTimer();
+  });
+  ASSERT_EQ(desktop.messages.size(), 1u);
+  EXPECT_EQ(desktop.messages[0].text, "");  // an empty message is still shown
+  EXPECT_FALSE(timerArmedDuringMessage);
+  EXPECT_FALSE(closedDuringMessage);
+  EXPECT_TRUE(desktop.Line().Closed());
+}
+
+TEST_F(ProgramTest, EndlessModeRestartsByWholePeriodsAndCountsThem) {
+  WriteSettings({{"Start", "2026/12/15 10:00:00"}, {"Timer", "600"}});
+  desktop.SetNow(At("2026/12/15 10:05:00"));
+  Run([](ScriptedDesktop& d) {
+    // The last half pixel: over by length, but not yet by time.
+    d.SetNow(At("2026/12/15 10:09:59", 900));
+    d.FireTimer();
+    EXPECT_EQ(d.Line().Bounds().width, 0);
+    EXPECT_EQ(Param->GetStart(), "2026/12/15 10:00:00");
+    EXPECT_EQ(Param->GetEndlessCounter(), 0);
+
+    d.SetNow(At("2026/12/15 10:10:00"));
+    d.FireTimer();
+    EXPECT_EQ(Param->GetStart(), "2026/12/15 10:10:00");
+    EXPECT_EQ(Param->GetEndlessCounter(), 1);
+    EXPECT_EQ(d.ActionByKey('S').caption, "2026/12/15 10:10:00 スタート日時(&S)");
+
+    // A long sleep: three and a half periods pass between two ticks.
+    d.SetNow(At("2026/12/15 10:45:00"));
+    d.FireTimer();
+    EXPECT_EQ(Param->GetStart(), "2026/12/15 10:40:00");
+    EXPECT_EQ(Param->GetEndlessCounter(), 4);
+    d.FireTimer();
+    EXPECT_EQ(d.Line().Bounds().width, 960);
+    EXPECT_FALSE(d.Line().Closed());
+  });
+  EXPECT_EQ(Stored("EndlessCounter"), "4");
+  EXPECT_EQ(Stored("Start"), "2026/12/15 10:40:00");
+}
+
+TEST_F(ProgramTest, LineFollowsTheWorkAreaAtTheNextTick) {
+  WriteSettings({{"Start", "2026/12/15 10:00:00"}, {"VectorTrue", "0"}});
+  Run([](ScriptedDesktop& d) {
+    EXPECT_EQ(d.Line().Bounds(), (port::Bounds{480, 100, 1440, 1}));
+    d.workArea = {60, 0, 1920, 1080};  // the taskbar moved to the left
+    d.FireTimer();
+    EXPECT_EQ(d.Line().Bounds(), (port::Bounds{525, 100, 1395, 1}));
+    // The interval waits for the next change of start, period or orientation.
+    EXPECT_EQ(d.Timer().Interval(), 375);
+  });
+}
+
+}  // namespace

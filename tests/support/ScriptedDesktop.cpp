@@ -1,0 +1,208 @@
+#include "ScriptedDesktop.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "common/MSecs.h"
+
+namespace {
+
+// The program owns its windows through the port; the desktop keeps the real
+// ones so that tests can still read them once the program has ended.
+class TimerHandle : public port::TimerDriver {
+ public:
+  explicit TimerHandle(std::shared_ptr<ScriptedTimer> t) : t_(std::move(t)) {}
+  ~TimerHandle() override { t_->Disarm(); }
+  void Arm(int32_t intervalMs) override { t_->Arm(intervalMs); }
+  void Disarm() override { t_->Disarm(); }
+
+ private:
+  std::shared_ptr<ScriptedTimer> t_;
+};
+
+class LineWindowHandle : public port::LineWindow {
+ public:
+  explicit LineWindowHandle(std::shared_ptr<ScriptedLineWindow> w) : w_(std::move(w)) {}
+  void SetBounds(const port::Bounds& b) override { w_->SetBounds(b); }
+  port::Bounds GetBounds() const override { return w_->GetBounds(); }
+  void SetColor(uint32_t c) override { w_->SetColor(c); }
+  void Show() override { w_->Show(); }
+  void Close() override { w_->Close(); }
+  void DragWithLeftButton() override { w_->DragWithLeftButton(); }
+  void ShowTaskbarButton(bool v) override { w_->ShowTaskbarButton(v); }
+  int AddAction(const port::ActionSpec& s) override { return w_->AddAction(s); }
+  void SetActionCaption(int i, const std::string& c) override { w_->SetActionCaption(i, c); }
+  void SetActionChecked(int i, bool c) override { w_->SetActionChecked(i, c); }
+  void SetPopupMenu(const std::vector<port::MenuEntry>& e) override { w_->SetPopupMenu(e); }
+
+ private:
+  std::shared_ptr<ScriptedLineWindow> w_;
+};
+
+class StartDialogHandle : public port::StartDialogWindow {
+ public:
+  explicit StartDialogHandle(std::shared_ptr<ScriptedStartDialog> d) : d_(std::move(d)) {}
+  void SetDate(const port::CalendarDate& v) override { d_->SetDate(v); }
+  port::CalendarDate GetDate() const override { return d_->GetDate(); }
+  void SetTime(const port::TimeOfDay& v) override { d_->SetTime(v); }
+  port::TimeOfDay GetTime() const override { return d_->GetTime(); }
+  void ShowModal() override { d_->ShowModal(); }
+  void EndModal() override { d_->EndModal(); }
+
+ private:
+  std::shared_ptr<ScriptedStartDialog> d_;
+};
+
+}  // namespace
+
+void ScriptedTimer::Arm(int32_t intervalMs) {
+  EXPECT_GE(intervalMs, 1) << "a timer armed with no interval would spin";
+  armed_ = true;
+  interval_ = intervalMs;
+  ++armCount_;
+}
+
+void ScriptedLineWindow::SetBounds(const port::Bounds& bounds) {
+  EXPECT_FALSE(closed_) << "the line was placed after it closed";
+  bounds_ = bounds;
+  ++placements_;
+}
+
+void ScriptedLineWindow::Close() {
+  if (closed_) return;
+  closed_ = true;
+  ++closeQueries_;
+  events_.CloseQuery();
+}
+
+void ScriptedLineWindow::DragWithLeftButton() {
+  if (!dropAt_) return;  // pressed and released without moving
+  bounds_.left = dropAt_->first;
+  bounds_.top = dropAt_->second;
+  dropAt_.reset();
+}
+
+int ScriptedLineWindow::AddAction(const port::ActionSpec& spec) {
+  actions_.push_back({spec.caption, spec.shortcutKey, false});
+  return static_cast<int>(actions_.size()) - 1;
+}
+
+void ScriptedLineWindow::SetActionCaption(int actionIndex, const std::string& caption) {
+  actions_.at(static_cast<std::size_t>(actionIndex)).caption = caption;
+}
+
+void ScriptedLineWindow::SetActionChecked(int actionIndex, bool checked) {
+  actions_.at(static_cast<std::size_t>(actionIndex)).checked = checked;
+}
+
+void ScriptedStartDialog::ShowModal() {
+  ++showings_;
+  open_ = true;
+  if (desktop_.onStartDialog) desktop_.onStartDialog(*this);
+  EXPECT_FALSE(open_) << "the start dialog was left open";
+  open_ = false;
+}
+
+void ScriptedDesktop::SetNow(int64_t msecs) { nowMSecs_ = msecs; }
+
+port::LocalDateTime ScriptedDesktop::Now() {
+  const port::CalendarDate date = DateOfDayNumber(nowMSecs_ / MSecsPerDay);
+  int64_t ms = nowMSecs_ % MSecsPerDay;
+  port::LocalDateTime t;
+  t.year = date.year;
+  t.month = date.month;
+  t.day = date.day;
+  t.hour = static_cast<int>(ms / 3'600'000);
+  t.minute = static_cast<int>(ms / 60'000 % 60);
+  t.second = static_cast<int>(ms / 1000 % 60);
+  t.millisecond = static_cast<int>(ms % 1000);
+  return t;
+}
+
+void ScriptedDesktop::PressShortcut(char key) {
+  const auto& actions = line_->Actions();
+  for (std::size_t i = 0; i < actions.size(); ++i) {
+    if (actions[i].shortcutKey == key) {
+      line_->Events().ActionTriggered(static_cast<int>(i));
+      return;
+    }
+  }
+  ADD_FAILURE() << "no command has the shortcut Ctrl+" << key;
+}
+
+void ScriptedDesktop::ChooseMenuEntry(int position) {
+  RightClick();
+  const auto& menu = line_->Menu();
+  ASSERT_GE(position, 1);
+  ASSERT_LE(static_cast<std::size_t>(position), menu.size());
+  const port::MenuEntry& entry = menu[static_cast<std::size_t>(position) - 1];
+  ASSERT_TRUE(entry.has_value()) << "menu entry " << position << " is a separator";
+  line_->Events().ActionTriggered(*entry);
+}
+
+void ScriptedDesktop::DragTo(int32_t left, int32_t top) {
+  line_->DropAt(left, top);
+  line_->Events().MousePressed(port::MouseButton::Left);
+}
+
+const ScriptedAction& ScriptedDesktop::ActionByKey(char key) const {
+  for (const auto& action : line_->Actions()) {
+    if (action.shortcutKey == key) return action;
+  }
+  throw std::logic_error(std::string("no command has the shortcut Ctrl+") + key);
+}
+
+void ScriptedDesktop::ShowMessage(const std::string& title, const std::string& text) {
+  messages.push_back({title, text});
+  if (onMessage) onMessage();
+}
+
+void ScriptedDesktop::ShowError(const std::string& title, const std::string& text) {
+  errors.push_back({title, text});
+}
+
+std::string ScriptedDesktop::InputBox(const std::string& title, const std::string& prompt,
+                                      const std::string& defaultText) {
+  inputCalls.push_back({title, prompt, defaultText});
+  if (inputAnswers.empty()) {
+    ADD_FAILURE() << "input box \"" << title << "\" opened with no answer queued";
+    // Ends the command, so a prompt that keeps reopening cannot hang the test.
+    throw std::runtime_error("no answer queued");
+  }
+  std::optional<std::string> answer = inputAnswers.front();
+  inputAnswers.pop_front();
+  return answer ? *answer : defaultText;
+}
+
+std::optional<uint32_t> ScriptedDesktop::ChooseColor(uint32_t initialBgr) {
+  colorCalls.push_back(initialBgr);
+  if (colorAnswers.empty()) return std::nullopt;
+  std::optional<uint32_t> answer = colorAnswers.front();
+  colorAnswers.pop_front();
+  return answer;
+}
+
+std::unique_ptr<port::TimerDriver> ScriptedDesktop::CreateTimer(port::TimerEvents& events) {
+  timer_ = std::make_shared<ScriptedTimer>(events);
+  return std::make_unique<TimerHandle>(timer_);
+}
+
+std::unique_ptr<port::LineWindow> ScriptedDesktop::CreateLineWindow(
+    port::LineWindowEvents& events) {
+  line_ = std::make_shared<ScriptedLineWindow>(events);
+  return std::make_unique<LineWindowHandle>(line_);
+}
+
+std::unique_ptr<port::StartDialogWindow> ScriptedDesktop::CreateStartDialog(
+    const port::StartDialogLayout& layout, port::StartDialogEvents& events) {
+  startDialog_ = std::make_shared<ScriptedStartDialog>(*this, layout, events);
+  return std::make_unique<StartDialogHandle>(startDialog_);
+}
+
+void ScriptedDesktop::RunMessageLoop() {
+  ++loopRuns;
+  if (activateOnShow && line_->Shown()) line_->Events().Activated();
+  if (script && !line_->Closed()) script(*this);
+  if (!line_->Closed()) line_->Close();
+}

@@ -1,0 +1,199 @@
+// A desktop for tests: a clock and a work area the test sets, windows that
+// record what the program shows, and answers queued for every prompt. The
+// program runs its real start-up sequence on it; the test's script stands in
+// for the message loop and drives the program as a person would.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/Desktop.h"
+
+class ScriptedDesktop;
+
+class ScriptedTimer : public port::TimerDriver {
+ public:
+  explicit ScriptedTimer(port::TimerEvents& events) : events_(events) {}
+  void Arm(int32_t intervalMs) override;
+  void Disarm() override { armed_ = false; }
+
+  [[nodiscard]] bool Armed() const { return armed_; }
+  [[nodiscard]] int32_t Interval() const { return interval_; }
+  [[nodiscard]] int ArmCount() const { return armCount_; }
+  void Fire() { if (armed_) events_.TimerFired(); }
+
+ private:
+  port::TimerEvents& events_;
+  bool armed_ = false;
+  int32_t interval_ = 0;
+  int armCount_ = 0;
+};
+
+struct ScriptedAction {
+  std::string caption;
+  char shortcutKey = 0;
+  bool checked = false;
+};
+
+class ScriptedLineWindow : public port::LineWindow {
+ public:
+  explicit ScriptedLineWindow(port::LineWindowEvents& events) : events_(events) {}
+
+  void SetBounds(const port::Bounds& bounds) override;
+  [[nodiscard]] port::Bounds GetBounds() const override { return bounds_; }
+  void SetColor(uint32_t colorBgr) override { color_ = colorBgr; }
+  void Show() override { shown_ = true; }
+  void Close() override;
+  void DragWithLeftButton() override;
+  void ShowTaskbarButton(bool visible) override { taskbarButton_ = visible; }
+  int AddAction(const port::ActionSpec& spec) override;
+  void SetActionCaption(int actionIndex, const std::string& caption) override;
+  void SetActionChecked(int actionIndex, bool checked) override;
+  void SetPopupMenu(const std::vector<port::MenuEntry>& entries) override { menu_ = entries; }
+
+  [[nodiscard]] port::LineWindowEvents& Events() { return events_; }
+  [[nodiscard]] const port::Bounds& Bounds() const { return bounds_; }
+  [[nodiscard]] uint32_t Color() const { return color_; }
+  [[nodiscard]] bool Shown() const { return shown_; }
+  [[nodiscard]] bool Closed() const { return closed_; }
+  [[nodiscard]] int CloseQueries() const { return closeQueries_; }
+  [[nodiscard]] std::optional<bool> TaskbarButton() const { return taskbarButton_; }
+  [[nodiscard]] const std::vector<ScriptedAction>& Actions() const { return actions_; }
+  [[nodiscard]] const std::vector<port::MenuEntry>& Menu() const { return menu_; }
+  [[nodiscard]] int Placements() const { return placements_; }
+  // Where the next drag drops the window.
+  void DropAt(int32_t left, int32_t top) { dropAt_ = {left, top}; }
+
+ private:
+  port::LineWindowEvents& events_;
+  port::Bounds bounds_{971, 180, 604, 72};  // as designed, before the program places it
+  uint32_t color_ = 0;
+  bool shown_ = false;
+  bool closed_ = false;
+  int closeQueries_ = 0;
+  int placements_ = 0;
+  std::optional<bool> taskbarButton_;
+  std::vector<ScriptedAction> actions_;
+  std::vector<port::MenuEntry> menu_;
+  std::optional<std::pair<int32_t, int32_t>> dropAt_;
+};
+
+class ScriptedStartDialog : public port::StartDialogWindow {
+ public:
+  ScriptedStartDialog(ScriptedDesktop& desktop, port::StartDialogLayout layout,
+                      port::StartDialogEvents& events)
+      : desktop_(desktop), layout_(std::move(layout)), events_(events) {}
+
+  void SetDate(const port::CalendarDate& date) override { date_ = date; }
+  [[nodiscard]] port::CalendarDate GetDate() const override { return date_; }
+  void SetTime(const port::TimeOfDay& time) override { time_ = time; }
+  [[nodiscard]] port::TimeOfDay GetTime() const override { return time_; }
+  void ShowModal() override;
+  void EndModal() override { open_ = false; }
+
+  [[nodiscard]] const port::StartDialogLayout& Layout() const { return layout_; }
+  [[nodiscard]] bool Open() const { return open_; }
+  [[nodiscard]] int Showings() const { return showings_; }
+  void ClickOk() { events_.OkClicked(); }
+  void ClickCancel() { events_.CancelClicked(); }
+  void ClickNow() { events_.NowClicked(); }
+
+ private:
+  ScriptedDesktop& desktop_;
+  port::StartDialogLayout layout_;
+  port::StartDialogEvents& events_;
+  port::CalendarDate date_;
+  port::TimeOfDay time_;
+  bool open_ = false;
+  int showings_ = 0;
+};
+
+struct InputCall {
+  std::string title, prompt, defaultText;
+};
+
+struct MessageCall {
+  std::string title, text;
+};
+
+class ScriptedDesktop : public port::Desktop {
+ public:
+  // ---- what the test sets ----
+  void SetNow(int64_t msecs);
+  void Advance(int64_t msecs) { SetNow(nowMSecs_ + msecs); }
+  [[nodiscard]] int64_t NowMSecs() const { return nowMSecs_; }
+  port::Rect workArea{0, 0, 1920, 1040};
+  std::string programFilePath = "/opt/morvane/Morvane";
+  std::vector<std::string> arguments;
+  std::set<std::string> existingFiles;
+  // Answers for the input boxes in order; nullopt presses Cancel.
+  std::deque<std::optional<std::string>> inputAnswers;
+  std::deque<std::optional<uint32_t>> colorAnswers;
+  // Runs while the start dialog is shown; it must close the dialog.
+  std::function<void(ScriptedStartDialog&)> onStartDialog;
+  // Runs while a message box is shown (to close the line under it, say).
+  std::function<void()> onMessage;
+  // Stands in for the message loop, after the line window was first shown
+  // and activated. The loop ends when the line window closes; a script that
+  // leaves it open ends with the window closed as by its close box.
+  std::function<void(ScriptedDesktop&)> script;
+  bool activateOnShow = true;
+
+  // ---- what the program did ----
+  std::vector<InputCall> inputCalls;
+  std::vector<MessageCall> messages;
+  std::vector<MessageCall> errors;
+  std::vector<uint32_t> colorCalls;
+  std::vector<std::string> openedDocuments;
+  int loopRuns = 0;
+
+  // ---- the program's windows ----
+  // They outlive the program's run, so a test can look at them afterwards.
+  [[nodiscard]] ScriptedLineWindow& Line() const { return *line_; }
+  [[nodiscard]] ScriptedTimer& Timer() const { return *timer_; }
+  [[nodiscard]] ScriptedStartDialog& StartDialog() const { return *startDialog_; }
+  [[nodiscard]] bool HasLine() const { return line_ != nullptr; }
+
+  // ---- a person at the desktop ----
+  void FireTimer() { timer_->Fire(); }
+  // Ctrl + key, while the line has the keyboard focus.
+  void PressShortcut(char key);
+  // The 1-based position of an entry of the pop-up menu; a right click
+  // opens it first.
+  void ChooseMenuEntry(int position);
+  void RightClick() { line_->Events().MousePressed(port::MouseButton::Right); }
+  void DragTo(int32_t left, int32_t top);
+  void CloseFromOutside() { line_->Close(); }
+  // Caption and check mark of a command, by its shortcut key.
+  [[nodiscard]] const ScriptedAction& ActionByKey(char key) const;
+
+  // ---- port::Desktop ----
+  port::LocalDateTime Now() override;
+  port::Rect WorkArea() override { return workArea; }
+  std::string ProgramFilePath() override { return programFilePath; }
+  std::vector<std::string> Arguments() override { return arguments; }
+  bool FileExists(const std::string& path) override { return existingFiles.count(path) > 0; }
+  void OpenDocument(const std::string& path) override { openedDocuments.push_back(path); }
+  void ShowMessage(const std::string& title, const std::string& text) override;
+  void ShowError(const std::string& title, const std::string& text) override;
+  std::string InputBox(const std::string& title, const std::string& prompt,
+                       const std::string& defaultText) override;
+  std::optional<uint32_t> ChooseColor(uint32_t initialBgr) override;
+  std::unique_ptr<port::TimerDriver> CreateTimer(port::TimerEvents& events) override;
+  std::unique_ptr<port::LineWindow> CreateLineWindow(port::LineWindowEvents& events) override;
+  std::unique_ptr<port::StartDialogWindow> CreateStartDialog(
+      const port::StartDialogLayout& layout, port::StartDialogEvents& events) override;
+  void RunMessageLoop() override;
+
+ private:
+  int64_t nowMSecs_ = 0;
+  std::shared_ptr<ScriptedLineWindow> line_;
+  std::shared_ptr<ScriptedTimer> timer_;
+  std::shared_ptr<ScriptedStartDialog> startDialog_;
+};
