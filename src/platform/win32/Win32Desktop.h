@@ -1,0 +1,47 @@
+// The desktop port on Windows: the system's clock, work area, shell and
+// common dialogs, and the program's own windows.
+#pragma once
+
+#include <array>
+
+#include "Win32.h"
+#include "platform/Desktop.h"
+
+class Win32LineWindow;
+
+class Win32Desktop final : public port::Desktop {
+ public:
+  Win32Desktop() = default;
+  Win32Desktop(const Win32Desktop&) = delete;
+  Win32Desktop& operator=(const Win32Desktop&) = delete;
+
+  [[nodiscard]] port::LocalDateTime Now() override;
+
+  void ShowMessage(const std::string& title, const std::string& text) override;
+  void ShowError(const std::string& title, const std::string& text) override;
+  [[nodiscard]] std::string InputBox(const std::string& title, const std::string& prompt,
+                                     const std::string& defaultText) override;
+  [[nodiscard]] std::optional<uint32_t> ChooseColor(uint32_t initialBgr) override;
+
+  [[nodiscard]] port::Rect WorkArea() override;
+  [[nodiscard]] std::string ProgramFilePath() override;
+  [[nodiscard]] std::vector<std::string> Arguments() override;
+  [[nodiscard]] bool FileExists(const std::string& path) override;
+  void OpenDocument(const std::string& path) override;
+
+  [[nodiscard]] std::unique_ptr<port::TimerDriver> CreateTimer(port::TimerEvents& events) override;
+  [[nodiscard]] std::unique_ptr<port::LineWindow> CreateLineWindow(
+      port::LineWindowEvents& events) override;
+  [[nodiscard]] std::unique_ptr<port::StartDialogWindow> CreateStartDialog(
+      const port::StartDialogLayout& layout, port::StartDialogEvents& events) override;
+
+  void RunMessageLoop() override;
+
+ private:
+  // The line window owns every box the program opens, so they stay with it
+  // on top; none once it has closed.
+  [[nodiscard]] HWND BoxOwner() const;
+
+  Win32LineWindow* line_ = nullptr;
+  std::array<COLORREF, 16> customColors_{};
+};

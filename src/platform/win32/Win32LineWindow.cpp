@@ -1,0 +1,260 @@
+#include "Win32LineWindow.h"
+
+#include <windowsx.h>
+
+#include <algorithm>
+
+#include "WideText.h"
+#include "WindowClass.h"
+#include "resource.h"
+
+namespace {
+constexpr wchar_t LineClassName[] = L"MorvaneLine";
+constexpr wchar_t OwnerClassName[] = L"MorvaneOwner";
+
+UINT CommandId(int actionIndex) { return static_cast<UINT>(IDM_FIRST_ACTION + actionIndex); }
+}  // namespace
+
+Win32LineWindow::Win32LineWindow(port::LineWindowEvents& events, const std::wstring& title,
+                                 Win32LineWindow*& self)
+    : events_(events), self_(self), brush_(CreateSolidBrush(GetSysColor(COLOR_BTNFACE))) {
+  RegisterWindowClass(OwnerClassName,
+                      MemberWindowProc<Win32LineWindow, &Win32LineWindow::HandleOwnerMessage>);
+  RegisterWindowClass(LineClassName, MemberWindowProc<Win32LineWindow>);
+  // A visible window of no size: it shows nowhere but on the taskbar.
+  owner_.reset(CreateMemberWindow(this, WS_EX_APPWINDOW, OwnerClassName, WS_POPUP, nullptr));
+  SetWindowTextW(owner_.get(), title.c_str());
+  hwnd_.reset(
+      CreateMemberWindow(this, WS_EX_TOPMOST, LineClassName, WS_POPUP, owner_.get()));
+  SetWindowTextW(hwnd_.get(), L"Form0");
+  self_ = this;
+}
+
+Win32LineWindow::~Win32LineWindow() { self_ = nullptr; }
+
+// ---- placement and look ----
+
+void Win32LineWindow::SetBounds(const port::Bounds& bounds) {
+  if (!hwnd_) return;
+  // Windows has no negative extent; 0 already shows nothing.
+  const port::Bounds wanted{bounds.left, bounds.top, std::max(bounds.width, 0),
+                            std::max(bounds.height, 0)};
+  if (wanted == GetBounds()) return;
+  SetWindowPos(hwnd_.get(), nullptr, wanted.left, wanted.top, wanted.width, wanted.height,
+               SWP_NOACTIVATE | SWP_NOZORDER);
+}
+
+port::Bounds Win32LineWindow::GetBounds() const {
+  RECT rect{};
+  if (hwnd_) GetWindowRect(hwnd_.get(), &rect);
+  return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
+}
+
+void Win32LineWindow::SetColor(uint32_t colorBgr) {
+  brush_.reset(CreateSolidBrush(static_cast<COLORREF>(colorBgr)));
+  if (hwnd_) InvalidateRect(hwnd_.get(), nullptr, TRUE);
+}
+
+void Win32LineWindow::OnEraseBackground(HDC dc) {
+  RECT client{};
+  GetClientRect(hwnd_.get(), &client);
+  FillRect(dc, &client, brush_.get());
+}
+
+void Win32LineWindow::Show() {
+  if (!hwnd_) return;
+  shown_ = true;
+  // The line before its owner: the other way round, an X window manager
+  // (under Wine) flags the line for attention instead of focusing it.
+  ShowWindow(hwnd_.get(), SW_SHOW);
+  ApplyTaskbarButton();
+}
+
+void Win32LineWindow::ShowTaskbarButton(bool visible) {
+  taskbarButton_ = visible;
+  if (shown_) ApplyTaskbarButton();
+}
+
+void Win32LineWindow::ApplyTaskbarButton() {
+  if (owner_) ShowWindow(owner_.get(), taskbarButton_ ? SW_SHOWNA : SW_HIDE);
+}
+
+// ---- closing ----
+
+void Win32LineWindow::Close() {
+  if (hwnd_ && !closing_) SendMessageW(hwnd_.get(), WM_CLOSE, 0, 0);
+}
+
+void Win32LineWindow::OnClose() {
+  if (closing_) return;
+  closing_ = true;
+  events_.CloseQuery();
+  // The line's WM_DESTROY ends the message loop.
+  DestroyWindow(hwnd_.get());
+  owner_.reset();
+}
+
+// ---- mouse ----
+
+void Win32LineWindow::DragWithLeftButton() {
+  if (!hwnd_) return;
+  // The system's own move loop, as if the line were a caption; it returns
+  // once the button is up.
+  ReleaseCapture();
+  SendMessageW(hwnd_.get(), WM_SYSCOMMAND, SC_MOVE | HTCAPTION, 0);
+}
+
+void Win32LineWindow::OnContextMenu(LPARAM lParam) {
+  if (!menu_ || !hwnd_) return;
+  POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+  if (at.x == -1 && at.y == -1) GetCursorPos(&at);  // from the keyboard
+  // Without the foreground the menu would not close on a click elsewhere;
+  // WM_NULL lets a second menu open at once after this one.
+  SetForegroundWindow(hwnd_.get());
+  TrackPopupMenuEx(menu_.get(), TPM_RIGHTBUTTON, at.x, at.y, hwnd_.get(), nullptr);
+  PostMessageW(hwnd_.get(), WM_NULL, 0, 0);
+}
+
+// ---- actions, menu and shortcuts ----
+
+int Win32LineWindow::AddAction(const port::ActionSpec& spec) {
+  actions_.push_back({Widen(spec.caption), spec.shortcutKey, false});
+  RebuildShortcuts();
+  return static_cast<int>(actions_.size()) - 1;
+}
+
+bool Win32LineWindow::HasAction(int actionIndex) const {
+  return actionIndex >= 0 && actionIndex < static_cast<int>(actions_.size());
+}
+
+void Win32LineWindow::SetActionCaption(int actionIndex, const std::string& caption) {
+  if (!HasAction(actionIndex)) return;
+  Action& action = actions_[static_cast<std::size_t>(actionIndex)];
+  action.caption = Widen(caption);
+  if (!menu_) return;
+  const std::wstring text = MenuText(action);
+  MENUITEMINFOW item{};
+  item.cbSize = sizeof item;
+  item.fMask = MIIM_STRING;
+  item.dwTypeData = const_cast<wchar_t*>(text.c_str());
+  SetMenuItemInfoW(menu_.get(), CommandId(actionIndex), FALSE, &item);
+}
+
+void Win32LineWindow::SetActionChecked(int actionIndex, bool checked) {
+  if (!HasAction(actionIndex)) return;
+  actions_[static_cast<std::size_t>(actionIndex)].checked = checked;
+  if (menu_) {
+    CheckMenuItem(menu_.get(), CommandId(actionIndex),
+                  MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
+  }
+}
+
+void Win32LineWindow::SetPopupMenu(const std::vector<port::MenuEntry>& entries) {
+  UniqueMenu menu(CreatePopupMenu());
+  if (!menu) ThrowLastError("CreatePopupMenu");
+  for (const port::MenuEntry& entry : entries) {
+    if (!entry || !HasAction(*entry)) {
+      AppendMenuW(menu.get(), MF_SEPARATOR, 0, nullptr);
+      continue;
+    }
+    const Action& action = actions_[static_cast<std::size_t>(*entry)];
+    AppendMenuW(menu.get(), MF_STRING | (action.checked ? MF_CHECKED : MF_UNCHECKED),
+                CommandId(*entry), MenuText(action).c_str());
+  }
+  menu_ = std::move(menu);
+}
+
+std::wstring Win32LineWindow::MenuText(const Action& action) const {
+  if (action.shortcutKey == 0) return action.caption;
+  return action.caption + L"\tCtrl+" + static_cast<wchar_t>(action.shortcutKey);
+}
+
+void Win32LineWindow::RebuildShortcuts() {
+  std::vector<ACCEL> table;
+  for (std::size_t i = 0; i < actions_.size(); ++i) {
+    if (actions_[i].shortcutKey == 0) continue;
+    // Letters and main-row digits are their own virtual-key codes.
+    table.push_back({FVIRTKEY | FCONTROL, static_cast<WORD>(actions_[i].shortcutKey),
+                     static_cast<WORD>(CommandId(static_cast<int>(i)))});
+  }
+  shortcuts_.reset(table.empty() ? nullptr
+                                 : CreateAcceleratorTableW(table.data(),
+                                                           static_cast<int>(table.size())));
+}
+
+bool Win32LineWindow::TranslateShortcut(MSG& message) {
+  return hwnd_ && shortcuts_ && message.hwnd == hwnd_.get() &&
+         TranslateAcceleratorW(hwnd_.get(), shortcuts_.get(), &message) != 0;
+}
+
+void Win32LineWindow::OnCommand(WPARAM wParam) {
+  const int actionIndex = static_cast<int>(LOWORD(wParam)) - IDM_FIRST_ACTION;
+  if (HasAction(actionIndex)) events_.ActionTriggered(actionIndex);
+}
+
+void Win32LineWindow::OnActivate(WPARAM wParam) {
+  if (LOWORD(wParam) != WA_INACTIVE) events_.Activated();
+}
+
+// ---- messages ----
+
+LRESULT Win32LineWindow::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_ERASEBKGND:
+      OnEraseBackground(reinterpret_cast<HDC>(wParam));
+      return 1;
+    case WM_ACTIVATE: {
+      // The default gives the line the keyboard focus, which the shortcuts
+      // need, before the core hears of the activation.
+      const LRESULT result = DefWindowProcW(hwnd, message, wParam, lParam);
+      OnActivate(wParam);
+      return result;
+    }
+    case WM_LBUTTONDOWN:
+      events_.MousePressed(port::MouseButton::Left);
+      return 0;
+    case WM_RBUTTONDOWN:
+      events_.MousePressed(port::MouseButton::Right);
+      return 0;
+    case WM_MBUTTONDOWN:
+      events_.MousePressed(port::MouseButton::Middle);
+      return 0;
+    case WM_CONTEXTMENU:
+      OnContextMenu(lParam);
+      return 0;
+    case WM_COMMAND:
+      OnCommand(wParam);
+      return 0;
+    case WM_CLOSE:
+      OnClose();
+      return 0;
+    case WM_QUERYENDSESSION:
+      events_.SessionEnding();
+      return TRUE;
+    case WM_ENDSESSION:
+      if (wParam) Close();
+      return 0;
+    case WM_DESTROY:
+      PostQuitMessage(0);
+      return 0;
+    case WM_NCDESTROY:
+      static_cast<void>(hwnd_.release());
+      break;
+  }
+  return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+LRESULT Win32LineWindow::HandleOwnerMessage(HWND hwnd, UINT message, WPARAM wParam,
+                                            LPARAM lParam) {
+  switch (message) {
+    case WM_SETFOCUS:
+      // The taskbar button activates its window; the keys belong to the line.
+      if (hwnd_ && IsWindowEnabled(hwnd_.get())) SetFocus(hwnd_.get());
+      return 0;
+    case WM_CLOSE:
+      // "Close" on the taskbar button closes the program.
+      Close();
+      return 0;
+  }
+  return DefWindowProcW(hwnd, message, wParam, lParam);
+}

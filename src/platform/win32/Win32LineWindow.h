@@ -1,0 +1,75 @@
+// The line: a borderless, always-on-top pop-up window whose background is the
+// line's colour, with the pop-up menu and Ctrl+key shortcuts of the commands.
+// It is owned by a window of its own that carries the program's taskbar
+// button, so the button can be hidden while the line stays.
+#pragma once
+
+#include "Win32.h"
+
+#include <string>
+#include <vector>
+
+#include "Handles.h"
+#include "platform/Desktop.h"
+
+class Win32LineWindow final : public port::LineWindow {
+ public:
+  // title: the taskbar button's text. self: the desktop's pointer to the
+  // line window, which this object keeps pointing at itself while it lives.
+  Win32LineWindow(port::LineWindowEvents& events, const std::wstring& title,
+                  Win32LineWindow*& self);
+  ~Win32LineWindow() override;
+  Win32LineWindow(const Win32LineWindow&) = delete;
+  Win32LineWindow& operator=(const Win32LineWindow&) = delete;
+
+  void SetBounds(const port::Bounds& bounds) override;
+  [[nodiscard]] port::Bounds GetBounds() const override;
+  void SetColor(uint32_t colorBgr) override;
+  void Show() override;
+  void Close() override;
+  void DragWithLeftButton() override;
+  void ShowTaskbarButton(bool visible) override;
+
+  int AddAction(const port::ActionSpec& spec) override;
+  void SetActionCaption(int actionIndex, const std::string& caption) override;
+  void SetActionChecked(int actionIndex, bool checked) override;
+  void SetPopupMenu(const std::vector<port::MenuEntry>& entries) override;
+
+  // The window that owns the program's modal boxes; null once closed.
+  [[nodiscard]] HWND Handle() const { return hwnd_.get(); }
+  // Runs the command whose shortcut the message is; true if it was one.
+  bool TranslateShortcut(MSG& message);
+
+  LRESULT HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT HandleOwnerMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+ private:
+  struct Action {
+    std::wstring caption;
+    char shortcutKey;
+    bool checked;
+  };
+
+  void OnActivate(WPARAM wParam);
+  void OnContextMenu(LPARAM lParam);
+  void OnCommand(WPARAM wParam);
+  void OnClose();
+  void OnEraseBackground(HDC dc);
+  void ApplyTaskbarButton();
+  void RebuildShortcuts();
+  [[nodiscard]] std::wstring MenuText(const Action& action) const;
+  [[nodiscard]] bool HasAction(int actionIndex) const;
+
+  port::LineWindowEvents& events_;
+  Win32LineWindow*& self_;
+  UniqueBrush brush_;
+  UniqueMenu menu_;
+  UniqueAccelerators shortcuts_;
+  // Declared in this order so that the line goes before its owner.
+  UniqueWindow owner_;
+  UniqueWindow hwnd_;
+  std::vector<Action> actions_;
+  bool shown_ = false;
+  bool taskbarButton_ = true;
+  bool closing_ = false;
+};

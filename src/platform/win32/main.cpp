@@ -1,0 +1,26 @@
+// Morvane.exe: the line timer on the Windows desktop.
+#include "Win32.h"
+
+#include <commctrl.h>
+#include <objbase.h>
+
+#include <exception>
+
+#include "Win32Desktop.h"
+#include "app/Program.h"
+#include "app/TApplication.h"
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+  const INITCOMMONCONTROLSEX controls{sizeof controls, ICC_DATE_CLASSES | ICC_STANDARD_CLASSES};
+  InitCommonControlsEx(&controls);
+  // The shell may hand the help file to a COM handler.
+  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+  Win32Desktop desktop;
+  try {
+    return RunProgram(desktop);
+  } catch (const std::exception& e) {
+    // Only a desktop that cannot make the program's windows comes here.
+    desktop.ShowError(ApplicationTitle(desktop.ProgramFilePath()), ErrorBoxText(e.what()));
+    return 1;
+  }
+}
