@@ -1,0 +1,103 @@
+#include "QtDesktop.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QFile>
+#include <QFileInfo>
+#include <QScreen>
+#include <QUrl>
+
+#include "ModalBoxes.h"
+#include "QtLineWindow.h"
+#include "QtStartDialog.h"
+#include "QtTimerDriver.h"
+
+namespace qtport {
+
+namespace {
+
+std::string FromPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+QString ToPath(const std::string& path) {
+  return QFile::decodeName(QByteArray::fromStdString(path));
+}
+
+}  // namespace
+
+QtDesktop::QtDesktop() {
+  // The loop ends with the line alone; a hidden line (no length left) and a
+  // closing message box must not end it.
+  QGuiApplication::setQuitOnLastWindowClosed(false);
+}
+
+port::LocalDateTime QtDesktop::Now() {
+  const QDateTime now = QDateTime::currentDateTime();
+  const QDate d = now.date();
+  const QTime t = now.time();
+  return {d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second(), t.msec()};
+}
+
+void QtDesktop::ShowMessage(const std::string& title, const std::string& text) {
+  ShowMessageBox(title, text);
+}
+
+void QtDesktop::ShowError(const std::string& title, const std::string& text) {
+  ShowErrorBox(title, text);
+}
+
+std::string QtDesktop::InputBox(const std::string& title, const std::string& prompt,
+                                const std::string& defaultText) {
+  return AskText(title, prompt, defaultText);
+}
+
+std::optional<uint32_t> QtDesktop::ChooseColor(uint32_t initialBgr) { return AskColor(initialBgr); }
+
+port::Rect QtDesktop::WorkArea() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) return {};
+  const QRect area = screen->availableGeometry();
+  return {area.x(), area.y(), area.x() + area.width(), area.y() + area.height()};
+}
+
+std::string QtDesktop::ProgramFilePath() {
+  // Resolves the link that an installation puts into bin/, so the settings
+  // file is the one beside the real program.
+  return FromPath(QCoreApplication::applicationFilePath());
+}
+
+std::vector<std::string> QtDesktop::Arguments() {
+  std::vector<std::string> arguments;
+  const QStringList all = QCoreApplication::arguments();
+  for (qsizetype i = 1; i < all.size(); ++i) arguments.push_back(all[i].toStdString());
+  return arguments;
+}
+
+bool QtDesktop::FileExists(const std::string& path) { return QFileInfo(ToPath(path)).isFile(); }
+
+void QtDesktop::OpenDocument(const std::string& path) {
+  QDesktopServices::openUrl(QUrl::fromLocalFile(ToPath(path)));
+}
+
+std::unique_ptr<port::TimerDriver> QtDesktop::CreateTimer(port::TimerEvents& events) {
+  return std::make_unique<QtTimerDriver>(events);
+}
+
+std::unique_ptr<port::LineWindow> QtDesktop::CreateLineWindow(port::LineWindowEvents& events) {
+  return std::make_unique<QtLineWindow>(events, [this] {
+    lineClosed_ = true;
+    // exit, not quit: quit would first try to close every window.
+    QCoreApplication::exit(0);
+  });
+}
+
+std::unique_ptr<port::StartDialogWindow> QtDesktop::CreateStartDialog(
+    const port::StartDialogLayout& layout, port::StartDialogEvents& events) {
+  return std::make_unique<QtStartDialog>(layout, events);
+}
+
+void QtDesktop::RunMessageLoop() {
+  if (!lineClosed_) QApplication::exec();
+}
+
+}  // namespace qtport

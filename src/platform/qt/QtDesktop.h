@@ -1,0 +1,38 @@
+// The desktop port on Qt 6 Widgets. Needs a QApplication for its lifetime.
+#pragma once
+
+#include "platform/Desktop.h"
+
+namespace qtport {
+
+class QtDesktop final : public port::Desktop {
+ public:
+  QtDesktop();
+
+  [[nodiscard]] port::LocalDateTime Now() override;
+
+  void ShowMessage(const std::string& title, const std::string& text) override;
+  void ShowError(const std::string& title, const std::string& text) override;
+  [[nodiscard]] std::string InputBox(const std::string& title, const std::string& prompt,
+                                     const std::string& defaultText) override;
+  [[nodiscard]] std::optional<uint32_t> ChooseColor(uint32_t initialBgr) override;
+
+  [[nodiscard]] port::Rect WorkArea() override;
+  [[nodiscard]] std::string ProgramFilePath() override;
+  [[nodiscard]] std::vector<std::string> Arguments() override;
+  [[nodiscard]] bool FileExists(const std::string& path) override;
+  void OpenDocument(const std::string& path) override;
+
+  [[nodiscard]] std::unique_ptr<port::TimerDriver> CreateTimer(port::TimerEvents& events) override;
+  [[nodiscard]] std::unique_ptr<port::LineWindow> CreateLineWindow(
+      port::LineWindowEvents& events) override;
+  [[nodiscard]] std::unique_ptr<port::StartDialogWindow> CreateStartDialog(
+      const port::StartDialogLayout& layout, port::StartDialogEvents& events) override;
+
+  void RunMessageLoop() override;
+
+ private:
+  bool lineClosed_ = false;
+};
+
+}  // namespace qtport

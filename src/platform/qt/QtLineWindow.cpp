@@ -1,0 +1,265 @@
+#include "QtLineWindow.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QCursor>
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QThread>
+#include <QTimer>
+#include <QWindow>
+#include <utility>
+#if QT_CONFIG(sessionmanager)
+#include <QSessionManager>
+#endif
+
+#include "BgrColor.h"
+#include "X11.h"
+
+namespace qtport {
+
+namespace {
+
+// How often the pointer is asked whether a window manager's move has ended:
+// often enough that the line is back against its edge before anyone notices.
+constexpr int MovePollMs = 15;
+// How long the window manager may take to tell where it dropped the window.
+constexpr int DropReportMs = 250;
+
+std::optional<port::MouseButton> PortButton(Qt::MouseButton button) {
+  switch (button) {
+    case Qt::LeftButton: return port::MouseButton::Left;
+    case Qt::RightButton: return port::MouseButton::Right;
+    case Qt::MiddleButton: return port::MouseButton::Middle;
+    default: return std::nullopt;
+  }
+}
+
+}  // namespace
+
+QtLineWindow::QtLineWindow(port::LineWindowEvents& events, std::function<void()> closed)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+      events_(events),
+      closed_(std::move(closed)),
+      menu_(new QMenu(this)) {
+  // Only a taskbar button shows the title.
+  setWindowTitle(QGuiApplication::applicationDisplayName());
+  setAutoFillBackground(true);
+#if QT_CONFIG(sessionmanager)
+  connect(qApp, &QGuiApplication::commitDataRequest, this,
+          [this](QSessionManager&) { events_.SessionEnding(); });
+#endif
+}
+
+QtLineWindow::~QtLineWindow() = default;
+
+void QtLineWindow::SetBounds(const port::Bounds& bounds) {
+  hasArea_ = bounds.width > 0 && bounds.height > 0;
+  if (hasArea_) {
+    const QRect wanted(bounds.left, bounds.top, bounds.width, bounds.height);
+    if (geometry() != wanted) setGeometry(wanted);
+  }
+  UpdateVisibility();
+}
+
+port::Bounds QtLineWindow::GetBounds() const {
+  const QRect g = geometry();
+  return {g.x(), g.y(), g.width(), g.height()};
+}
+
+void QtLineWindow::SetColor(uint32_t colorBgr) {
+  QPalette p = palette();
+  p.setColor(QPalette::Window, ColorFromBgr(colorBgr));
+  setPalette(p);
+}
+
+void QtLineWindow::Show() {
+  shown_ = true;
+  UpdateVisibility();
+}
+
+void QtLineWindow::Close() {
+  if (!closing_) close();
+}
+
+// X has no empty windows, so a line without length or thickness is unmapped
+// until it has both again.
+void QtLineWindow::UpdateVisibility() {
+  const bool wanted = shown_ && hasArea_ && !closing_;
+  if (wanted && !isVisible()) {
+    Reveal();
+  } else if (!wanted && isVisible()) {
+    hide();
+  }
+}
+
+void QtLineWindow::Reveal() {
+  winId();  // the taskbar state goes on the native window before it is mapped
+  QWindow& window = *windowHandle();
+  // Only the first showing takes the focus; a line coming back at the start
+  // of a period must not take it from whatever the user is typing into.
+  if (revealedBefore_) {
+    // What Qt::WA_ShowWithoutActivating does, but that attribute is read only
+    // when the native window is created.
+    window.setProperty("_q_showWithoutActivating", true);
+    x11::NoFocusOnMap(window);
+  }
+  x11::SetSkipTaskbar(window, !taskbarButton_);
+  show();
+  if (!revealedBefore_) {
+    revealedBefore_ = true;
+    activateWindow();
+  }
+}
+
+void QtLineWindow::ShowTaskbarButton(bool visible) {
+  taskbarButton_ = visible;
+  // A hidden line gets the state when it is shown again.
+  if (isVisible()) x11::SetSkipTaskbar(*windowHandle(), !visible);
+}
+
+void QtLineWindow::DragWithLeftButton() {
+  QWindow* window = windowHandle();
+  if (!window || !isVisible() || dragLoop_ || !x11::LeftButtonDown()) return;
+  QEventLoop loop;
+  dragLoop_ = &loop;
+  if (window->startSystemMove()) {
+    FollowWindowManagerMove(loop);
+  } else {
+    FollowPointerMove(loop);
+  }
+  dragLoop_ = nullptr;
+}
+
+// The window manager moves the window and keeps the pointer to itself, so
+// the release never reaches Qt: the pointer is asked until the button is up.
+void QtLineWindow::FollowWindowManagerMove(QEventLoop& loop) {
+  QTimer poll;
+  poll.setInterval(MovePollMs);
+  connect(&poll, &QTimer::timeout, &loop, [&loop] {
+    if (!x11::LeftButtonDown()) loop.quit();
+  });
+  poll.start();
+  loop.exec();
+  poll.stop();
+  if (!closing_) AwaitDroppedPosition();
+}
+
+// Qt learns where the window manager dropped the window from an event that
+// may still be on its way; the core reads the position right after the drag.
+void QtLineWindow::AwaitDroppedPosition() {
+  QWindow* window = windowHandle();
+  const QDeadlineTimer deadline(DropReportMs);
+  while (!deadline.hasExpired()) {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    const std::optional<QPoint> actual = x11::WindowPosition(*window);
+    const QPoint known = (QPointF(pos()) * window->devicePixelRatio()).toPoint();
+    if (!actual || *actual == known) return;
+    QThread::msleep(5);
+  }
+}
+
+// Without a window manager the line follows the pointer itself.
+void QtLineWindow::FollowPointerMove(QEventLoop& loop) {
+  pointerMoveOffset_ = pressPosition_ - pos();
+  grabMouse();
+  loop.exec();
+  releaseMouse();
+  pointerMoveOffset_.reset();
+}
+
+int QtLineWindow::AddAction(const port::ActionSpec& spec) {
+  auto* action = new QAction(QString::fromStdString(spec.caption), this);
+  if (spec.shortcutKey != 0) {
+    const auto key = static_cast<Qt::Key>(QChar(spec.shortcutKey).toUpper().unicode());
+    action->setShortcut(QKeySequence(Qt::CTRL | key));
+  }
+  const int index = static_cast<int>(commands_.size());
+  connect(action, &QAction::triggered, this, [this, index] {
+    // A checkable QAction flips its own mark when triggered; marks are the core's.
+    Command& command = commands_[static_cast<std::size_t>(index)];
+    command.action->setChecked(command.checked);
+    events_.ActionTriggered(index);
+  });
+  addAction(action);  // shortcuts fire only for actions of a widget in the window
+  commands_.push_back({action, false});
+  return index;
+}
+
+QtLineWindow::Command& QtLineWindow::CommandAt(int actionIndex) {
+  return commands_.at(static_cast<std::size_t>(actionIndex));
+}
+
+void QtLineWindow::SetActionCaption(int actionIndex, const std::string& caption) {
+  CommandAt(actionIndex).action->setText(QString::fromStdString(caption));
+}
+
+void QtLineWindow::SetActionChecked(int actionIndex, bool checked) {
+  Command& command = CommandAt(actionIndex);
+  command.checked = checked;
+  // Checkable only while checked, so an unchecked entry looks like any other.
+  command.action->setCheckable(checked);
+  command.action->setChecked(checked);
+}
+
+void QtLineWindow::SetPopupMenu(const std::vector<port::MenuEntry>& entries) {
+  menu_->clear();
+  for (const port::MenuEntry& entry : entries) {
+    if (entry) {
+      menu_->addAction(CommandAt(*entry).action);
+    } else {
+      menu_->addSeparator();
+    }
+  }
+}
+
+bool QtLineWindow::event(QEvent* event) {
+  switch (event->type()) {
+    case QEvent::WindowActivate:
+      if (!closing_) events_.Activated();
+      break;
+    case QEvent::ShortcutOverride:
+      // The shortcuts are keys of the main block; Qt would let the keypad's
+      // digits fire them too.
+      if (static_cast<QKeyEvent*>(event)->modifiers().testFlag(Qt::KeypadModifier)) {
+        event->accept();
+        return true;
+      }
+      break;
+    default:
+      break;
+  }
+  return QWidget::event(event);
+}
+
+void QtLineWindow::mousePressEvent(QMouseEvent* event) {
+  const std::optional<port::MouseButton> button = PortButton(event->button());
+  if (!button || closing_) return;
+  pressPosition_ = event->globalPosition().toPoint();
+  events_.MousePressed(*button);
+  if (*button == port::MouseButton::Right && !closing_) menu_->exec(QCursor::pos());
+}
+
+void QtLineWindow::mouseMoveEvent(QMouseEvent* event) {
+  if (pointerMoveOffset_) move(event->globalPosition().toPoint() - *pointerMoveOffset_);
+}
+
+void QtLineWindow::mouseReleaseEvent(QMouseEvent* event) {
+  if (dragLoop_ && event->button() == Qt::LeftButton) dragLoop_->quit();
+}
+
+void QtLineWindow::closeEvent(QCloseEvent* event) {
+  event->accept();
+  if (closing_) return;
+  closing_ = true;
+  if (dragLoop_) dragLoop_->quit();
+  events_.CloseQuery();
+  closed_();
+}
+
+}  // namespace qtport

@@ -1,0 +1,73 @@
+// The line: a frameless, stay-on-top top-level widget filled with the line's
+// colour, with the commands as QActions (shortcuts and pop-up menu). It only
+// translates between Qt and the port; every decision is the core's.
+#pragma once
+
+#include <QPoint>
+#include <QWidget>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "platform/Desktop.h"
+
+class QAction;
+class QEventLoop;
+class QMenu;
+
+namespace qtport {
+
+class QtLineWindow final : public QWidget, public port::LineWindow {
+ public:
+  // closed runs once the window has closed, to end the message loop.
+  QtLineWindow(port::LineWindowEvents& events, std::function<void()> closed);
+  ~QtLineWindow() override;
+
+  void SetBounds(const port::Bounds& bounds) override;
+  [[nodiscard]] port::Bounds GetBounds() const override;
+  void SetColor(uint32_t colorBgr) override;
+  void Show() override;
+  void Close() override;
+  void DragWithLeftButton() override;
+  void ShowTaskbarButton(bool visible) override;
+
+  int AddAction(const port::ActionSpec& spec) override;
+  void SetActionCaption(int actionIndex, const std::string& caption) override;
+  void SetActionChecked(int actionIndex, bool checked) override;
+  void SetPopupMenu(const std::vector<port::MenuEntry>& entries) override;
+
+ protected:
+  bool event(QEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  struct Command {
+    QAction* action;
+    bool checked;  // as the core set it
+  };
+
+  Command& CommandAt(int actionIndex);
+  void UpdateVisibility();
+  void Reveal();
+  void FollowWindowManagerMove(QEventLoop& loop);
+  void AwaitDroppedPosition();
+  void FollowPointerMove(QEventLoop& loop);
+
+  port::LineWindowEvents& events_;
+  std::function<void()> closed_;
+  QMenu* menu_;
+  std::vector<Command> commands_;
+  bool shown_ = false;
+  bool hasArea_ = true;
+  bool revealedBefore_ = false;
+  bool taskbarButton_ = true;
+  bool closing_ = false;
+  QPoint pressPosition_;  // global position of the last press
+  QEventLoop* dragLoop_ = nullptr;
+  std::optional<QPoint> pointerMoveOffset_;  // set while the line follows the pointer itself
+};
+
+}  // namespace qtport

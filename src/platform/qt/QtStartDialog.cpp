@@ -1,0 +1,102 @@
+#include "QtStartDialog.h"
+
+#include <QCloseEvent>
+#include <QDateEdit>
+#include <QFrame>
+#include <QPushButton>
+#include <QTimeEdit>
+
+namespace qtport {
+
+namespace {
+
+QRect Rect(const port::Bounds& b) { return QRect(b.left, b.top, b.width, b.height); }
+
+QPushButton* AddButton(QDialog* dialog, const std::string& caption, const port::Bounds& place) {
+  auto* button = new QPushButton(QString::fromStdString(caption), dialog);
+  button->setGeometry(Rect(place));
+  return button;
+}
+
+}  // namespace
+
+QtStartDialog::QtStartDialog(const port::StartDialogLayout& layout,
+                             port::StartDialogEvents& events)
+    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint),
+      events_(events),
+      datePicker_(nullptr),
+      timePicker_(nullptr) {
+  setWindowTitle(QString::fromStdString(layout.caption));
+  setFixedSize(layout.clientWidth, layout.clientHeight);
+  // The places are pixels made for a 12-pixel font.
+  QFont small = font();
+  small.setPixelSize(12);
+  setFont(small);
+
+  auto* bevel = new QFrame(this);
+  bevel->setFrameStyle(QFrame::Box | QFrame::Sunken);
+  bevel->setGeometry(rect());
+
+  datePicker_ = new QDateEdit(this);
+  datePicker_->setCalendarPopup(true);
+  datePicker_->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
+  datePicker_->setDateRange(QDate(100, 1, 1), QDate(9999, 12, 31));
+  datePicker_->setGeometry(Rect(layout.datePicker));
+
+  timePicker_ = new QTimeEdit(this);
+  timePicker_->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+  timePicker_->setGeometry(Rect(layout.timePicker));
+
+  QPushButton* ok = AddButton(this, layout.okCaption, layout.okButton);
+  QPushButton* cancel = AddButton(this, layout.cancelCaption, layout.cancelButton);
+  QPushButton* now = AddButton(this, layout.nowCaption, layout.nowButton);
+  // Enter presses OK unless another button has the focus.
+  ok->setDefault(true);
+
+  setTabOrder(datePicker_, timePicker_);
+  setTabOrder(timePicker_, ok);
+  setTabOrder(ok, cancel);
+  setTabOrder(cancel, now);
+
+  connect(ok, &QPushButton::clicked, this, [this] { events_.OkClicked(); });
+  connect(cancel, &QPushButton::clicked, this, [this] { events_.CancelClicked(); });
+  connect(now, &QPushButton::clicked, this, [this] { events_.NowClicked(); });
+}
+
+void QtStartDialog::SetDate(const port::CalendarDate& date) {
+  datePicker_->setDate(QDate(date.year, date.month, date.day));
+}
+
+port::CalendarDate QtStartDialog::GetDate() const {
+  const QDate d = datePicker_->date();
+  return {d.year(), d.month(), d.day()};
+}
+
+void QtStartDialog::SetTime(const port::TimeOfDay& time) {
+  timePicker_->setTime(QTime(time.hour, time.minute, time.second, time.millisecond));
+}
+
+port::TimeOfDay QtStartDialog::GetTime() const {
+  const QTime t = timePicker_->time();
+  return {t.hour(), t.minute(), t.second(), t.msec()};
+}
+
+void QtStartDialog::ShowModal() {
+  // Centred by Qt the first time; afterwards where the user left it.
+  if (lastPosition_) move(*lastPosition_);
+  datePicker_->setFocus();
+  exec();
+  lastPosition_ = pos();
+}
+
+void QtStartDialog::EndModal() { done(QDialog::Accepted); }
+
+void QtStartDialog::reject() {}
+
+void QtStartDialog::closeEvent(QCloseEvent* event) {
+  event->ignore();  // the core ends the dialog through EndModal
+  events_.CancelClicked();
+}
+
+}  // namespace qtport

@@ -1,0 +1,16 @@
+#include "QtTimerDriver.h"
+
+#include <algorithm>
+
+namespace qtport {
+
+QtTimerDriver::QtTimerDriver(port::TimerEvents& events) {
+  timer_.setTimerType(Qt::PreciseTimer);
+  QObject::connect(&timer_, &QTimer::timeout, [&events] { events.TimerFired(); });
+}
+
+void QtTimerDriver::Arm(int32_t intervalMs) { timer_.start(std::max<int32_t>(intervalMs, 1)); }
+
+void QtTimerDriver::Disarm() { timer_.stop(); }
+
+}  // namespace qtport

@@ -1,0 +1,22 @@
+// The line's timer on a QTimer. Precise, because the tick interval goes down
+// to one millisecond and a coarse timer would let the line lag.
+#pragma once
+
+#include <QTimer>
+
+#include "platform/Desktop.h"
+
+namespace qtport {
+
+class QtTimerDriver final : public port::TimerDriver {
+ public:
+  explicit QtTimerDriver(port::TimerEvents& events);
+
+  void Arm(int32_t intervalMs) override;
+  void Disarm() override;
+
+ private:
+  QTimer timer_;
+};
+
+}  // namespace qtport

@@ -1,0 +1,136 @@
+#include "X11.h"
+
+#include <QGuiApplication>
+#include <QWindow>
+
+#if QT_CONFIG(xcb)
+#include <xcb/xcb.h>
+
+#include <QtGui/qguiapplication_platform.h>
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+#endif
+
+namespace qtport::x11 {
+
+#if QT_CONFIG(xcb)
+namespace {
+
+xcb_connection_t* Connection() {
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
+  const auto* native = qApp->nativeInterface<QNativeInterface::QX11Application>();
+  return native ? native->connection() : nullptr;
+}
+
+// xcb hands out replies allocated with malloc.
+template <class T>
+using Reply = std::unique_ptr<T, decltype(&std::free)>;
+
+template <class T>
+Reply<T> Own(T* reply) {
+  return Reply<T>(reply, &std::free);
+}
+
+xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
+  const auto reply = Own(xcb_intern_atom_reply(
+      c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr));
+  return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+}
+
+xcb_window_t RootOf(xcb_connection_t* c, xcb_window_t window) {
+  const auto reply = Own(xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr));
+  return reply ? reply->root : xcb_window_t{XCB_WINDOW_NONE};
+}
+
+void EditStateProperty(xcb_connection_t* c, xcb_window_t window, xcb_atom_t wmState,
+                       const std::vector<xcb_atom_t>& atoms, bool add) {
+  const auto reply = Own(xcb_get_property_reply(
+      c, xcb_get_property(c, 0, window, wmState, XCB_ATOM_ATOM, 0, 1024), nullptr));
+  std::vector<xcb_atom_t> state;
+  if (reply && reply->type == XCB_ATOM_ATOM && reply->format == 32) {
+    const auto* values = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
+    state.assign(values, values + xcb_get_property_value_length(reply.get()) / 4);
+  }
+  const std::vector<xcb_atom_t> before = state;
+  for (xcb_atom_t atom : atoms) {
+    std::erase(state, atom);
+    if (add) state.push_back(atom);
+  }
+  if (state == before) return;
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, wmState, XCB_ATOM_ATOM, 32,
+                      static_cast<uint32_t>(state.size()), state.data());
+}
+
+void AskWindowManager(xcb_connection_t* c, xcb_window_t window, xcb_atom_t wmState,
+                      const std::vector<xcb_atom_t>& atoms, bool add) {
+  xcb_client_message_event_t event{};
+  event.response_type = XCB_CLIENT_MESSAGE;
+  event.format = 32;
+  event.window = window;
+  event.type = wmState;
+  event.data.data32[0] = add ? 1 : 0;  // _NET_WM_STATE_ADD or _REMOVE
+  event.data.data32[1] = atoms[0];
+  event.data.data32[2] = atoms[1];
+  event.data.data32[3] = 1;  // sent by a normal application
+  xcb_send_event(c, 0, RootOf(c, window),
+                 XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                 reinterpret_cast<const char*>(&event));
+}
+
+}  // namespace
+
+void SetSkipTaskbar(QWindow& window, bool skip) {
+  xcb_connection_t* c = Connection();
+  if (!c) return;
+  const auto id = static_cast<xcb_window_t>(window.winId());
+  const xcb_atom_t wmState = Atom(c, "_NET_WM_STATE");
+  const std::vector<xcb_atom_t> atoms = {Atom(c, "_NET_WM_STATE_SKIP_TASKBAR"),
+                                         Atom(c, "_NET_WM_STATE_SKIP_PAGER")};
+  if (window.isVisible()) {
+    AskWindowManager(c, id, wmState, atoms, skip);
+  } else {
+    EditStateProperty(c, id, wmState, atoms, skip);
+  }
+  xcb_flush(c);
+}
+
+void NoFocusOnMap(QWindow& window) {
+  xcb_connection_t* c = Connection();
+  if (!c) return;
+  const uint32_t never = 0;
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window.winId()),
+                      Atom(c, "_NET_WM_USER_TIME"), XCB_ATOM_CARDINAL, 32, 1, &never);
+  xcb_flush(c);
+}
+
+bool LeftButtonDown() {
+  xcb_connection_t* c = Connection();
+  if (!c) return QGuiApplication::mouseButtons().testFlag(Qt::LeftButton);
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+  const auto reply = Own(xcb_query_pointer_reply(c, xcb_query_pointer(c, root), nullptr));
+  return reply && (reply->mask & XCB_BUTTON_MASK_1) != 0;
+}
+
+std::optional<QPoint> WindowPosition(QWindow& window) {
+  xcb_connection_t* c = Connection();
+  if (!c) return std::nullopt;
+  const auto id = static_cast<xcb_window_t>(window.winId());
+  const auto reply = Own(xcb_translate_coordinates_reply(
+      c, xcb_translate_coordinates(c, id, RootOf(c, id), 0, 0), nullptr));
+  if (!reply) return std::nullopt;
+  return QPoint(reply->dst_x, reply->dst_y);
+}
+
+#else
+
+void SetSkipTaskbar(QWindow&, bool) {}
+void NoFocusOnMap(QWindow&) {}
+bool LeftButtonDown() { return QGuiApplication::mouseButtons().testFlag(Qt::LeftButton); }
+std::optional<QPoint> WindowPosition(QWindow&) { return std::nullopt; }
+
+#endif
+
+}  // namespace qtport::x11

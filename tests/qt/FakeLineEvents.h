@@ -1,0 +1,30 @@
+// Stands in for the core behind a line window: records what the window
+// reports and lets a test react inside the call, as the core would.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "platform/Desktop.h"
+
+struct FakeLineEvents : port::LineWindowEvents {
+  int activations = 0;
+  int closeQueries = 0;
+  int sessionEnds = 0;
+  std::vector<port::MouseButton> presses;
+  std::vector<int> triggered;
+  std::function<void(port::MouseButton)> onPress;
+  std::function<void(int)> onTrigger;
+
+  void Activated() override { ++activations; }
+  void MousePressed(port::MouseButton button) override {
+    presses.push_back(button);
+    if (onPress) onPress(button);
+  }
+  void ActionTriggered(int actionIndex) override {
+    triggered.push_back(actionIndex);
+    if (onTrigger) onTrigger(actionIndex);
+  }
+  void CloseQuery() override { ++closeQueries; }
+  void SessionEnding() override { ++sessionEnds; }
+};

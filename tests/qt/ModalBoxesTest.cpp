@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <QColorDialog>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <functional>
+
+#include "ModalDriver.h"
+#include "QtDesktop.h"
+
+namespace {
+
+QLineEdit& Edit(QWidget& dialog) { return *dialog.findChild<QLineEdit*>(); }
+
+class ModalBoxesTest : public ::testing::Test {
+ protected:
+  qtport::QtDesktop desktop;
+};
+
+TEST_F(ModalBoxesTest, InputBoxGivesTheDefaultUnlessConfirmed) {
+  struct Case {
+    const char* name;
+    std::function<void(QWidget&)> leave;
+  };
+  const Case cases[] = {
+      {"Cancel", [](QWidget& d) { static_cast<QDialog&>(d).reject(); }},
+      {"Escape", [](QWidget& d) { QTest::keyClick(&Edit(d), Qt::Key_Escape); }},
+      {"close box", [](QWidget& d) { d.close(); }},
+  };
+  for (const Case& c : cases) {
+    ModalDriver driver([&](QWidget& dialog) {
+      Edit(dialog).setText(QStringLiteral("7"));
+      c.leave(dialog);
+    });
+    EXPECT_EQ(desktop.InputBox("t", "p", "3600"), "3600") << c.name;
+    EXPECT_TRUE(driver.Acted()) << c.name;
+  }
+}
+
+TEST_F(ModalBoxesTest, InputBoxOffersTheDefaultSelected) {
+  QString title, prompt;
+  ModalDriver driver([&](QWidget& dialog) {
+    title = dialog.windowTitle();
+    prompt = dialog.findChild<QLabel*>()->text();
+    QTest::keyClicks(&Edit(dialog), QStringLiteral("90"));  // replaces the selection
+    QTest::keyClick(&Edit(dialog), Qt::Key_Return);
+  });
+  EXPECT_EQ(desktop.InputBox("タイマー設定 1時間", "秒単位で\r\n（63年まで）", "3600"), "90");
+  EXPECT_EQ(title, QStringLiteral("タイマー設定 1時間"));
+  EXPECT_EQ(prompt, QStringLiteral("秒単位で\n（63年まで）"));
+}
+
+TEST_F(ModalBoxesTest, InputBoxTakesAtMost255Characters) {
+  ModalDriver driver([&](QWidget& dialog) {
+    QTest::keyClicks(&Edit(dialog), QString(300, QLatin1Char('9')));
+    static_cast<QDialog&>(dialog).accept();
+  });
+  EXPECT_EQ(desktop.InputBox("t", "", "1"), std::string(255, '9'));
+}
+
+TEST_F(ModalBoxesTest, InputBoxKeepsALongerStoredTextWhole) {
+  const std::string stored(300, 'm');
+  ModalDriver driver([](QWidget& dialog) { static_cast<QDialog&>(dialog).accept(); });
+  EXPECT_EQ(desktop.InputBox("終了時メッセージ", "", stored), stored);
+}
+
+TEST_F(ModalBoxesTest, MessageBoxesShowTitleTextAndOneButton) {
+  const std::string text = "\"Morvane.exe\"  version 2.0\r\n\r\n<b>x</b>";
+  struct Case {
+    const char* name;
+    std::function<void()> show;
+    QMessageBox::Icon icon;
+  };
+  const Case cases[] = {
+      {"message", [&] { desktop.ShowMessage("Morvane", text); }, QMessageBox::NoIcon},
+      {"error", [&] { desktop.ShowError("Morvane", text); }, QMessageBox::Critical},
+  };
+  for (const Case& c : cases) {
+    QMessageBox::Icon icon{};
+    QString title, text;
+    qsizetype buttons = 0;
+    ModalDriver driver([&](QWidget& widget) {
+      auto& box = static_cast<QMessageBox&>(widget);
+      icon = box.icon();
+      title = box.windowTitle();
+      text = box.text();
+      buttons = box.buttons().size();
+      QTest::keyClick(&box, Qt::Key_Return);
+    });
+    c.show();
+    EXPECT_EQ(icon, c.icon) << c.name;
+    EXPECT_EQ(title, QStringLiteral("Morvane")) << c.name;
+    EXPECT_EQ(text, QStringLiteral("\"Morvane.exe\"  version 2.0\n\n<b>x</b>")) << c.name;
+    EXPECT_EQ(buttons, 1) << c.name;
+  }
+}
+
+TEST_F(ModalBoxesTest, ColourChooserOpensWithTheColourAndGivesTheChoice) {
+  QColor offered;
+  ModalDriver choose([&](QWidget& widget) {
+    auto& dialog = static_cast<QColorDialog&>(widget);
+    offered = dialog.currentColor();
+    dialog.setCurrentColor(QColor(0x11, 0x22, 0x33));
+    dialog.accept();
+  });
+  EXPECT_EQ(desktop.ChooseColor(0x00FF8040), std::optional<uint32_t>(0x00332211));
+  EXPECT_EQ(offered, QColor(0x40, 0x80, 0xFF));
+
+  ModalDriver cancel([](QWidget& dialog) { static_cast<QDialog&>(dialog).reject(); });
+  EXPECT_EQ(desktop.ChooseColor(255), std::nullopt);
+}
+
+}  // namespace

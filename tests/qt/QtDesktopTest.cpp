@@ -1,0 +1,90 @@
+#include "QtDesktop.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QTimer>
+#include <QWidget>
+#include <filesystem>
+
+#include "FakeLineEvents.h"
+#include "ModalDriver.h"
+#include "TempDir.h"
+
+namespace {
+
+class QtDesktopTest : public ::testing::Test {
+ protected:
+  // Ends a loop that would otherwise never end, and tells.
+  void Watchdog() {
+    QTimer::singleShot(5000, &watchdogContext, [this] {
+      watchdogFired = true;
+      QCoreApplication::exit(1);
+    });
+  }
+
+  qtport::QtDesktop desktop;
+  FakeLineEvents events;
+  QObject watchdogContext;
+  bool watchdogFired = false;
+};
+
+TEST_F(QtDesktopTest, WorkAreaHasExclusiveRightAndBottom) {
+  // The offscreen platform's one screen is 800 x 800 with nothing docked.
+  EXPECT_EQ(desktop.WorkArea(), (port::Rect{0, 0, 800, 800}));
+}
+
+TEST_F(QtDesktopTest, OnlyFilesExist) {
+  TempDir dir;
+  WriteFileBytes(dir.File("Morvane20.txt"), "help");
+  std::filesystem::create_directory(dir.Path() / "folder.txt");
+  EXPECT_TRUE(desktop.FileExists(dir.File("Morvane20.txt")));
+  EXPECT_FALSE(desktop.FileExists(dir.File("folder.txt")));
+  EXPECT_FALSE(desktop.FileExists(dir.File("missing.txt")));
+}
+
+TEST_F(QtDesktopTest, LoopEndsWhenTheLineCloses) {
+  const auto line = desktop.CreateLineWindow(events);
+  line->SetBounds({0, 0, 10, 1});
+  line->Show();
+  QTimer::singleShot(0, dynamic_cast<QWidget*>(line.get()), [&] { line->Close(); });
+  Watchdog();
+  desktop.RunMessageLoop();
+  EXPECT_FALSE(watchdogFired);
+  EXPECT_EQ(events.closeQueries, 1);
+}
+
+TEST_F(QtDesktopTest, LoopDoesNotStartForALineClosedBefore) {
+  const auto line = desktop.CreateLineWindow(events);
+  line->Show();
+  line->Close();
+  Watchdog();
+  desktop.RunMessageLoop();
+  EXPECT_FALSE(watchdogFired);
+}
+
+// With the line hidden for want of length, the box is the last window to
+// close; that must not end the program.
+TEST_F(QtDesktopTest, ClosingABoxWhileTheLineIsHiddenKeepsTheLoop) {
+  const auto line = desktop.CreateLineWindow(events);
+  auto* lineWidget = dynamic_cast<QWidget*>(line.get());
+  line->SetBounds({0, 0, 0, 1});
+  line->Show();
+  bool ranAfterBox = false;
+  ModalDriver closeBox([](QWidget& box) { static_cast<QDialog&>(box).accept(); });
+  QTimer::singleShot(0, lineWidget, [&] {
+    desktop.ShowMessage("Morvane", "time is up");
+    QTimer::singleShot(100, lineWidget, [&] {
+      ranAfterBox = true;
+      line->Close();
+    });
+  });
+  Watchdog();
+  desktop.RunMessageLoop();
+  EXPECT_TRUE(closeBox.Acted());
+  EXPECT_TRUE(ranAfterBox);
+  EXPECT_FALSE(watchdogFired);
+}
+
+}  // namespace

@@ -1,0 +1,211 @@
+#include "QtLineWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+
+#include "FakeLineEvents.h"
+#include "ModalDriver.h"
+
+namespace {
+
+class QtLineWindowTest : public ::testing::Test {
+ protected:
+  // A visible line, active, as after the program's first showing.
+  void ShowActive(const port::Bounds& bounds = {20, 30, 200, 5}) {
+    window.SetBounds(bounds);
+    window.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  }
+
+  [[nodiscard]] QList<QAction*> Actions() const { return window.actions(); }
+
+  FakeLineEvents events;
+  int closedCalls = 0;
+  qtport::QtLineWindow window{events, [this] { ++closedCalls; }};
+};
+
+TEST_F(QtLineWindowTest, PlacedExactlyAndHiddenWithoutArea) {
+  struct Case {
+    const char* name;
+    port::Bounds bounds;
+    bool visible;
+  };
+  const Case cases[] = {
+      {"ordinary", {5, 6, 700, 3}, true},
+      {"left of and above the screen", {-800, -2, 1600, 1}, true},
+      {"the longest window", {0, 10, 32767, 1}, true},
+      {"zero length", {5, 6, 0, 3}, false},
+      {"negative length", {5, 6, -40, 3}, false},
+      {"zero thickness", {5, 6, 700, 0}, false},
+  };
+  const port::Bounds before{1, 1, 1, 1};
+  window.SetBounds(before);
+  EXPECT_FALSE(window.isVisible()) << "placed before the first showing";
+  window.Show();
+  for (const Case& c : cases) {
+    window.SetBounds(before);
+    ASSERT_TRUE(window.isVisible()) << c.name;
+    window.SetBounds(c.bounds);
+    EXPECT_EQ(window.isVisible(), c.visible) << c.name;
+    EXPECT_EQ(window.GetBounds(), c.visible ? c.bounds : before) << c.name;
+  }
+  window.SetBounds({3, 4, 5, 6});
+  EXPECT_TRUE(window.isVisible()) << "shown again once it has an area";
+  EXPECT_EQ(window.geometry(), QRect(3, 4, 5, 6));
+}
+
+TEST_F(QtLineWindowTest, FilledWithTheColour) {
+  struct Case {
+    uint32_t bgr;
+    QColor rgb;
+  };
+  const Case cases[] = {
+      {0x000000FF, QColor(255, 0, 0)},
+      {0x00FF0000, QColor(0, 0, 255)},
+      {0x00123456, QColor(0x56, 0x34, 0x12)},
+  };
+  ShowActive({0, 0, 8, 4});
+  for (const Case& c : cases) {
+    window.SetColor(c.bgr);
+    EXPECT_EQ(window.grab().toImage().pixelColor(4, 2), c.rgb) << std::hex << c.bgr;
+  }
+}
+
+TEST_F(QtLineWindowTest, ActionsCarryCaptionAndCtrlShortcut) {
+  EXPECT_EQ(window.AddAction({"タイマー再設定(&T)", 'T'}), 0);
+  EXPECT_EQ(window.AddAction({"60分エンドレスタイマー(&6)", '6'}), 1);
+  const QList<QAction*> actions = Actions();
+  ASSERT_EQ(actions.size(), 2);
+  EXPECT_EQ(actions[0]->text(), QStringLiteral("タイマー再設定(&T)"));
+  EXPECT_EQ(actions[0]->shortcut().toString(QKeySequence::PortableText), QStringLiteral("Ctrl+T"));
+  EXPECT_EQ(actions[1]->shortcut().toString(QKeySequence::PortableText), QStringLiteral("Ctrl+6"));
+
+  window.SetActionCaption(0, "タイマー設定 1時間(&T)");
+  EXPECT_EQ(actions[0]->text(), QStringLiteral("タイマー設定 1時間(&T)"));
+}
+
+TEST_F(QtLineWindowTest, ShortcutsRunCommandsButNotFromTheKeypad) {
+  window.AddAction({"S", 'S'});
+  window.AddAction({"6", '6'});
+  ShowActive();
+  QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+  QTest::keyClick(&window, Qt::Key_6, Qt::ControlModifier | Qt::KeypadModifier);
+  QTest::keyClick(&window, Qt::Key_6, Qt::ControlModifier);
+  QTest::keyClick(&window, Qt::Key_S);
+  EXPECT_EQ(events.triggered, (std::vector<int>{0, 1}));
+}
+
+TEST_F(QtLineWindowTest, CheckMarksFollowTheCoreOnly) {
+  struct Case {
+    const char* name;
+    bool before;
+    std::optional<bool> coreSets;
+    bool after;
+  };
+  const Case cases[] = {
+      {"checked, left alone", true, std::nullopt, true},
+      {"unchecked, left alone", false, std::nullopt, false},
+      {"checked, cleared by the core", true, false, false},
+      {"unchecked, set by the core", false, true, true},
+  };
+  for (const Case& c : cases) {
+    const int index = window.AddAction({c.name, 'E'});
+    window.SetActionChecked(index, c.before);
+    events.onTrigger = [&](int i) {
+      if (c.coreSets) window.SetActionChecked(i, *c.coreSets);
+    };
+    QAction* action = Actions().at(index);
+    action->trigger();
+    EXPECT_EQ(events.triggered.back(), index) << c.name;
+    EXPECT_EQ(action->isChecked(), c.after) << c.name;
+  }
+}
+
+TEST_F(QtLineWindowTest, MenuHoldsTheEntriesInOrder) {
+  for (const char* caption : {"a", "b", "c"}) window.AddAction({caption, 'A'});
+  window.SetPopupMenu({0, std::nullopt, 2, std::nullopt, 1});
+  const auto* menu = window.findChild<QMenu*>();
+  ASSERT_NE(menu, nullptr);
+  QStringList shown;
+  for (const QAction* action : menu->actions()) {
+    shown << (action->isSeparator() ? QStringLiteral("-") : action->text());
+  }
+  EXPECT_EQ(shown, (QStringList{"a", "-", "c", "-", "b"}));
+}
+
+TEST_F(QtLineWindowTest, RightPressIsReportedThenOpensTheMenu) {
+  window.AddAction({"x", 'X'});
+  window.SetPopupMenu({0});
+  ShowActive();
+  std::size_t pressesWhenOpen = 0;
+  ModalDriver closeMenu(ActivePopup, [&](QWidget& menu) {
+    pressesWhenOpen = events.presses.size();
+    menu.close();
+  });
+  QTest::mouseClick(&window, Qt::RightButton, {}, QPoint(10, 2));
+  EXPECT_TRUE(closeMenu.Acted());
+  EXPECT_EQ(pressesWhenOpen, 1u);
+  EXPECT_EQ(events.presses, (std::vector<port::MouseButton>{port::MouseButton::Right}));
+}
+
+TEST_F(QtLineWindowTest, OtherButtonsAreReportedWithoutMenu) {
+  window.AddAction({"x", 'X'});
+  window.SetPopupMenu({0});
+  ShowActive();
+  ModalDriver closeMenu(ActivePopup, [](QWidget& menu) { menu.close(); });
+  QTest::mouseClick(&window, Qt::MiddleButton, {}, QPoint(10, 2));
+  QTest::mouseClick(&window, Qt::LeftButton, {}, QPoint(10, 2));
+  QTest::qWait(20);
+  EXPECT_FALSE(closeMenu.Acted());
+  EXPECT_EQ(events.presses,
+            (std::vector<port::MouseButton>{port::MouseButton::Middle, port::MouseButton::Left}));
+}
+
+// Offscreen there is no window manager to move the window: the line follows
+// the pointer itself until the button comes up.
+TEST_F(QtLineWindowTest, DragFollowsThePointerUntilRelease) {
+  ShowActive({100, 100, 200, 4});
+  bool dragReturned = false;
+  events.onPress = [&](port::MouseButton button) {
+    if (button != port::MouseButton::Left) return;
+    QTimer::singleShot(0, &window, [&] {
+      QTest::mouseMove(&window, QPoint(10, 52));
+      QTest::mouseRelease(&window, Qt::LeftButton, {}, QPoint(10, 52));
+    });
+    window.DragWithLeftButton();
+    dragReturned = true;
+  };
+  QTest::mousePress(&window, Qt::LeftButton, {}, QPoint(10, 2));
+  EXPECT_TRUE(dragReturned);
+  EXPECT_EQ(window.GetBounds(), (port::Bounds{100, 150, 200, 4}));
+}
+
+TEST_F(QtLineWindowTest, ActivationIsReported) {
+  ShowActive();
+  EXPECT_GE(events.activations, 1);
+}
+
+TEST_F(QtLineWindowTest, ClosingAsksTheCoreOnceAndEndsTheLoop) {
+  ShowActive();
+  window.Close();
+  window.Close();
+  EXPECT_EQ(events.closeQueries, 1);
+  EXPECT_EQ(closedCalls, 1);
+  EXPECT_FALSE(window.isVisible());
+  window.SetBounds({1, 2, 3, 4});
+  window.Show();
+  EXPECT_FALSE(window.isVisible()) << "a closed line stays closed";
+}
+
+TEST_F(QtLineWindowTest, CloseFromOutsideGoesThroughTheCore) {
+  ShowActive();
+  window.close();  // as the window manager's close request does
+  EXPECT_EQ(events.closeQueries, 1);
+  EXPECT_EQ(closedCalls, 1);
+}
+
+}  // namespace

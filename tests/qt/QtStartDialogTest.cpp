@@ -1,0 +1,156 @@
+#include "QtStartDialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QDateEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimeEdit>
+#include <QWindow>
+#include <functional>
+
+#include "Dialog/TForm1.h"
+#include "ModalDriver.h"
+
+namespace {
+
+// Like the core: every button ends the dialog.
+struct FakeStartEvents : port::StartDialogEvents {
+  std::function<void()> end;
+  int ok = 0, cancel = 0, now = 0;
+  void OkClicked() override { ++ok, end(); }
+  void CancelClicked() override { ++cancel, end(); }
+  void NowClicked() override { ++now, end(); }
+};
+
+class QtStartDialogTest : public ::testing::Test {
+ protected:
+  QtStartDialogTest() { events.end = [this] { dialog.EndModal(); }; }
+
+  [[nodiscard]] QPushButton* Button(const std::string& caption) {
+    for (QPushButton* b : dialog.findChildren<QPushButton*>()) {
+      if (b->text() == QString::fromStdString(caption)) return b;
+    }
+    return nullptr;
+  }
+  // The widget (or its inner editor) that has the focus inside the dialog.
+  [[nodiscard]] bool HasFocus(QWidget* widget) const {
+    QWidget* focus = dialog.focusWidget();
+    return focus == widget || widget->isAncestorOf(focus);
+  }
+
+  const port::StartDialogLayout layout = TForm1::Layout();
+  FakeStartEvents events;
+  qtport::QtStartDialog dialog{layout, events};
+  QDateEdit* date = dialog.findChild<QDateEdit*>();
+  QTimeEdit* time = dialog.findChild<QTimeEdit*>();
+};
+
+QRect Rect(const port::Bounds& b) { return QRect(b.left, b.top, b.width, b.height); }
+
+TEST_F(QtStartDialogTest, BuiltFromTheLayout) {
+  EXPECT_EQ(dialog.windowTitle(), QString::fromStdString(layout.caption));
+  EXPECT_EQ(dialog.minimumSize(), QSize(layout.clientWidth, layout.clientHeight));
+  EXPECT_EQ(dialog.maximumSize(), QSize(layout.clientWidth, layout.clientHeight));
+  EXPECT_TRUE(dialog.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  ASSERT_TRUE(date && time);
+  EXPECT_TRUE(date->calendarPopup());
+  EXPECT_EQ(date->geometry(), Rect(layout.datePicker));
+  EXPECT_EQ(time->geometry(), Rect(layout.timePicker));
+  QPushButton* ok = Button(layout.okCaption);
+  QPushButton* cancel = Button(layout.cancelCaption);
+  QPushButton* now = Button(layout.nowCaption);
+  ASSERT_TRUE(ok && cancel && now);
+  EXPECT_EQ(ok->geometry(), Rect(layout.okButton));
+  EXPECT_EQ(cancel->geometry(), Rect(layout.cancelButton));
+  EXPECT_EQ(now->geometry(), Rect(layout.nowButton));
+  EXPECT_TRUE(ok->isDefault());
+
+  QList<QWidget*> order;
+  const QList<QWidget*> controls{date, time, ok, cancel, now};
+  for (QWidget* w = date; order.size() < controls.size(); w = w->nextInFocusChain()) {
+    if (controls.contains(w)) order << w;
+  }
+  EXPECT_EQ(order, controls);
+}
+
+TEST_F(QtStartDialogTest, PickersKeepWhatTheCoreSets) {
+  struct Case {
+    port::CalendarDate date;
+    port::TimeOfDay time;
+  };
+  const Case cases[] = {
+      {{2006, 6, 4}, {1, 0, 0, 0}},
+      {{9999, 12, 31}, {23, 59, 59, 0}},
+      {{2000, 2, 29}, {0, 0, 1, 0}},
+  };
+  for (const Case& c : cases) {
+    dialog.SetDate(c.date);
+    dialog.SetTime(c.time);
+    EXPECT_EQ(dialog.GetDate(), c.date) << c.date.year;
+    EXPECT_EQ(dialog.GetTime(), c.time) << c.date.year;
+  }
+}
+
+TEST_F(QtStartDialogTest, EnterPressesOkUnlessAnotherButtonHasTheFocus) {
+  struct Case {
+    const char* name;
+    std::function<QWidget*()> focus;
+    int ok, cancel, now;
+  };
+  const Case cases[] = {
+      {"date picker", [&] { return date; }, 1, 0, 0},
+      {"time picker", [&] { return time; }, 1, 0, 0},
+      {"Cancel", [&] { return Button(layout.cancelCaption); }, 0, 1, 0},
+      {"Now", [&] { return Button(layout.nowCaption); }, 0, 0, 1},
+  };
+  for (const Case& c : cases) {
+    events.ok = events.cancel = events.now = 0;
+    ModalDriver press([&](QWidget&) {
+      QWidget* target = c.focus();
+      target->setFocus();
+      QTest::keyClick(dialog.focusWidget(), Qt::Key_Return);
+    });
+    dialog.ShowModal();
+    EXPECT_EQ(events.ok, c.ok) << c.name;
+    EXPECT_EQ(events.cancel, c.cancel) << c.name;
+    EXPECT_EQ(events.now, c.now) << c.name;
+  }
+}
+
+TEST_F(QtStartDialogTest, EscapeStaysAndTheCloseBoxCancels) {
+  bool openAfterEscape = false;
+  ModalDriver driver([&](QWidget&) {
+    QTest::keyClick(dialog.focusWidget(), Qt::Key_Escape);
+    openAfterEscape = dialog.isVisible();
+    dialog.close();
+  });
+  dialog.ShowModal();
+  EXPECT_TRUE(openAfterEscape);
+  EXPECT_EQ(events.cancel, 1);
+  EXPECT_EQ(events.ok, 0);
+  EXPECT_FALSE(dialog.isVisible());
+}
+
+TEST_F(QtStartDialogTest, OpensWithTheDatePickerFocusedWhereItWasLeft) {
+  bool dateFocused = false;
+  ModalDriver moveAway([&](QWidget&) {
+    dateFocused = HasFocus(date);
+    dialog.windowHandle()->setPosition(37, 41);  // as the window manager moves it
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return dialog.geometry().topLeft() == QPoint(37, 41); }));
+    Button(layout.cancelCaption)->click();
+  });
+  dialog.ShowModal();
+  EXPECT_TRUE(dateFocused);
+
+  QPoint reopenedAt;
+  ModalDriver look([&](QWidget&) {
+    reopenedAt = dialog.geometry().topLeft();
+    Button(layout.okCaption)->click();
+  });
+  dialog.ShowModal();
+  EXPECT_EQ(reopenedAt, QPoint(37, 41));
+}
+
+}  // namespace
