@@ -1,0 +1,392 @@
+#!/usr/bin/env python3
+"""End-to-end cases: the real program under Xvfb and icewm, checked from
+outside (window geometry and state, the settings file).
+
+    e2e.py --program build/Morvane --case geometry
+"""
+
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import time
+from datetime import datetime, timedelta
+
+from xsession import (SKIP, Failure, Program, XSession, check, make_workdir, missing_tools,
+                      poll, write_settings)
+
+CASES = {}
+
+
+def case(function):
+    CASES[function.__name__.removeprefix("case_").replace("_", "-")] = function
+    return function
+
+
+def text(moment):
+    return moment.strftime("%Y/%m/%d %H:%M:%S")
+
+
+def now():
+    return datetime.now().replace(microsecond=0)
+
+
+def settings(**changes):
+    """All fifteen keys, so nothing depends on the defaults."""
+    values = dict(Start=text(now()), Timer=3600, HorizontalTrue=1, VectorTrue=1,
+                  DialogMessageTrue=0, DialogMessage="時間がきました、お次は？", Width=1,
+                  Height=1, Top=100, Left=100, EndlessTrue=0, EndlessCounter=0, ContinueTrue=1,
+                  Color=255, IconTrue=1)
+    values.update(changes)
+    return values
+
+
+def line_bounds(work_area, horizontal, vector, length, top, height, left, width):
+    """Where the line must stand: the placement rule, seen from outside."""
+    wa_left, wa_top, wa_width, wa_height = work_area
+    if horizontal:
+        x = wa_left if vector else wa_left + wa_width - length
+        return (x, top, length, height)
+    y = wa_top if vector else wa_top + wa_height - length
+    return (left, y, width, length)
+
+
+def near(actual, expected, tolerance=1):
+    return all(abs(a - e) <= tolerance for a, e in zip(actual, expected))
+
+
+def run_program(x, program, workdir, name, values, args=()):
+    return Program(x, program, os.path.join(workdir, name), values, args)
+
+
+@case
+def case_geometry(program, workdir, **_):
+    """The four orientation and direction cases against the work area that a
+    taskbar at the top leaves, a quarter of the period left."""
+    with XSession(workdir, taskbar_at_top=True) as x:
+        work_area = x.work_area
+        check(work_area[1] > 0, f"taskbar at the top, yet the work area is {work_area}")
+        period = 86400  # one pixel in 45 s: the length holds still while looked at
+        for horizontal, vector in ((1, 1), (1, 0), (0, 1), (0, 0)):
+            start = now() - timedelta(seconds=period * 3 // 4)
+            values = settings(Start=text(start), Timer=period, HorizontalTrue=horizontal,
+                              VectorTrue=vector, Top=200, Height=3, Left=300, Width=4)
+            p = run_program(x, program, workdir, f"h{horizontal}v{vector}", values)
+            try:
+                p.line()
+
+                def expected():
+                    left_fraction = 1 - (datetime.now() - start).total_seconds() / period
+                    extent = work_area[2] if horizontal else work_area[3]
+                    return line_bounds(work_area, horizontal, vector,
+                                       round(extent * left_fraction), 200, 3, 300, 4)
+
+                try:
+                    p.line_geometry(lambda g: near(g, expected()), timeout=5)
+                except Failure:
+                    raise Failure(f"HorizontalTrue={horizontal} VectorTrue={vector}: line at "
+                                  f"{x.geometry(p.window)}, expected {expected()}")
+                p.exit_by_ctrl_x()
+            finally:
+                p.stop()
+
+
+@case
+def case_argument(program, workdir, **_):
+    """The first argument is the period; it is saved at the end."""
+    with XSession(workdir) as x:
+        p = run_program(x, program, workdir, "run", settings(Timer=3600), args=("90", "5"))
+        try:
+            p.line()
+            p.exit_by_ctrl_x()
+            check(p.settings()["Timer"] == "90", f"Timer={p.settings()['Timer']}")
+        finally:
+            p.stop()
+
+
+@case
+def case_period_prompt(program, workdir, **_):
+    """Ctrl+T asks for the period with the current one selected; the answer is kept."""
+    with XSession(workdir) as x:
+        p = run_program(x, program, workdir, "run", settings(Timer=3600))
+        try:
+            p.line()
+            prompt = p.key_for_window("ctrl+t")
+            x.type_text(prompt, "120")  # replaces the selected default
+            x.key(prompt, "Return")
+            poll("the prompt to close", lambda: prompt not in x.visible_windows(p.proc.pid))
+            p.exit_by_ctrl_x()
+            check(p.settings()["Timer"] == "120", f"Timer={p.settings()['Timer']}")
+        finally:
+            p.stop()
+
+
+@case
+def case_period_end(program, workdir, **_):
+    """A period that runs out without endless mode or message ends the program."""
+    with XSession(workdir) as x:
+        start = now() - timedelta(seconds=8)
+        p = run_program(x, program, workdir, "run", settings(Start=text(start)), args=("10",))
+        try:
+            p.line()
+            code = p.exited(timeout=15)
+            check(code == 0, f"exit code {code}: {p.stderr()}")
+            check(datetime.now() >= start + timedelta(seconds=9.5), "ended before its time")
+            check(p.settings()["Timer"] == "10", "the period from the argument is saved")
+        finally:
+            p.stop()
+
+
+@case
+def case_endless(program, workdir, bare_window=None, **_):
+    """In endless mode the period starts again. The line comes back without a
+    taskbar button when it has none, and without taking the focus from the
+    window the user works in; a click still gives it the focus."""
+    check(bare_window is not None, "--bare-window is needed")
+    with XSession(workdir) as x:
+        start = now() - timedelta(seconds=8)
+        values = settings(Start=text(start), EndlessTrue=1, IconTrue=0, Top=300, Height=6)
+        p = run_program(x, program, workdir, "run", values, args=("10",))
+        other = None
+        try:
+            line = p.line()
+            other = subprocess.Popen([bare_window, "500", "600", "300", "20"], env=x.env)
+            work = poll("another window", lambda: x.visible_windows(other.pid, "bare_window"))[0]
+            x.focus(work)
+            restarted = start + timedelta(seconds=10)
+            poll("the next period", lambda: datetime.now() > restarted + timedelta(seconds=1.5),
+                 timeout=15)
+            check(p.proc.poll() is None, "the program ended in endless mode")
+            poll("the line back", lambda: line in x.visible_windows(p.proc.pid), timeout=5)
+            check("_NET_WM_STATE_SKIP_TASKBAR" in x.net_wm_state(line),
+                  "the line came back with a taskbar button")
+            check(x.active_window() == work, "the line took the focus when it came back")
+            left, top, _, height = x.geometry(line)
+            x.run("xdotool", "mousemove", str(left + 50), str(top + height // 2), "click", "2")
+            poll("a click to focus the line", lambda: x.active_window() == line)
+            p.exit_by_ctrl_x()
+            saved = p.settings()
+            check(saved["Start"] == text(restarted), f"Start={saved['Start']}")
+            check(saved["EndlessCounter"] == "1", f"EndlessCounter={saved['EndlessCounter']}")
+        finally:
+            p.stop()
+            if other:
+                other.kill()
+                other.wait()
+
+
+@case
+def case_menu(program, workdir, artifacts=None, **_):
+    """A right click opens the menu of 26 entries."""
+    with XSession(workdir) as x:
+        p = run_program(x, program, workdir, "run", settings(Top=300, Height=6))
+        try:
+            line = p.line()
+            left, top, width, height = p.line_geometry(lambda g: g[2] > 200)
+            x.run("xdotool", "mousemove", str(left + 100), str(top + height // 2), "click", "3")
+            menu = p.new_window([line])
+            _, _, menu_width, menu_height = x.geometry(menu)
+            check(menu_height > 26 * 15 and menu_width > 150,
+                  f"menu of {menu_width}x{menu_height} cannot hold 26 entries")
+            if artifacts:
+                x.screenshot(os.path.join(artifacts, "e2e-menu.png"))
+            x.run("xdotool", "key", "Escape")  # the menu holds the keyboard
+            poll("the menu to close", lambda: menu not in x.visible_windows(p.proc.pid))
+            p.exit_by_ctrl_x()
+        finally:
+            p.stop()
+
+
+def drag(x, start, offset):
+    """Presses the left button at start, moves by offset in steps, releases."""
+    x.run("xdotool", "mousemove", str(start[0]), str(start[1]), "mousedown", "1")
+    for step in (1, 2, 3, 4):
+        time.sleep(0.05)
+        x.run("xdotool", "mousemove", str(start[0] + offset[0] * step // 4),
+              str(start[1] + offset[1] * step // 4))
+    time.sleep(0.1)
+    x.run("xdotool", "mouseup", "1")
+
+
+@case
+def case_drag(program, workdir, **_):
+    """Drags move the line across its edge; the drop is saved as Top and Left.
+    The window manager moves the window; without one the line follows the
+    pointer itself."""
+    for window_manager in (True, False):
+        with XSession(os.path.join(workdir, str(window_manager)),
+                      window_manager=window_manager) as x:
+            start = now() - timedelta(seconds=43200)
+            values = settings(Start=text(start), Timer=86400, Top=300, Height=6)
+            p = run_program(x, program, workdir, f"wm-{window_manager}", values)
+            try:
+                p.line()
+                left, top, width, _ = p.line_geometry(lambda g: g[2] > 200)
+                work_left = x.work_area[0]
+                # Down by 200, then back up by 100: a second drag after the
+                # window manager had the pointer to itself.
+                for offset, dropped_top in (((40, 200), top + 200), ((20, -100), top + 100)):
+                    drag(x, (work_left + 100, dropped_top - offset[1] + 3), offset)
+                    try:
+                        p.line_geometry(lambda g: g[:2] == (work_left, dropped_top) and
+                                        near(g[2:], (width, 6)))
+                    except Failure:
+                        raise Failure(f"window manager {window_manager}: line dropped at "
+                                      f"{x.geometry(p.window)}, expected top {dropped_top}")
+                p.exit_by_ctrl_x()
+                saved = p.settings()
+                check((saved["Top"], saved["Left"]) == (str(top + 100), str(work_left + 20)),
+                      f"window manager {window_manager}: Top={saved['Top']} Left={saved['Left']}")
+            finally:
+                p.stop()
+
+
+@case
+def case_taskbar(program, workdir, **_):
+    """Ctrl+I hides and shows the taskbar button; IconTrue=0 hides it from the start."""
+    skip = "_NET_WM_STATE_SKIP_TASKBAR"
+    with XSession(workdir) as x:
+        p = run_program(x, program, workdir, "shown", settings(IconTrue=1))
+        try:
+            line = p.line()
+            check(skip not in x.net_wm_state(line), "a taskbar button is wanted")
+            p.key_until("ctrl+i", "the button to go", lambda: skip in x.net_wm_state(line))
+            check("_NET_WM_STATE_SKIP_PAGER" in x.net_wm_state(line), "no pager entry either")
+            p.key_until("ctrl+i", "the button to come back",
+                        lambda: skip not in x.net_wm_state(line))
+            p.exit_by_ctrl_x()
+            check(p.settings()["IconTrue"] == "1", "IconTrue back at 1")
+        finally:
+            p.stop()
+        p = run_program(x, program, workdir, "hidden", settings(IconTrue=0))
+        try:
+            line = p.line()
+            poll("no button from the start", lambda: skip in x.net_wm_state(line))
+            p.exit_by_ctrl_x()
+        finally:
+            p.stop()
+
+
+@case
+def case_read_only(program, workdir, **_):
+    """A read-only settings file: the error box at the close, the file untouched."""
+    with XSession(workdir) as x:
+        folder = os.path.join(workdir, "run")
+        os.makedirs(folder)
+        ini = os.path.join(folder, "Morvane.ini")
+        write_settings(ini, settings(Timer=3600))
+        os.chmod(ini, 0o444)
+        with open(ini, "rb") as f:
+            before = f.read()
+        p = Program(x, program, folder, None, args=("90",))
+        try:
+            p.line()
+            error_box = p.key_for_window("ctrl+x", name="^Morvane$")
+            check(p.proc.poll() is None, "the program ended before the error was shown")
+            x.key(error_box, "Return")
+            code = p.exited()
+            check(code == 0, f"exit code {code}")
+            with open(ini, "rb") as f:
+                check(f.read() == before, "the read-only file was changed")
+        finally:
+            p.stop()
+
+
+@case
+def case_start_dialog(program, workdir, **_):
+    """Ctrl+S opens the start dialog on top; Escape leaves it open, Enter is OK
+    and stores only a change; Alt+N fills in the current date and time."""
+    with XSession(workdir) as x:
+        start = now() - timedelta(seconds=600)
+        p = run_program(x, program, workdir, "run", settings(Start=text(start)))
+        try:
+            p.line()
+            dialog = p.key_for_window("ctrl+s")
+            check(x.geometry(dialog)[2:] == (216, 88), f"dialog of {x.geometry(dialog)[2:]}")
+            check("_NET_WM_STATE_ABOVE" in x.net_wm_state(dialog), "the dialog stays on top")
+            x.key(dialog, "Escape")
+            time.sleep(0.3)
+            check(dialog in x.visible_windows(p.proc.pid), "Escape closed the dialog")
+            x.key(dialog, "Return")
+            poll("OK to close the dialog", lambda: dialog not in x.visible_windows(p.proc.pid))
+
+            dialog = p.key_for_window("ctrl+s")
+            x.key(dialog, "alt+n")
+            pressed_now = datetime.now()
+            x.key(dialog, "Return")
+            poll("OK to close the dialog", lambda: dialog not in x.visible_windows(p.proc.pid))
+            p.exit_by_ctrl_x()
+            saved = datetime.strptime(p.settings()["Start"], "%Y/%m/%d %H:%M:%S")
+            check(abs((saved - pressed_now).total_seconds()) < 3,
+                  f"Start={saved} after Now and OK at {pressed_now}")
+        finally:
+            p.stop()
+
+
+@case
+def case_no_display(program, workdir, **_):
+    """Without any display the program says so and fails."""
+    env = {k: v for k, v in os.environ.items()
+           if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
+    result = subprocess.run([program], cwd=workdir, env=env, capture_output=True, text=True,
+                            timeout=30)
+    check(result.returncode != 0, "exit code 0 without a display")
+    check("no X display" in result.stderr, f"stderr: {result.stderr!r}")
+
+
+@case
+def case_install(program, workdir, build_dir=None, cmake="cmake", **_):
+    """The installed program, started through its link in bin/, keeps its
+    settings beside the real program file."""
+    check(build_dir is not None, "--build-dir is needed")
+    prefix = os.path.join(workdir, "prefix")
+    subprocess.run([cmake, "--install", build_dir, "--prefix", prefix], check=True,
+                   stdout=subprocess.DEVNULL)
+    link = os.path.join(prefix, "bin", "morvane")
+    home = os.path.join(prefix, "lib", "morvane")
+    check(os.readlink(link) == "../lib/morvane/Morvane", f"link to {os.readlink(link)}")
+    for path in ("lib/morvane/Morvane20.txt", "share/applications/morvane.desktop",
+                 "share/icons/hicolor/scalable/apps/morvane.svg"):
+        check(os.path.isfile(os.path.join(prefix, path)), f"{path} not installed")
+    with XSession(workdir) as x:
+        p = Program(x, link, os.path.join(workdir, "run"), args=("90",), copy=False)
+        try:
+            p.line()
+            p.exit_by_ctrl_x()
+        finally:
+            p.stop()
+    check(p.ini == os.path.join(home, "Morvane.ini") and p.settings()["Timer"] == "90",
+          "settings beside the real program")
+    check(not os.path.exists(os.path.join(prefix, "bin", "Morvane.ini")), "settings in bin/")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--case", required=True, choices=sorted(CASES))
+    parser.add_argument("--build-dir")
+    parser.add_argument("--cmake", default="cmake")
+    parser.add_argument("--artifacts")
+    parser.add_argument("--bare-window")
+    options = parser.parse_args()
+    missing = missing_tools()
+    if missing and options.case != "no-display":
+        print("skipped, missing: " + " ".join(missing))
+        return SKIP
+    workdir = make_workdir()
+    began = time.monotonic()
+    try:
+        CASES[options.case](os.path.abspath(options.program), workdir,
+                            build_dir=options.build_dir, cmake=options.cmake,
+                            artifacts=options.artifacts, bare_window=options.bare_window)
+    except Failure as failure:
+        print(f"FAILED {options.case}: {failure} (files kept in {workdir})")
+        return 1
+    print(f"passed {options.case} in {time.monotonic() - began:.1f} s")
+    shutil.rmtree(workdir, ignore_errors=True)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,449 @@
+#!/usr/bin/env python3
+"""End-to-end tests of the Windows program: the real Morvane.exe under Wine on
+Xvfb with icewm (taskbar at the top, so the work area starts below it),
+driven with xdotool and checked from outside, as a person would: where the
+line stands, which windows open, what the settings file holds afterwards.
+
+Usage: windows_e2e.py [--exe Morvane.exe] [--case NAME]...
+Without --exe (or MORVANE_WINDOWS_EXE) it cross-builds the program with
+scripts/build-windows.sh. Exits 77 (skipped) when Wine, the X tools or, for
+the build, mingw-w64 are missing."""
+
+import argparse
+import datetime
+import os
+import re
+import shutil
+import subprocess
+import sys
+import time
+import traceback
+
+from winesession import (SKIP, Failure, WindowsProgram, WinePrefix, XSession, check,
+                         make_workdir, missing_tools, missing_wine_tools, poll)
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+CASES = {}
+
+DEFAULTS = {
+    "Start": "2006/06/04 01:00:00", "Timer": "3600", "HorizontalTrue": "1", "VectorTrue": "1",
+    "DialogMessageTrue": "0", "DialogMessage": "時間がきました、お次は？", "Width": "1",
+    "Height": "1", "Top": "100", "Left": "100", "EndlessTrue": "1", "EndlessCounter": "0",
+    "ContinueTrue": "1", "Color": "255", "IconTrue": "1",
+}
+
+
+def case(function):
+    CASES[function.__name__.removeprefix("case_")] = function
+    return function
+
+
+def now():
+    return datetime.datetime.now().replace(microsecond=0)
+
+
+def text(moment):
+    return moment.strftime("%Y/%m/%d %H:%M:%S")
+
+
+def settings(**changes):
+    values = dict(DEFAULTS)
+    values.update({key: str(value) for key, value in changes.items()})
+    return values
+
+
+def near(actual, expected, tolerance):
+    return abs(actual - expected) <= tolerance
+
+
+def pixel(session, x, y):
+    """The colour on the screen at x, y as "#RRGGBB"."""
+    out = session.run("import", "-window", "root", "-crop", f"1x1+{x}+{y}", "-depth", "8",
+                      "txt:-")
+    match = re.search(r"#[0-9A-F]{6}", out)
+    return match.group(0) if match else out
+
+
+# ---- cases ----
+
+@case
+def case_geometry(prefix, exe, folder):
+    """The line along the work area icewm leaves, in all four orientation and
+    direction cases, switched with Ctrl+D and Ctrl+Z: half of a long period
+    is left, so the line is half the work area's extent."""
+    period = 7_200_000
+    start = now() - datetime.timedelta(seconds=period // 2)
+    values = dict(Timer=period, Start=text(start), EndlessTrue=0, Top=200, Height=6, Left=300,
+                  Width=4)
+    left, top, width, height = prefix.session.work_area_now()
+
+    def expected(horizontal, vector):
+        extent = width if horizontal else height
+        elapsed = (datetime.datetime.now() - start).total_seconds()
+        length = round(extent * (1 - elapsed / period))
+        if horizontal:
+            return (left if vector else left + width - length, 200, length, 6)
+        return (300, top if vector else top + height - length, 4, length)
+
+    program = WindowsProgram(prefix, exe, folder, settings(**values))
+    try:
+        program.line()
+        for keys, horizontal, vector in ((None, 1, 1), ("ctrl+d", 1, 0), ("ctrl+z", 0, 0),
+                                         ("ctrl+d", 0, 1)):
+            if keys:
+                program.key(keys)
+            want = expected(horizontal, vector)
+            try:
+                program.line_geometry(
+                    lambda g: all(near(a, b, 1) for a, b in zip(g, want)))
+            except Failure as e:
+                raise Failure(f"horizontal {horizontal}, vector {vector}: want {want}; {e}")
+        program.exit_by_ctrl_x()
+        stored = program.settings()
+        check((stored["HorizontalTrue"], stored["VectorTrue"]) == ("0", "1"),
+              f"orientation and direction stored as {stored}")
+    finally:
+        program.stop()
+
+
+@case
+def case_argument(prefix, exe, folder):
+    """The first argument is the period; a second one changes nothing."""
+    program = WindowsProgram(prefix, exe, folder, args=("90", "5"))
+    try:
+        program.line()
+        program.exit_by_ctrl_x()
+        check(program.settings()["Timer"] == "90", f"Timer={program.settings()['Timer']}")
+    finally:
+        program.stop()
+
+
+@case
+def case_period_prompt(prefix, exe, folder):
+    """Ctrl+T opens the period prompt with the current period selected, so
+    the typed answer replaces it; Enter confirms."""
+    program = WindowsProgram(prefix, exe, folder, settings(Timer=3600))
+    try:
+        program.line()
+        before = program.windows()
+        program.key("ctrl+t")
+        prompt = program.new_window(before, "^タイマー設定 1時間$")
+        prefix.session.type_text(prompt, "45")
+        prefix.session.key(prompt, "Return")
+        program.gone(prompt)
+        program.exit_by_ctrl_x()
+        check(program.settings()["Timer"] == "45", f"Timer={program.settings()['Timer']}")
+    finally:
+        program.stop()
+
+
+@case
+def case_period_end(prefix, exe, folder):
+    """A period that runs out ends the program by itself; with the end
+    message on, only once the message box has been closed."""
+    quiet = WindowsProgram(prefix, exe, os.path.join(folder, "quiet"),
+                           settings(Timer=2, EndlessTrue=0, ContinueTrue=0))
+    try:
+        quiet.line()
+        code = quiet.exited(timeout=15)
+        check(code == 0, f"exit code {code}")
+        check(quiet.settings()["Timer"] == "2", "settings not saved at the end")
+    finally:
+        quiet.stop()
+
+    told = WindowsProgram(prefix, exe, os.path.join(folder, "message"),
+                          settings(Timer=2, EndlessTrue=0, ContinueTrue=0, DialogMessageTrue=1))
+    try:
+        told.line()
+        before = told.windows()
+        message = told.new_window(before, "^Morvane$", timeout=15)
+        check(told.proc.poll() is None, "the program ended before the message was closed")
+        prefix.session.key(message, "Return")
+        code = told.exited()
+        check(code == 0, f"exit code {code}")
+    finally:
+        told.stop()
+
+
+@case
+def case_menu(prefix, exe, folder):
+    """A right click on the line opens the menu of the commands at the
+    pointer; its accelerator key E runs the endless command."""
+    program = WindowsProgram(prefix, exe, folder, settings(Top=200, Height=6))
+    try:
+        line = program.line()
+        program.line_geometry(lambda g: g[1] == 200 and g[2] > 40)
+        prefix.session.focus(line)
+        before = program.windows()
+        x, y = prefix.session.work_area_now()[0] + 40, 203
+        prefix.session.run("xdotool", "mousemove", str(x), str(y), "click", "3")
+        menu = program.new_window(before)
+        left, top, width, height = prefix.session.geometry(menu)
+        check(height > 200 and near(left, x, 40) and near(top, y, 40),
+              f"menu at {(left, top, width, height)} for a click at {(x, y)}")
+        prefix.session.run("xdotool", "key", "e")
+        program.gone(menu)
+        program.exit_by_ctrl_x()
+        check(program.settings()["EndlessTrue"] == "0", "the endless command did not run")
+    finally:
+        program.stop()
+
+
+@case
+def case_drag(prefix, exe, folder):
+    """Dragging the line with the left button moves it across its edge only:
+    the drop sets Top (and Left); the next tick puts the line back against
+    the work area's left edge."""
+    program = WindowsProgram(prefix, exe, folder, settings(Top=200, Height=6))
+    try:
+        program.line()
+        program.line_geometry(lambda g: g[1] == 200 and g[2] > 40)
+        area_left = prefix.session.work_area_now()[0]
+        x = area_left + 40
+        prefix.session.run("xdotool", "mousemove", str(x), "203", "mousedown", "1")
+        for y in (250, 320, 403):
+            prefix.session.run("xdotool", "mousemove", str(x + 30), str(y))
+            time.sleep(0.1)  # the window manager follows motion, not jumps
+        prefix.session.run("xdotool", "mouseup", "1")
+        program.line_geometry(lambda g: g[0] == area_left and near(g[1], 400, 1))
+        program.exit_by_ctrl_x()
+        stored = program.settings()
+        check(near(int(stored["Top"]), 400, 1) and near(int(stored["Left"]), area_left + 30, 1),
+              f"Top={stored['Top']} Left={stored['Left']}")
+    finally:
+        program.stop()
+
+
+@case
+def case_taskbar(prefix, exe, folder):
+    """IconTrue=0 hides the taskbar button from the first activation on;
+    Ctrl+I shows it and hides it again. The line itself never has one."""
+    program = WindowsProgram(prefix, exe, folder, settings(IconTrue=0))
+    try:
+        program.line()
+        poll("no taskbar button", lambda: not program.taskbar_buttons())
+        program.key("ctrl+i")
+        buttons = poll("a taskbar button", program.taskbar_buttons)
+        check(buttons == program.windows("^Morvane$"), "the button is not the program's own")
+        program.key("ctrl+i")
+        poll("the button to go", lambda: not program.taskbar_buttons())
+        program.key("ctrl+i")
+        poll("the button again", program.taskbar_buttons)
+        program.exit_by_ctrl_x()
+        check(program.settings()["IconTrue"] == "1", "IconTrue not stored")
+    finally:
+        program.stop()
+
+
+@case
+def case_settings_bytes(prefix, exe, folder):
+    """A settings file with Japanese text in CP932, CRLF line ends, a comment
+    and other sections: Ctrl+E changes EndlessTrue, and every other byte of
+    the file stays as it was."""
+    keys = settings(Start=text(now() - datetime.timedelta(seconds=10)),
+                    DialogMessage="お疲れさま～①、次へ")
+    lines = ["; 手で書いたコメント", "[Other]", "Name=値はそのまま", "", "[Morvane]"]
+    lines += [f"{key}={value}" for key, value in keys.items()]
+    lines += ["", "[Tail]", "Last=1"]
+    original = ("\r\n".join(lines) + "\r\n").encode("cp932")
+    program = WindowsProgram(prefix, exe, folder, settings_bytes=original)
+    try:
+        program.line()
+        program.key("ctrl+e")
+        program.exit_by_ctrl_x()
+        expected = original.replace(b"\r\nEndlessTrue=1\r\n", b"\r\nEndlessTrue=0\r\n")
+        written = program.settings_bytes()
+        check(written == expected, f"file written as {written!r}")
+    finally:
+        program.stop()
+
+
+@case
+def case_start_dialog(prefix, exe, folder):
+    """Ctrl+S opens the start dialog with a 216 x 88 client area. Escape does
+    not close it; its close box (Alt+F4 through the window manager) acts as
+    Cancel; Now then Enter (OK, the default button) stores the current date
+    and time as the start."""
+    ahead = "2030/01/01 00:00:00"
+
+    def open_dialog(program):
+        before = program.windows()
+        program.key("ctrl+s")
+        dialog = program.new_window(before, "^タイマー開始時間$")
+        geometry = prefix.session.geometry(dialog)
+        check(geometry[2:] == (216, 88), f"dialog client area {geometry[2:]}")
+        return dialog
+
+    cancelled = WindowsProgram(prefix, exe, os.path.join(folder, "cancel"), settings(Start=ahead))
+    try:
+        cancelled.line()
+        dialog = open_dialog(cancelled)
+        prefix.session.key(dialog, "Escape")
+        time.sleep(0.5)  # long enough for a close to show
+        check(dialog in cancelled.windows(), "Escape closed the dialog")
+        prefix.session.key(dialog, "alt+n")
+        prefix.session.key(dialog, "alt+F4")
+        cancelled.gone(dialog)
+        cancelled.exit_by_ctrl_x()
+        check(cancelled.settings()["Start"] == ahead, f"Start={cancelled.settings()['Start']}")
+    finally:
+        cancelled.stop()
+
+    confirmed = WindowsProgram(prefix, exe, os.path.join(folder, "ok"), settings(Start=ahead))
+    try:
+        confirmed.line()
+        dialog = open_dialog(confirmed)
+        prefix.session.key(dialog, "alt+n")
+        clicked = now()
+        prefix.session.key(dialog, "Return")
+        confirmed.gone(dialog)
+        confirmed.exit_by_ctrl_x()
+        start = datetime.datetime.strptime(confirmed.settings()["Start"], "%Y/%m/%d %H:%M:%S")
+        check(near((start - clicked).total_seconds(), 0, 3), f"Start={start}, Now at {clicked}")
+    finally:
+        confirmed.stop()
+
+
+@case
+def case_outside_close(prefix, exe, folder):
+    """A close from the window manager runs the close query: the program
+    ends and writes a settings file with the fifteen keys."""
+    program = WindowsProgram(prefix, exe, folder)
+    try:
+        program.line()
+        program.key("alt+F4")
+        code = program.exited()
+        check(code == 0, f"exit code {code}")
+        check(set(program.settings()) == set(DEFAULTS), f"keys {sorted(program.settings())}")
+    finally:
+        program.stop()
+
+
+@case
+def case_save_error(prefix, exe, folder):
+    """A settings file that cannot be written (here a folder in its place) is
+    reported in an error box at the quit, and the program still ends."""
+    os.makedirs(os.path.join(folder, "Morvane.ini"))
+    program = WindowsProgram(prefix, exe, folder, args=("90",))
+    try:
+        program.line()
+        before = program.windows()
+        program.key("ctrl+x")
+        error = program.new_window(before, "^Morvane$")
+        check(program.proc.poll() is None, "the program ended before the error box was closed")
+        prefix.session.key(error, "Return")
+        code = program.exited()
+        check(code == 0, f"exit code {code}")
+    finally:
+        program.stop()
+
+
+@case
+def case_colour(prefix, exe, folder):
+    """The line shows its colour setting (0x00BBGGRR: 0x00FF8000 is
+    RGB 0, 128, 255). Ctrl+O opens the system's colour chooser; Escape
+    cancels it and the colour stays."""
+    program = WindowsProgram(prefix, exe, folder, settings(Color=0x00FF8000, Top=200, Height=6))
+    try:
+        program.line()
+        x = prefix.session.work_area_now()[0] + 10
+        poll("the line in its colour", lambda: pixel(prefix.session, x, 203) == "#0080FF")
+        before = program.windows()
+        program.key("ctrl+o")
+        chooser = program.new_window(before)
+        prefix.session.key(chooser, "Escape")
+        program.gone(chooser)
+        program.exit_by_ctrl_x()
+        check(program.settings()["Color"] == str(0x00FF8000),
+              f"Color={program.settings()['Color']}")
+    finally:
+        program.stop()
+
+
+@case
+def case_help(prefix, exe, folder):
+    """Ctrl+H opens Morvane20.txt beside the program with the desktop's viewer
+    (Notepad); without the file the program says so in a message box."""
+    present = os.path.join(folder, "present")
+    os.makedirs(present)
+    with open(os.path.join(present, "Morvane20.txt"), "w") as f:
+        f.write("help\r\n")
+    program = WindowsProgram(prefix, exe, present)
+    try:
+        program.line()
+        program.key("ctrl+h")
+        viewer = poll("Notepad with the help file", lambda: prefix.session.run(
+            "xdotool", "search", "--onlyvisible", "--name", "^Morvane20.txt - Notepad$",
+            check_result=False).split())
+        prefix.session.key(int(viewer[0]), "alt+F4")
+        program.exit_by_ctrl_x()
+    finally:
+        program.stop()
+
+    program = WindowsProgram(prefix, exe, os.path.join(folder, "missing"))
+    try:
+        program.line()
+        before = program.windows()
+        program.key("ctrl+h")
+        message = program.new_window(before, "^Morvane$")
+        prefix.session.key(message, "Return")
+        program.gone(message)
+        program.exit_by_ctrl_x()
+    finally:
+        program.stop()
+
+
+# ---- running ----
+
+def windows_program(args):
+    """The program to test, cross-built when none is given."""
+    exe = args.exe or os.environ.get("MORVANE_WINDOWS_EXE")
+    if exe:
+        return exe
+    if shutil.which("x86_64-w64-mingw32-g++") is None:
+        print("SKIP: no mingw-w64 to build Morvane.exe (g++-mingw-w64-x86-64)")
+        sys.exit(SKIP)
+    subprocess.run([os.path.join(ROOT, "scripts", "build-windows.sh")], check=True,
+                   stdout=subprocess.DEVNULL)
+    return os.path.join(ROOT, "build-win", "Morvane.exe")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--exe")
+    parser.add_argument("--case", action="append", choices=sorted(CASES))
+    args = parser.parse_args()
+    missing = missing_tools() + missing_wine_tools()
+    if missing:
+        print("SKIP: missing " + ", ".join(missing))
+        return SKIP
+    program = windows_program(args)
+    workdir = make_workdir()
+    # A copy, so that a build running meanwhile cannot change the program
+    # under test.
+    exe = shutil.copy2(program, os.path.join(workdir, "Morvane.exe"))
+    failed = []
+    began = time.monotonic()
+    try:
+        with XSession(workdir, taskbar_at_top=True) as session:
+            prefix = WinePrefix(session, workdir)
+            try:
+                for name in args.case or CASES:
+                    t0 = time.monotonic()
+                    try:
+                        CASES[name](prefix, exe, os.path.join(workdir, "case-" + name))
+                        print(f"PASS {name} ({time.monotonic() - t0:.1f} s)", flush=True)
+                    except Exception:  # noqa: BLE001 - report every case
+                        failed.append(name)
+                        print(f"FAIL {name}:\n{traceback.format_exc()}", flush=True)
+            finally:
+                prefix.close()
+    finally:
+        shutil.rmtree(workdir, ignore_errors=True)
+    print(f"{len(failed)} failed of {len(args.case or CASES)} in "
+          f"{time.monotonic() - began:.0f} s")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,143 @@
+"""The Windows program under Wine on the X session of tests/e2e: a Wine prefix
+of these tests' own under a temporary folder (never ~/.wine), prepared once
+with a persistent wineserver, and the program run from a folder of its own."""
+
+import os
+import shutil
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+from xsession import (  # noqa: E402,F401
+    SKIP, Failure, XSession, check, make_workdir, missing_tools, poll, read_settings,
+    write_settings)
+
+WINE_TOOLS = ("wine", "wineboot", "wineserver")
+
+
+def missing_wine_tools():
+    return [t for t in WINE_TOOLS if shutil.which(t) is None]
+
+
+class WinePrefix:
+    """A new prefix on the session's display; Japanese menus need a font for
+    "MS UI Gothic", which the prefix maps to IPAGothic."""
+
+    def __init__(self, session, workdir):
+        self.session = session
+        data = os.path.join(workdir, "xdg-data")
+        config = os.path.join(workdir, "xdg-config")
+        wineprefix = os.path.join(workdir, "prefix")
+        for folder in (data, config, wineprefix):
+            os.makedirs(folder)
+        self.env = dict(session.env, WINEPREFIX=wineprefix,
+                        WINEDEBUG="-all",
+                        WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d",
+                        XDG_DATA_HOME=data, XDG_CONFIG_HOME=config)
+        # Persistent, so that each start of the program does not wait for a
+        # new server.
+        self.run("wineserver", "-p")
+        self.run("wineboot", "-i", timeout=180)
+        self.run("wine", "reg", "add", r"HKCU\Software\Wine\Fonts\Replacements",
+                 "/v", "MS UI Gothic", "/d", "IPAGothic", "/f")
+        # Windows opens text files with Notepad; a new Wine 8 prefix knows
+        # the text file type but does not link ".txt" to it.
+        self.run("wine", "reg", "add", r"HKCR\.txt", "/ve", "/d", "txtfile", "/f")
+
+    def run(self, *args, timeout=60):
+        # No pipes: the wineserver and Wine's services outlive the command and
+        # would hold them open.
+        result = subprocess.run(args, env=self.env, stdout=subprocess.DEVNULL,
+                                stderr=subprocess.DEVNULL, timeout=timeout)
+        check(result.returncode == 0, f"{' '.join(args)} failed with {result.returncode}")
+
+    def close(self):
+        """Ends every process of this prefix, and only of this one."""
+        for action in ("-k", "-w"):
+            subprocess.run(["wineserver", action], env=self.env, stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL, timeout=30)
+
+
+class WindowsProgram:
+    """Morvane.exe copied into a folder of its own, with its settings file,
+    started under Wine. The line window is "Form0"; the window that carries
+    the taskbar button bears the application title "Morvane"."""
+
+    def __init__(self, prefix, exe, folder, settings=None, settings_bytes=None, args=()):
+        self.session = prefix.session
+        os.makedirs(folder, exist_ok=True)
+        self.path = os.path.join(folder, "Morvane.exe")
+        shutil.copy2(exe, self.path)
+        self.ini = os.path.join(folder, "Morvane.ini")
+        if settings is not None:
+            write_settings(self.ini, settings)
+        if settings_bytes is not None:
+            with open(self.ini, "wb") as f:
+                f.write(settings_bytes)
+        self.proc = subprocess.Popen(["wine", self.path, *args], cwd=folder, env=prefix.env,
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.window = None
+
+    def windows(self, name=""):
+        return self.session.visible_windows(self.proc.pid, name)
+
+    def line(self, timeout=15):
+        """The line window, once it is mapped; the keys go to it from now on."""
+        self.window = poll("the line window", lambda: (self.windows("^Form0$") or [None])[0],
+                           timeout)
+        return self.window
+
+    def line_geometry(self, wanted, timeout=10):
+        """Waits until the line's (left, top, width, height) satisfies wanted."""
+        def probe():
+            geometry = self.session.geometry(self.window)
+            return geometry if wanted(geometry) else None
+        try:
+            return poll("the line's geometry", probe, timeout)
+        except Failure:
+            raise Failure(f"the line stands at {self.session.geometry(self.window)}")
+
+    def new_window(self, before, name="", timeout=10):
+        """A window of the program that was not among before."""
+        def find():
+            fresh = [w for w in self.windows(name) if w not in before]
+            return fresh[0] if fresh else None
+        return poll(f"a new window {name}", find, timeout)
+
+    def gone(self, window, timeout=10):
+        poll("a window to close", lambda: window not in self.windows(), timeout)
+
+    def taskbar_buttons(self):
+        """The program's windows on the taskbar: managed and not skipped."""
+        listed = self.session.run("xprop", "-root", "_NET_CLIENT_LIST")
+        ids = [int(w, 16) for w in listed.split("#", 1)[-1].replace(",", " ").split()
+               if w.startswith("0x")]
+        mine = set(self.windows())
+        return [w for w in ids
+                if w in mine and "SKIP_TASKBAR" not in self.session.net_wm_state(w)]
+
+    def key(self, *keys, window=None):
+        self.session.key(window or self.window, *keys)
+
+    def exited(self, timeout=15):
+        """The exit code, once the program has ended; the exit under Wine can
+        take more than a second."""
+        poll("the program to end", lambda: self.proc.poll() is not None, timeout)
+        return self.proc.returncode
+
+    def exit_by_ctrl_x(self):
+        self.key("ctrl+x")
+        code = self.exited()
+        check(code == 0, f"exit code {code}")
+
+    def stop(self):
+        if self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.wait()
+
+    def settings(self):
+        return read_settings(self.ini)
+
+    def settings_bytes(self):
+        with open(self.ini, "rb") as f:
+            return f.read()
