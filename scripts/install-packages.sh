@@ -3,9 +3,9 @@
 # asking apt only for what is missing. Debian 12 or later.
 set -euo pipefail
 
-build=(cmake g++ make qt6-base-dev libxcb1-dev fonts-ipafont-gothic)
+build=(cmake g++ make qt6-base-dev libxcb1-dev fonts-ipafont-gothic xdg-utils)
 test=(libgtest-dev python3 xvfb icewm xdotool x11-utils imagemagick
-      g++-mingw-w64-x86-64 wine wine64 zip)
+      g++-mingw-w64-x86-64 wine wine64)
 
 case "${1:-}" in
   run) wanted=("${build[@]}") ;;
