@@ -1,7 +1,7 @@
 #include "Form0/TAction.h"
 
-TAction::TAction(port::LineWindow& window, const port::ActionSpec& spec)
-    : FWindow(window), FIndex(window.AddAction(spec)), FCaption(spec.caption) {}
+TAction::TAction(port::LineWindow& window, const port::ActionSpec& definition)
+    : FWindow(window), FIndex(window.AddAction(definition)), FCaption(definition.caption) {}
 
 void TAction::SetCaption(const std::string& caption) {
   FCaption = caption;

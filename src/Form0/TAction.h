@@ -8,7 +8,7 @@
 
 class TAction {
  public:
-  TAction(port::LineWindow& window, const port::ActionSpec& spec);
+  TAction(port::LineWindow& window, const port::ActionSpec& definition);
   TAction(const TAction&) = delete;
   TAction& operator=(const TAction&) = delete;
 

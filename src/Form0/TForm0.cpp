@@ -22,9 +22,9 @@ TForm0::TForm0(port::Desktop& desktop)
     : Timer1(desktop.CreateTimer(*this), DesignTimerInterval),
       FDesktop(desktop),
       FWindow(desktop.CreateLineWindow(*this)) {
-  for (const CommandSpec& spec : CommandTable) {
-    FActions[static_cast<std::size_t>(spec.command)] =
-        std::make_unique<TAction>(*FWindow, port::ActionSpec{spec.caption, spec.shortcutKey});
+  for (const CommandSpec& definition : CommandTable) {
+    FActions[static_cast<std::size_t>(definition.command)] =
+        std::make_unique<TAction>(*FWindow, port::ActionSpec{definition.caption, definition.shortcutKey});
   }
   FWindow->SetPopupMenu(PopupMenuEntries());
 }

@@ -113,7 +113,7 @@ class LineWindow {
   virtual void DragWithLeftButton() = 0;
   virtual void ShowTaskbarButton(bool visible) = 0;
 
-  virtual int AddAction(const ActionSpec& spec) = 0;
+  virtual int AddAction(const ActionSpec& definition) = 0;
   virtual void SetActionCaption(int actionIndex, const std::string& caption) = 0;
   virtual void SetActionChecked(int actionIndex, bool checked) = 0;
   virtual void SetPopupMenu(const std::vector<MenuEntry>& entries) = 0;

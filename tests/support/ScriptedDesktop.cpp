@@ -83,8 +83,8 @@ void ScriptedLineWindow::DragWithLeftButton() {
   dropAt_.reset();
 }
 
-int ScriptedLineWindow::AddAction(const port::ActionSpec& spec) {
-  actions_.push_back({spec.caption, spec.shortcutKey, false});
+int ScriptedLineWindow::AddAction(const port::ActionSpec& definition) {
+  actions_.push_back({definition.caption, definition.shortcutKey, false});
   return static_cast<int>(actions_.size()) - 1;
 }
 

@@ -52,7 +52,7 @@ class ScriptedLineWindow : public port::LineWindow {
   void Close() override;
   void DragWithLeftButton() override;
   void ShowTaskbarButton(bool visible) override { taskbarButton_ = visible; }
-  int AddAction(const port::ActionSpec& spec) override;
+  int AddAction(const port::ActionSpec& definition) override;
   void SetActionCaption(int actionIndex, const std::string& caption) override;
   void SetActionChecked(int actionIndex, bool checked) override;
   void SetPopupMenu(const std::vector<port::MenuEntry>& entries) override { menu_ = entries; }

@@ -173,10 +173,10 @@ void QtLineWindow::FollowPointerMove(QEventLoop& loop) {
   pointerMoveOffset_.reset();
 }
 
-int QtLineWindow::AddAction(const port::ActionSpec& spec) {
-  auto* action = new QAction(QString::fromStdString(spec.caption), this);
-  if (spec.shortcutKey != 0) {
-    const auto key = static_cast<Qt::Key>(QChar(spec.shortcutKey).toUpper().unicode());
+int QtLineWindow::AddAction(const port::ActionSpec& definition) {
+  auto* action = new QAction(QString::fromStdString(definition.caption), this);
+  if (definition.shortcutKey != 0) {
+    const auto key = static_cast<Qt::Key>(QChar(definition.shortcutKey).toUpper().unicode());
     action->setShortcut(QKeySequence(Qt::CTRL | key));
   }
   const int index = static_cast<int>(commands_.size());

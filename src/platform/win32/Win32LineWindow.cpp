@@ -117,8 +117,8 @@ void Win32LineWindow::OnContextMenu(LPARAM lParam) {
 
 // ---- actions, menu and shortcuts ----
 
-int Win32LineWindow::AddAction(const port::ActionSpec& spec) {
-  actions_.push_back({Widen(spec.caption), spec.shortcutKey, false});
+int Win32LineWindow::AddAction(const port::ActionSpec& definition) {
+  actions_.push_back({Widen(definition.caption), definition.shortcutKey, false});
   RebuildShortcuts();
   return static_cast<int>(actions_.size()) - 1;
 }

@@ -30,7 +30,7 @@ class Win32LineWindow final : public port::LineWindow {
   void DragWithLeftButton() override;
   void ShowTaskbarButton(bool visible) override;
 
-  int AddAction(const port::ActionSpec& spec) override;
+  int AddAction(const port::ActionSpec& definition) override;
   void SetActionCaption(int actionIndex, const std::string& caption) override;
   void SetActionChecked(int actionIndex, bool checked) override;
   void SetPopupMenu(const std::vector<port::MenuEntry>& entries) override;
