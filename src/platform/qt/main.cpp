@@ -1,6 +1,7 @@
 // The line timer on a Linux desktop.
 #include <QApplication>
 #include <cstdio>
+#include <exception>
 
 #include "QtDesktop.h"
 #include "app/Program.h"
@@ -31,5 +32,11 @@ int main(int argc, char* argv[]) {
   }
   QApplication application(argc, argv);
   qtport::QtDesktop desktop;
-  return RunProgram(desktop);
+  try {
+    return RunProgram(desktop);
+  } catch (const std::exception& e) {
+    // Only a desktop that cannot make the program's windows comes here.
+    std::fprintf(stderr, "Morvane: %s\n", e.what());
+    return 1;
+  }
 }
