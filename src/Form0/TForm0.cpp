@@ -115,6 +115,7 @@ void TForm0::Paused(const std::function<void()>& work) {
     }
     throw;
   }
+  if (FClosed) return;
   Timer1.SetEnabled(wasEnabled);
   TimerAction();
 }
@@ -181,6 +182,7 @@ void TForm0::FormActivate() {
   if (FActivated) return;
   FActivated = true;
   TimerAction();
+  if (FClosed) return;  // the period was over at the first tick
   ShowTaskbarIcon(Param->GetIconTrue());
   Action(Command::IconVisible).SetChecked(Param->GetIconTrue() == 1);
 }
@@ -213,6 +215,7 @@ void TForm0::ShowTaskbarIcon(Flag flag) { FWindow->ShowTaskbarButton(flag == 1);
 // ---- the tick ----
 
 void TForm0::TimerAction() {
+  if (FClosed) return;
   SampleClock();
   const Extended start = ReadableStartMSecs();
   const Extended period = Param->PeriodMSecs();
@@ -227,10 +230,17 @@ void TForm0::TimerAction() {
   if (!(period > 0) || extent <= 0) {
     // Without a period there is nothing to count down: the line stands at
     // full length. Without a work area there is nowhere to draw; the end of
-    // the period is judged once one is back.
+    // the period is judged once one is back. Either way nothing moves, so
+    // the tick slows down until it does.
     const port::Bounds b = LinePlacement(line, workArea, period > 0 ? 0 : extent);
     SetBounds(b.left, b.top, b.width, b.height);
+    Timer1.SetInterval(IdleTickInterval);
+    FIdle = true;
     return;
+  }
+  if (FIdle) {
+    FIdle = false;
+    Param->UpdateTimerInterval();
   }
 
   const Extended elapsed = static_cast<Extended>(NowMSecs) - start;

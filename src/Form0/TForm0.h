@@ -114,6 +114,8 @@ class TForm0 : public port::LineWindowEvents, public port::TimerEvents {
   int32_t FColor = 0;
   bool FActivated = false;
   bool FClosed = false;
+  // The last tick found nothing to shrink and slowed the timer down.
+  bool FIdle = false;
 };
 
 // The line window.

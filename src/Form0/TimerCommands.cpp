@@ -81,6 +81,7 @@ void TForm0::DialogMessageTrueExecute() {
   Paused([this] {
     Param->SetDialogMessage(InputBox(EndMessageTitle, "", Param->GetDialogMessage()));
   });
+  if (Closed()) return;  // the period ran out while the prompt was open
   Param->SetEndlessTrue(0);
 }
 

@@ -89,6 +89,38 @@ INSTANTIATE_TEST_SUITE_P(
                    3840}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(ProgramTest, PeriodOverAtTheFirstTickEndsTheProgramAtOnce) {
+  struct Case {
+    const char* name;
+    int64_t launch;
+    std::vector<std::string> arguments;
+    const char* message;  // DialogMessageTrue when set
+  };
+  const Case cases[] = {
+      {"last millisecond", At("2026/12/15 10:59:59", 999), {}, nullptr},
+      {"short period from the command line", At("2026/12/15 10:30:00"), {"60"}, nullptr},
+      {"with the end message", At("2026/12/15 10:59:59", 999), {}, "bye"},
+  };
+  for (const Case& c : cases) {
+    TempDir caseDir;
+    ScriptedDesktop d;
+    d.programFilePath = caseDir.File("Morvane");
+    d.SetNow(c.launch);
+    d.arguments = c.arguments;
+    WriteFileBytes(caseDir.File("Morvane.ini"),
+                   std::string("[Morvane]\r\nStart=2026/12/15 10:00:00\r\nEndlessTrue=0\r\n") +
+                       "DialogMessageTrue=" + (c.message ? "1" : "0") + "\r\nDialogMessage=" +
+                       (c.message ? c.message : "") + "\r\n");
+    bool scriptRan = false;
+    d.script = [&](ScriptedDesktop&) { scriptRan = true; };
+    RunProgram(d);
+    EXPECT_FALSE(scriptRan) << c.name << ": the loop had nothing left to run";
+    EXPECT_EQ(d.Line().CloseQueries(), 1) << c.name;
+    EXPECT_TRUE(d.errors.empty()) << c.name;
+    EXPECT_EQ(d.messages.size(), c.message ? 1u : 0u) << c.name;
+  }
+}
+
 TEST_F(ProgramTest, EndMessageAtLaunchSwitchesEndlessModeOffAfterTheCatchUp) {
   WriteSettings({{"Start", "2026/12/15 08:00:00"},
                  {"EndlessTrue", "1"},
@@ -194,6 +226,7 @@ TEST_F(ProgramTest, PeriodOfNoSecondsShowsAStillLineAndNeverEnds) {
 TEST_F(ProgramTest, WorkAreaWithoutExtentHidesTheLineUntilItIsBack) {
   WriteSettings({{"EndlessTrue", "0"}, {"Start", "2026/12/15 10:00:00"}});
   desktop.workArea = {0, 0, 0, 0};
+  desktop.inputAnswers = {"24"};
   Run([](ScriptedDesktop& d) {
     EXPECT_EQ(d.Timer().Interval(), 1000);
     EXPECT_EQ(d.Line().Bounds().width, 0);
@@ -201,7 +234,19 @@ TEST_F(ProgramTest, WorkAreaWithoutExtentHidesTheLineUntilItIsBack) {
     d.workArea = {0, 0, 1920, 1040};
     d.FireTimer();
     EXPECT_EQ(d.Line().Bounds().width, 960);
+    EXPECT_EQ(d.Timer().Interval(), 375) << "the tick speeds up again";
     EXPECT_FALSE(d.Line().Closed());
+
+    // A short period ticks every 2 ms; a display that goes away must not
+    // leave it ticking that fast for nothing.
+    d.PressShortcut('A');
+    EXPECT_EQ(d.Timer().Interval(), 2);
+    d.workArea = {0, 0, 0, 1040};
+    d.FireTimer();
+    EXPECT_EQ(d.Timer().Interval(), 1000);
+    d.workArea = {0, 0, 1920, 1040};
+    d.FireTimer();
+    EXPECT_EQ(d.Timer().Interval(), 2);
   });
   EXPECT_TRUE(desktop.errors.empty());
 }

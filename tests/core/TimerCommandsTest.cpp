@@ -184,6 +184,28 @@ TEST_F(TimerCommandsTest, EndlessModeAndEndMessageExcludeEachOther) {
   EXPECT_EQ(desktop.inputCalls[0].defaultText, "時間がきました、お次は？");
 }
 
+TEST_F(TimerCommandsTest, PeriodThatRunsOutUnderTheEndMessagePromptEndsTheProgram) {
+  WriteSettings({{"Start", "2026/12/15 10:00:00"}, {"EndlessTrue", "0"}});
+  desktop.SetNow(At("2026/12/15 10:59:00"));
+  desktop.onInput = [this] { desktop.SetNow(At("2026/12/15 11:00:05")); };  // typed slowly
+  desktop.inputAnswers = {"see you"};
+  Run([](ScriptedDesktop& d) { d.PressShortcut('M'); });
+  EXPECT_EQ(desktop.Line().CloseQueries(), 1);
+  ASSERT_EQ(desktop.messages.size(), 1u);
+  EXPECT_EQ(desktop.messages[0].text, "see you");
+  EXPECT_TRUE(desktop.errors.empty());
+  EXPECT_EQ(Stored("DialogMessageTrue"), "1");
+}
+
+TEST_F(TimerCommandsTest, ShorterPeriodWithoutEndlessModeEndsTheProgram) {
+  WriteSettings({{"Start", "2026/12/15 10:00:00"}, {"EndlessTrue", "0"}});
+  desktop.inputAnswers = {"600"};
+  Run([](ScriptedDesktop& d) { d.PressShortcut('T'); });
+  EXPECT_EQ(desktop.Line().CloseQueries(), 1);
+  EXPECT_TRUE(desktop.errors.empty());
+  EXPECT_EQ(Stored("Timer"), "600");
+}
+
 TEST_F(TimerCommandsTest, ExitKeepsContinuationAndTimerEndSwitchesItOff) {
   Run([](ScriptedDesktop& d) {
     d.PressShortcut('C');

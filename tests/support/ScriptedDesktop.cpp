@@ -165,6 +165,7 @@ void ScriptedDesktop::ShowError(const std::string& title, const std::string& tex
 std::string ScriptedDesktop::InputBox(const std::string& title, const std::string& prompt,
                                       const std::string& defaultText) {
   inputCalls.push_back({title, prompt, defaultText});
+  if (onInput) onInput();
   if (inputAnswers.empty()) {
     ADD_FAILURE() << "input box \"" << title << "\" opened with no answer queued";
     // Ends the command, so a prompt that keeps reopening cannot hang the test.

@@ -137,8 +137,10 @@ class ScriptedDesktop : public port::Desktop {
   std::deque<std::optional<uint32_t>> colorAnswers;
   // Runs while the start dialog is shown; it must close the dialog.
   std::function<void(ScriptedStartDialog&)> onStartDialog;
-  // Runs while a message box is shown (to close the line under it, say).
+  // Run while a message box or an input box is shown (to let time pass or
+  // close the line under it, say).
   std::function<void()> onMessage;
+  std::function<void()> onInput;
   // Stands in for the message loop, after the line window was first shown
   // and activated. The loop ends when the line window closes; a script that
   // leaves it open ends with the window closed as by its close box.
