@@ -15,6 +15,21 @@ std::string_view Trim(std::string_view text) {
   return text;
 }
 
+bool IsQuoted(std::string_view text) {
+  return text.size() >= 2 && text.front() == '"' && text.back() == '"';
+}
+
+std::string_view Unquote(std::string_view text) {
+  return IsQuoted(text) ? text.substr(1, text.size() - 2) : text;
+}
+
+std::string Quoted(std::string_view value) {
+  const bool changedByReading = !value.empty() && (IsBlank(value.front()) ||
+                                                   IsBlank(value.back()) || IsQuoted(value));
+  if (!changedByReading) return std::string(value);
+  return "\"" + std::string(value) + "\"";
+}
+
 char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // ASCII letters fold; the second byte of a double-byte character is compared
@@ -91,7 +106,7 @@ KeyPlace FindKey(std::string_view content, std::string_view section, std::string
       place.keyFound = true;
       place.lineBegin = line.begin;
       place.lineEnd = line.end;
-      place.value = Trim(text.substr(equals + 1));
+      place.value = Unquote(Trim(text.substr(equals + 1)));
     }
   }
   return place;
@@ -101,7 +116,7 @@ std::string SetKey(std::string content, std::string_view section, std::string_vi
                    std::string_view value) {
   const KeyPlace place = FindKey(content, section, key);
   std::string line;
-  line.append(Trim(key)).append("=").append(value);
+  line.append(Trim(key)).append("=").append(Quoted(value));
   if (place.keyFound) {
     content.replace(place.lineBegin, place.lineEnd - place.lineBegin, line);
     return content;

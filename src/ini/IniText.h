@@ -9,12 +9,14 @@
 // - Any other line with "=" holds a key: the key before the first "=", the
 //   value after it. Lines without "=" are ignored, as are keys before the
 //   first section.
-// - Names and values lose the blanks (space, tab) around them; no quotation
-//   marks are removed. Section and key names compare without regard to the
-//   case of ASCII letters. The first section of a name counts, and in it the
-//   first line of a key.
-// Blanks around "=" and around a value are therefore not kept, so a value
-// with leading or trailing blanks reads back without them.
+// - Names and values lose the blanks (space, tab) around them. A value then
+//   enclosed in double quotes loses that one pair, as Windows reads it.
+//   Section and key names compare without regard to the case of ASCII
+//   letters. The first section of a name counts, and in it the first line of
+//   a key.
+// Writing encloses a value in double quotes exactly when reading would
+// otherwise change it (blanks at either end, or quotes at both), so every
+// value reads back as it was written.
 #pragma once
 
 #include <cstddef>

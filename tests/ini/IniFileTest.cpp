@@ -51,7 +51,9 @@ TEST_F(IniFileTest, ReadsByTheFormatRules) {
       {"blanks around = and value", "[S]\n\t A \t=  two words \t\r\n", "S", "A", "two words"},
       {"empty value", "[S]\nA=\n", "S", "A", ""},
       {"= in the value", "[S]\nA=b=c\n", "S", "A", "b=c"},
-      {"quotes stay", "[S]\nA=\"q\"\n", "S", "A", "\"q\""},
+      {"enclosing quotes go", "[S]\nA= \" q \" \n", "S", "A", " q "},
+      {"other quotes stay", "[S]\nA=\"q\nB=q\"\nC=\"\n", "S", "B", "q\""},
+      {"a lone quote stays", "[S]\nA=\"\n", "S", "A", "\""},
       {"comment", "[S]\n;A=1\n  ; A=2\n", "S", "A", "(default)"},
       {"line without =", "[S]\nA\n", "S", "A", "(default)"},
       {"first duplicate counts", "[S]\nA=1\nA=2\n", "S", "A", "1"},
@@ -163,6 +165,15 @@ TEST_F(IniFileTest, ANewFileHoldsTheSectionAndTheKeysWithCrlf) {
   EXPECT_EQ(ini.ReadInteger("Morvane", "Timer", 0), -5);
   EXPECT_EQ(TIniFile(path_).ReadString("Morvane", "DialogMessage", ""), "次は？  no line break");
   EXPECT_EQ(FilesInFolder(), 1) << "no temporary file left";
+}
+
+TEST_F(IniFileTest, EveryValueReadsBackAsWritten) {
+  const std::string values[] = {"  bye  ", "\tx", "\"quoted\"", "\"", "\"\"", "a \"b\" c",
+                                " ", "", "\" half", "end\""};
+  for (const std::string& value : values) {
+    TIniFile(path_).WriteString("S", "A", value);
+    EXPECT_EQ(TIniFile(path_).ReadString("S", "A", "(default)"), value) << "[" << value << "]";
+  }
 }
 
 TEST_F(IniFileTest, WriteKeepsThePermissionBits) {
