@@ -1,6 +1,5 @@
 #include "app/CommandLine.h"
 
-#include "app/TApplication.h"
 #include "common/IntConv.h"
 #include "ini2/TParam.h"
 
