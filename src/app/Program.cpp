@@ -1,6 +1,5 @@
 #include "app/Program.h"
 
-
 #include "Dialog/TForm1.h"
 #include "Form0/TForm0.h"
 #include "MonitorScreen/TMonitorScreen.h"
