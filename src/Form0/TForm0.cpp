@@ -24,7 +24,8 @@ TForm0::TForm0(port::Desktop& desktop)
       FWindow(desktop.CreateLineWindow(*this)) {
   for (const CommandSpec& definition : CommandTable) {
     FActions[static_cast<std::size_t>(definition.command)] =
-        std::make_unique<TAction>(*FWindow, port::ActionSpec{definition.caption, definition.shortcutKey});
+        std::make_unique<TAction>(*FWindow,
+                                  port::ActionSpec{definition.caption, definition.shortcutKey});
   }
   FWindow->SetPopupMenu(PopupMenuEntries());
 }
@@ -106,18 +107,18 @@ void TForm0::RunCommand(Command command) {
 void TForm0::Paused(const std::function<void()>& work) {
   const bool wasEnabled = Timer1.Enabled();
   Timer1.SetEnabled(false);
+  const auto resume = [&] {
+    if (FClosed) return;  // the timer stays off for good
+    Timer1.SetEnabled(wasEnabled);
+    TimerAction();
+  };
   try {
     work();
   } catch (...) {
-    if (!FClosed) {
-      Timer1.SetEnabled(wasEnabled);
-      TimerAction();
-    }
+    resume();
     throw;
   }
-  if (FClosed) return;
-  Timer1.SetEnabled(wasEnabled);
-  TimerAction();
+  resume();
 }
 
 void TForm0::AbortIfClosed() const {
@@ -222,10 +223,12 @@ void TForm0::TimerAction() {
   const LineSettings line{Param->GetHorizontalTrue(), Param->GetVectorTrue(),
                           Param->GetTop(),            Param->GetHeight(),
                           Param->GetLeft(),           Param->GetWidth()};
+  // One reading of the work area serves the whole tick, so the length and
+  // the place of the line cannot come from two different work areas.
   const port::Rect workArea{Monitor->WorkAreaLeft(), Monitor->WorkAreaTop(),
                             Monitor->WorkAreaRight(), Monitor->WorkAreaBottom()};
-  const int32_t extent =
-      line.horizontal == 1 ? Monitor->WorkAreaWidth() : Monitor->WorkAreaHeight();
+  const int32_t extent = line.horizontal == 1 ? WrappingSub(workArea.right, workArea.left)
+                                              : WrappingSub(workArea.bottom, workArea.top);
 
   if (!(period > 0) || extent <= 0) {
     // Without a period there is nothing to count down: the line stands at

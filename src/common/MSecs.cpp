@@ -151,19 +151,19 @@ port::CalendarDate Today(port::Clock& clock) {
   return DateOfDayNumber(ClockSample(clock) / MSecsPerDay);
 }
 
-port::TimeOfDay TimeNow(port::Clock& clock) {
-  const auto ms = static_cast<int>(ClockSample(clock) % MSecsPerDay);
+port::TimeOfDay TimeOfDayOf(int64_t value) {
+  const auto ms = static_cast<int>(std::clamp(value, MinMSecs, MaxMSecs) % MSecsPerDay);
   return {.hour = ms / 3'600'000,
           .minute = ms / 60'000 % 60,
           .second = ms / 1000 % 60,
           .millisecond = ms % 1000};
 }
 
+port::TimeOfDay TimeNow(port::Clock& clock) { return TimeOfDayOf(ClockSample(clock)); }
+
 std::string MSecsToDateTimeText(int64_t value) {
   const int64_t v = std::clamp(value, MinMSecs, MaxMSecs);
-  const auto ms = static_cast<int>(v % MSecsPerDay);
-  const port::TimeOfDay time{
-      .hour = ms / 3'600'000, .minute = ms / 60'000 % 60, .second = ms / 1000 % 60};
+  const port::TimeOfDay time = TimeOfDayOf(v);
   std::string text = DateToText(DateOfDayNumber(v / MSecsPerDay));
   if (time.hour != 0 || time.minute != 0 || time.second != 0) text += " " + TimeToText(time);
   return text;

@@ -23,6 +23,8 @@ inline constexpr int64_t MSecsPerDay = 86'400'000;
 [[nodiscard]] int64_t LocalDateTimeToMSecs(const port::LocalDateTime& t);
 // Samples the clock: the current local date and time as a millisecond value.
 [[nodiscard]] int64_t ClockSample(port::Clock& clock);
+// The time of day of a millisecond value, milliseconds included.
+[[nodiscard]] port::TimeOfDay TimeOfDayOf(int64_t value);
 [[nodiscard]] port::CalendarDate Today(port::Clock& clock);
 [[nodiscard]] port::TimeOfDay TimeNow(port::Clock& clock);
 

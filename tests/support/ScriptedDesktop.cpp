@@ -108,16 +108,8 @@ void ScriptedDesktop::SetNow(int64_t msecs) { nowMSecs_ = msecs; }
 
 port::LocalDateTime ScriptedDesktop::Now() {
   const port::CalendarDate date = DateOfDayNumber(nowMSecs_ / MSecsPerDay);
-  int64_t ms = nowMSecs_ % MSecsPerDay;
-  port::LocalDateTime t;
-  t.year = date.year;
-  t.month = date.month;
-  t.day = date.day;
-  t.hour = static_cast<int>(ms / 3'600'000);
-  t.minute = static_cast<int>(ms / 60'000 % 60);
-  t.second = static_cast<int>(ms / 1000 % 60);
-  t.millisecond = static_cast<int>(ms % 1000);
-  return t;
+  const port::TimeOfDay time = TimeOfDayOf(nowMSecs_);
+  return {date.year, date.month, date.day, time.hour, time.minute, time.second, time.millisecond};
 }
 
 void ScriptedDesktop::PressShortcut(char key) {
