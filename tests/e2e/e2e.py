@@ -180,7 +180,9 @@ def case_endless(program, workdir, bare_window=None, **_):
 def case_menu(program, workdir, artifacts=None, **_):
     """A right click opens the menu of 26 entries."""
     with XSession(workdir) as x:
-        p = run_program(x, program, workdir, "run", settings(Top=300, Height=6))
+        start = now() - timedelta(seconds=43200)
+        values = settings(Start=text(start), Timer=86400, Top=300, Height=6)
+        p = run_program(x, program, workdir, "run", values)
         try:
             line = p.line()
             left, top, width, height = p.line_geometry(lambda g: g[2] > 200)

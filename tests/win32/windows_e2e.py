@@ -52,6 +52,14 @@ def settings(**changes):
     return values
 
 
+def half_day_left(**changes):
+    """Settings whose line is half the work area long whatever the hour: the
+    default hourly period would leave a line too short to click near the end
+    of each hour."""
+    start = now() - datetime.timedelta(seconds=43200)
+    return settings(Start=text(start), Timer=86400, **changes)
+
+
 def near(actual, expected, tolerance):
     return abs(actual - expected) <= tolerance
 
@@ -169,7 +177,7 @@ def case_period_end(prefix, exe, folder):
 def case_menu(prefix, exe, folder):
     """A right click on the line opens the menu of the commands at the
     pointer; its accelerator key E runs the endless command."""
-    program = WindowsProgram(prefix, exe, folder, settings(Top=200, Height=6))
+    program = WindowsProgram(prefix, exe, folder, half_day_left(Top=200, Height=6))
     try:
         line = program.line()
         program.line_geometry(lambda g: g[1] == 200 and g[2] > 40)
@@ -194,7 +202,7 @@ def case_drag(prefix, exe, folder):
     """Dragging the line with the left button moves it across its edge only:
     the drop sets Top (and Left); the next tick puts the line back against
     the work area's left edge."""
-    program = WindowsProgram(prefix, exe, folder, settings(Top=200, Height=6))
+    program = WindowsProgram(prefix, exe, folder, half_day_left(Top=200, Height=6))
     try:
         program.line()
         program.line_geometry(lambda g: g[1] == 200 and g[2] > 40)
