@@ -3,9 +3,15 @@
 
 #include "common/Utf8Path.h"
 #include "common/VersionText.h"
+#include "ini2/TParam.h"
 
 void TForm0::VersionExecute() {
-  Paused([this] { ShowMessage(VersionLine() + "\r\n\r\n" + NoticeText("2006")); });
+  std::string message = VersionLine() + "\r\n\r\n" + NoticeText("2006");
+  // Settings kept away from the program are hard to find otherwise.
+  if (Param->InUserSettingsFolder()) {
+    message += "\r\n\r\n設定ファイル: " + Param->GetIniFileName();
+  }
+  Paused([this, &message] { ShowMessage(message); });
 }
 
 void TForm0::HelpExecute() {

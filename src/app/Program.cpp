@@ -31,7 +31,7 @@ int RunProgram(port::Desktop& desktop) {
   Application = &application;
   // Dates and times are always "yyyy/mm/dd" and "hh:mm:ss"; nothing to set.
   const std::string launchTime = MSecsToDateTimeText(NowMSecs);
-  Param = new TParam(launchTime, desktop.ProgramFilePath());
+  Param = new TParam(launchTime, desktop.ProgramFilePath(), desktop.UserSettingsFolder());
   Monitor = new TMonitorScreen(desktop);
   application.CreateForm(Form0);
   application.CreateForm(Form1);

@@ -5,28 +5,24 @@
 
 #include "common/Utf8Path.h"
 #include "ini/Defaults.h"
+#include "ini/SettingsLocation.h"
 #include "ini/TIniFile2.h"
 
 namespace fs = std::filesystem;
 
-TIniter::TIniter(std::string programFilePath) : FProgramFilePath(std::move(programFilePath)) {
+TIniter::TIniter(std::string programFilePath, std::string userSettingsFolder)
+    : FProgramFilePath(std::move(programFilePath)),
+      FUserSettingsFolder(std::move(userSettingsFolder)) {
   TIniter::InitDefaults();
   LoadFromIni();
 }
 
 void TIniter::InitDefaults() {
   TOption::InitDefaults();
-  const fs::path program = PathFromUtf8(FProgramFilePath);
-  // The extension starts at the last "." of the file name; a "." in a folder
-  // name does not count, and a name without one keeps all of it.
-  const std::string name = PathToUtf8(program.filename());
-  const std::size_t dot = name.rfind('.');
-  const std::string stem = dot == std::string::npos ? name : name.substr(0, dot);
-  const fs::path iniFile = program.parent_path() / PathFromUtf8(stem + ".ini");
-  std::error_code error;
-  const fs::path full = fs::absolute(iniFile, error);
-  FIniFileName = PathToUtf8(error ? iniFile : full);
-  FSection = stem;
+  const SettingsLocation location = LocateSettings(FProgramFilePath, FUserSettingsFolder);
+  FIniFileName = location.iniFileName;
+  FSection = location.section;
+  FInUserSettingsFolder = location.inUserSettingsFolder;
 }
 
 void TIniter::LoadFromIni() {
@@ -51,6 +47,11 @@ void TIniter::LoadFromIni() {
 }
 
 void TIniter::SaveToIni() {
+  // The user's settings folder may not exist yet; a failure shows at the write.
+  if (FInUserSettingsFolder) {
+    std::error_code ignored;
+    fs::create_directories(PathFromUtf8(FIniFileName).parent_path(), ignored);
+  }
   TIniFile2 ini(FIniFileName);
   const std::string& s = FSection;
   ini.UpdateString(s, "Start", GetStart());

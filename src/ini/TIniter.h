@@ -1,5 +1,7 @@
 // The settings record bound to its file: the file beside the program file,
-// named after it with ".ini", one section named after the program file.
+// named after it with ".ini" (or, where the program cannot write, the same
+// name in the user's settings folder), one section named after the program
+// file.
 // Reads all settings when constructed; SaveToIni writes back what differs.
 #pragma once
 
@@ -10,13 +12,16 @@
 class TIniter : public TOption {
  public:
   // programFilePath: full path of the running program file.
-  explicit TIniter(std::string programFilePath);
+  // userSettingsFolder: where the settings go when the program's folder
+  // cannot take them; empty keeps them beside the program in any case.
+  explicit TIniter(std::string programFilePath, std::string userSettingsFolder = {});
 
   void InitDefaults() override;
   virtual void SetIniFileName(const std::string& value) { FIniFileName = value; }
   [[nodiscard]] virtual std::string GetIniFileName() const { return FIniFileName; }
   virtual void SetSection(const std::string& value) { FSection = value; }
   [[nodiscard]] virtual std::string GetSection() const { return FSection; }
+  [[nodiscard]] bool InUserSettingsFolder() const { return FInUserSettingsFolder; }
 
   // Reads the fifteen settings through the record's own setters, so that no
   // side effect of a subclass runs.
@@ -27,6 +32,8 @@ class TIniter : public TOption {
 
  private:
   std::string FProgramFilePath;
+  std::string FUserSettingsFolder;
   std::string FIniFileName;
   std::string FSection;
+  bool FInUserSettingsFolder = false;
 };

@@ -13,8 +13,10 @@ namespace {
 TAction& ActionOf(Command command) { return Form0->Action(command); }
 }  // namespace
 
-TParam::TParam(std::string launchTime, std::string programFilePath)
-    : TIniter(std::move(programFilePath)), FLaunchTime(std::move(launchTime)) {}
+TParam::TParam(std::string launchTime, std::string programFilePath,
+               std::string userSettingsFolder)
+    : TIniter(std::move(programFilePath), std::move(userSettingsFolder)),
+      FLaunchTime(std::move(launchTime)) {}
 
 void TParam::SetStart(const std::string& value) {
   // A start at exactly midnight is written as the date alone; store it in

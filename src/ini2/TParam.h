@@ -10,7 +10,7 @@
 
 class TParam : public TIniter {
  public:
-  TParam(std::string launchTime, std::string programFilePath);
+  TParam(std::string launchTime, std::string programFilePath, std::string userSettingsFolder);
 
   void SetStart(const std::string& value) override;
   void SetTimer(int32_t value) override;

@@ -177,6 +177,9 @@ class Desktop : public Clock, public Dialogs {
   [[nodiscard]] virtual Rect WorkArea() = 0;
   // Full path of the running program file.
   [[nodiscard]] virtual std::string ProgramFilePath() = 0;
+  // The user's own folder for this program's settings, the desktop's usual
+  // place (it may not exist yet); empty when the desktop knows none.
+  [[nodiscard]] virtual std::string UserSettingsFolder() = 0;
   // Command-line arguments after the program name, already split.
   [[nodiscard]] virtual std::vector<std::string> Arguments() = 0;
   // True only for an existing file; a folder does not count.

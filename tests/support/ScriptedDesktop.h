@@ -130,6 +130,7 @@ class ScriptedDesktop : public port::Desktop {
   [[nodiscard]] int64_t NowMSecs() const { return nowMSecs_; }
   port::Rect workArea{0, 0, 1920, 1040};
   std::string programFilePath = "/opt/morvane/Morvane";
+  std::string userSettingsFolder;
   std::vector<std::string> arguments;
   std::set<std::string> existingFiles;
   // Answers for the input boxes in order; nullopt presses Cancel.
@@ -179,6 +180,7 @@ class ScriptedDesktop : public port::Desktop {
   port::LocalDateTime Now() override;
   port::Rect WorkArea() override { return workArea; }
   std::string ProgramFilePath() override { return programFilePath; }
+  std::string UserSettingsFolder() override { return userSettingsFolder; }
   std::vector<std::string> Arguments() override { return arguments; }
   bool FileExists(const std::string& path) override { return existingFiles.count(path) > 0; }
   void OpenDocument(const std::string& path) override { openedDocuments.push_back(path); }

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QUrl>
 
 #include "ModalBoxes.h"
@@ -64,6 +65,12 @@ std::string QtDesktop::ProgramFilePath() {
   // Resolves the link that an installation puts into bin/, so the settings
   // file is the one beside the real program.
   return FromPath(QCoreApplication::applicationFilePath());
+}
+
+std::string QtDesktop::UserSettingsFolder() {
+  // $XDG_CONFIG_HOME, or ~/.config when it is unset.
+  const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+  return config.isEmpty() ? std::string() : FromPath(config + "/morvane");
 }
 
 std::vector<std::string> QtDesktop::Arguments() {

@@ -19,6 +19,7 @@ class QtDesktop final : public port::Desktop {
 
   [[nodiscard]] port::Rect WorkArea() override;
   [[nodiscard]] std::string ProgramFilePath() override;
+  [[nodiscard]] std::string UserSettingsFolder() override;
   [[nodiscard]] std::vector<std::string> Arguments() override;
   [[nodiscard]] bool FileExists(const std::string& path) override;
   void OpenDocument(const std::string& path) override;

@@ -1,6 +1,8 @@
 #include "Win32Desktop.h"
 
+#include <knownfolders.h>
 #include <shellapi.h>
+#include <shlobj.h>
 
 #include "InputBoxDialog.h"
 #include "WideText.h"
@@ -68,6 +70,17 @@ std::string Win32Desktop::ProgramFilePath() {
     }
     path.resize(path.size() * 2);
   }
+}
+
+std::string Win32Desktop::UserSettingsFolder() {
+  PWSTR roaming = nullptr;
+  std::string folder;
+  if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_RoamingAppData, KF_FLAG_DEFAULT, nullptr,
+                                     &roaming))) {
+    folder = Narrow(std::wstring(roaming) + L"\\Morvane");
+  }
+  CoTaskMemFree(roaming);  // also after a failure
+  return folder;
 }
 
 std::vector<std::string> Win32Desktop::Arguments() {
