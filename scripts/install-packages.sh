@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building (run) or testing (test) needs,
-# asking apt only for what is missing. Debian 12 or later.
+# Installs the Debian packages that building (run), packaging (package) or
+# testing (test) needs, asking apt only for what is missing. Debian 12 or later.
 set -euo pipefail
 
 build=(cmake g++ make qt6-base-dev libxcb1-dev fonts-ipafont-gothic xdg-utils)
+package=(dpkg-dev librsvg2-bin)
 test=(libgtest-dev python3 xvfb icewm xdotool x11-utils imagemagick
-      g++-mingw-w64-x86-64 wine wine64)
+      g++-mingw-w64-x86-64 wine wine64 lintian desktop-file-utils appstream util-linux)
 
 case "${1:-}" in
   run) wanted=("${build[@]}") ;;
-  test) wanted=("${build[@]}" "${test[@]}") ;;
-  *) echo "usage: $0 run|test" >&2; exit 2 ;;
+  package) wanted=("${build[@]}" "${package[@]}") ;;
+  test) wanted=("${build[@]}" "${package[@]}" "${test[@]}") ;;
+  *) echo "usage: $0 run|package|test" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -6,6 +6,7 @@ outside (window geometry and state, the settings file).
 """
 
 import argparse
+import glob
 import os
 import shutil
 import subprocess
@@ -13,8 +14,9 @@ import sys
 import time
 from datetime import datetime, timedelta
 
-from xsession import (SKIP, Failure, Program, XSession, check, make_workdir, missing_tools,
-                      poll, write_settings)
+from xsession import (SKIP, Failure, Program, XSession, as_ordinary_user, check,
+                      make_private_folder, make_workdir, missing_tools, poll, read_settings,
+                      write_settings)
 
 CASES = {}
 
@@ -363,17 +365,102 @@ def case_install(program, workdir, build_dir=None, cmake="cmake", **_):
     check(not os.path.exists(os.path.join(prefix, "bin", "Morvane.ini")), "settings in bin/")
 
 
+PACKAGE_TOOLS = ("dpkg-deb", "lintian", "desktop-file-validate", "appstreamcli")
+PACKAGE_FILES = [
+    "usr/lib/morvane/Morvane", "usr/lib/morvane/Morvane20.txt",
+    "usr/share/applications/morvane.desktop",
+    "usr/share/icons/hicolor/scalable/apps/morvane.svg",
+    *[f"usr/share/icons/hicolor/{n}x{n}/apps/morvane.png" for n in (16, 24, 32, 48, 64, 128, 256)],
+    "usr/share/metainfo/org.example.Morvane.metainfo.xml", "usr/share/man/man1/morvane.1.gz",
+    "usr/share/doc/morvane/copyright", "usr/share/doc/morvane/changelog.gz",
+]
+
+
+def build_deb(cpack, build_dir, workdir):
+    """The build's Debian package, made by CPack into workdir."""
+    check(build_dir is not None, "--build-dir is needed")
+    out = os.path.join(workdir, "package")
+    result = subprocess.run(
+        [cpack, "-G", "DEB", "-B", out, "--config", os.path.join(build_dir, "CPackConfig.cmake")],
+        capture_output=True, text=True, timeout=300)
+    check(result.returncode == 0, f"cpack failed:\n{result.stdout}{result.stderr}")
+    debs = glob.glob(os.path.join(out, "*.deb"))
+    check(len(debs) == 1, f"packages made: {debs}")
+    return debs[0]
+
+
+def tool_output(*args):
+    result = subprocess.run(args, capture_output=True, text=True, timeout=600)
+    check(result.returncode == 0, f"{' '.join(args)}:\n{result.stdout}{result.stderr}")
+    return result.stdout
+
+
+@case
+def case_deb(program, workdir, build_dir=None, cpack="cpack", **_):
+    """The Debian package unpacked as it lands under /: every file in place,
+    a valid desktop entry and metainfo, Depends from the libraries the
+    program links. Started through /usr/bin/morvane by an ordinary user, who
+    cannot write /usr/lib/morvane, the program keeps its settings in
+    ~/.config/morvane without a word."""
+    deb = build_deb(cpack, build_dir, workdir)
+    os.chmod(workdir, 0o755)  # the ordinary user reaches the unpacked files
+    root = os.path.join(workdir, "root")
+    tool_output("dpkg-deb", "-x", deb, root)
+    for path in PACKAGE_FILES:
+        check(os.path.isfile(os.path.join(root, path)), f"{path} not in the package")
+    link = os.path.join(root, "usr", "bin", "morvane")
+    check(os.readlink(link) == "../lib/morvane/Morvane", f"link to {os.readlink(link)}")
+    depends = tool_output("dpkg-deb", "-f", deb, "Depends")
+    check("libqt6widgets6" in depends and "libc6" in depends, f"Depends: {depends}")
+    tool_output("desktop-file-validate",
+                os.path.join(root, "usr/share/applications/morvane.desktop"))
+    tool_output("appstreamcli", "validate", "--no-net",
+                os.path.join(root, "usr/share/metainfo/org.example.Morvane.metainfo.xml"))
+
+    installed = os.path.join(root, "usr", "lib", "morvane")
+    if not as_ordinary_user():
+        os.chmod(installed, 0o555)  # the user unpacked it; as installed, root owns it
+    home = make_private_folder(os.path.join(workdir, "home"))
+    runtime = make_private_folder(os.path.join(workdir, "user-runtime"))
+    with XSession(workdir) as x:
+        x.env.pop("XDG_CONFIG_HOME", None)
+        p = Program(x, link, home, copy=False, launcher=as_ordinary_user(),
+                    env=dict(HOME=home, XDG_RUNTIME_DIR=runtime))
+        try:
+            p.line()
+            p.key("ctrl+e")
+            p.exit_by_ctrl_x()  # an error box would hold the program open
+        finally:
+            p.stop()
+    ini = os.path.join(home, ".config", "morvane", "Morvane.ini")
+    check(os.path.isfile(ini), f"no {ini}; {p.stderr()}")
+    saved = read_settings(ini)
+    check(saved.get("EndlessTrue") == "0" and len(saved) == 15, f"settings saved: {saved}")
+    check(os.stat(ini).st_uid == os.stat(home).st_uid, "the settings belong to another user")
+    check(not os.path.exists(os.path.join(installed, "Morvane.ini")), "settings beside /usr/lib")
+
+
+@case
+def case_lintian(program, workdir, build_dir=None, cpack="cpack", **_):
+    """lintian finds no error in the Debian package."""
+    deb = build_deb(cpack, build_dir, workdir)
+    print(tool_output("lintian", "--fail-on", "error", "--no-tag-display-limit", deb), end="")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--program", required=True)
     parser.add_argument("--case", required=True, choices=sorted(CASES))
     parser.add_argument("--build-dir")
     parser.add_argument("--cmake", default="cmake")
+    parser.add_argument("--cpack", default="cpack")
     parser.add_argument("--artifacts")
     parser.add_argument("--bare-window")
     options = parser.parse_args()
-    missing = missing_tools()
-    if missing and options.case != "no-display":
+    missing = missing_tools() if options.case not in ("no-display", "lintian") else []
+    if options.case in ("deb", "lintian"):
+        missing += [t for t in PACKAGE_TOOLS if shutil.which(t) is None]
+    if missing:
         print("skipped, missing: " + " ".join(missing))
         return SKIP
     workdir = make_workdir()
@@ -381,6 +468,7 @@ def main():
     try:
         CASES[options.case](os.path.abspath(options.program), workdir,
                             build_dir=options.build_dir, cmake=options.cmake,
+                            cpack=options.cpack,
                             artifacts=options.artifacts, bare_window=options.bare_window)
     except Failure as failure:
         print(f"FAILED {options.case}: {failure} (files kept in {workdir})")

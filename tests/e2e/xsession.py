@@ -169,9 +169,11 @@ class XSession:
 
 class Program:
     """The program copied into a folder of its own, with its settings file;
-    or, with copy=False, started where it is, from the folder."""
+    or, with copy=False, started where it is, from the folder. launcher goes
+    before the program on the command line, env adds to the session's."""
 
-    def __init__(self, session, program, folder, settings=None, args=(), copy=True):
+    def __init__(self, session, program, folder, settings=None, args=(), copy=True,
+                 launcher=(), env=None):
         self.session = session
         self.folder = folder
         os.makedirs(folder, exist_ok=True)
@@ -183,7 +185,8 @@ class Program:
             write_settings(self.ini, settings)
         self.stderr_path = os.path.join(folder, "stderr.log")
         with open(self.stderr_path, "w") as stderr:
-            self.proc = subprocess.Popen([self.path, *args], cwd=folder, env=session.env,
+            self.proc = subprocess.Popen([*launcher, self.path, *args], cwd=folder,
+                                         env=dict(session.env, **(env or {})),
                                          stdout=subprocess.DEVNULL, stderr=stderr)
         self.window = None
 
@@ -252,6 +255,26 @@ class Program:
 
     def settings(self):
         return read_settings(self.ini)
+
+
+NOBODY = 65534
+
+
+def as_ordinary_user():
+    """What goes before a command to run it as an ordinary user: for root,
+    who may write anywhere, nobody, for whom root's folders are read-only;
+    for anyone else nothing."""
+    if os.geteuid() != 0:
+        return ()
+    return ("setpriv", f"--reuid={NOBODY}", f"--regid={NOBODY}", "--clear-groups", "--")
+
+
+def make_private_folder(path):
+    """A folder of the ordinary user's own, as a home folder is."""
+    os.makedirs(path, mode=0o700)
+    if os.geteuid() == 0:
+        os.chown(path, NOBODY, NOBODY)
+    return path
 
 
 def write_settings(path, settings):
