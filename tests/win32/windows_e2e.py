@@ -20,7 +20,7 @@ import time
 import traceback
 
 from winesession import (SKIP, Failure, WindowsProgram, WinePrefix, XSession, check,
-                         make_workdir, missing_tools, missing_wine_tools, poll)
+                         make_workdir, missing_tools, missing_wine_tools, poll, read_settings)
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 CASES = {}
@@ -399,6 +399,40 @@ def case_help(prefix, exe, folder):
         program.exit_by_ctrl_x()
     finally:
         program.stop()
+
+
+@case
+def case_settings_locations(prefix, exe, folder):
+    """Unzipped into a folder its user can write to, the program keeps its
+    settings beside itself; in one its user cannot write to (Program Files,
+    for an ordinary user) it keeps them in %APPDATA%\\Morvane."""
+    portable = WindowsProgram(prefix, exe, os.path.join(folder, "portable"))
+    try:
+        portable.line()
+        portable.key("ctrl+e")
+        portable.exit_by_ctrl_x()
+        check(portable.settings()["EndlessTrue"] == "0", f"beside: {portable.settings()}")
+        check(not prefix.user_settings(), f"settings in {prefix.user_settings()}")
+    finally:
+        portable.stop()
+
+    # Root writes into any folder; an ordinary user runs the installed copy.
+    os.chmod(os.path.dirname(folder), 0o755)
+    user = WinePrefix(prefix.session, os.path.join(folder, "user"), ordinary_user=True)
+    try:
+        installed = WindowsProgram(user, exe, os.path.join(folder, "installed"), read_only=True)
+        try:
+            installed.line()
+            installed.key("ctrl+e")
+            installed.exit_by_ctrl_x()  # an error box would hold the program open
+        finally:
+            installed.stop()
+    finally:
+        user.close()
+    check(not os.path.exists(installed.ini), "settings beside the read-only program")
+    found = user.user_settings()
+    check(len(found) == 1, f"settings in %APPDATA%: {found}")
+    check(read_settings(found[0])["EndlessTrue"] == "0", f"{found[0]}: {read_settings(found[0])}")
 
 
 # ---- running ----

@@ -2,6 +2,7 @@
 of these tests' own under a temporary folder (never ~/.wine), prepared once
 with a persistent wineserver, and the program run from a folder of its own."""
 
+import glob
 import os
 import shutil
 import subprocess
@@ -9,8 +10,8 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 from xsession import (  # noqa: E402,F401
-    SKIP, Failure, XSession, check, make_workdir, missing_tools, poll, read_settings,
-    write_settings)
+    SKIP, Failure, XSession, as_ordinary_user, check, make_private_folder, make_workdir,
+    missing_tools, poll, read_settings, write_settings)
 
 WINE_TOOLS = ("wine", "wineboot", "wineserver")
 
@@ -21,19 +22,25 @@ def missing_wine_tools():
 
 class WinePrefix:
     """A new prefix on the session's display; Japanese menus need a font for
-    "MS UI Gothic", which the prefix maps to IPAGothic."""
+    "MS UI Gothic", which the prefix maps to IPAGothic. With ordinary_user,
+    the prefix and every program in it belong to an ordinary user (see
+    as_ordinary_user), for whom root's folders are read-only."""
 
-    def __init__(self, session, workdir):
+    def __init__(self, session, workdir, ordinary_user=False):
         self.session = session
+        self.launcher = as_ordinary_user() if ordinary_user else ()
+        make_folder = make_private_folder if self.launcher else os.makedirs
+        home = os.path.join(workdir, "home")
         data = os.path.join(workdir, "xdg-data")
         config = os.path.join(workdir, "xdg-config")
         wineprefix = os.path.join(workdir, "prefix")
-        for folder in (data, config, wineprefix):
-            os.makedirs(folder)
-        self.env = dict(session.env, WINEPREFIX=wineprefix,
+        for folder in (home, data, config, wineprefix):
+            make_folder(folder)
+        self.env = dict(session.env, WINEPREFIX=wineprefix, HOME=home,
                         WINEDEBUG="-all",
                         WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d",
                         XDG_DATA_HOME=data, XDG_CONFIG_HOME=config)
+        self.users = os.path.join(wineprefix, "drive_c", "users")
         # Persistent, so that each start of the program does not wait for a
         # new server.
         self.run("wineserver", "-p")
@@ -47,23 +54,30 @@ class WinePrefix:
     def run(self, *args, timeout=60):
         # No pipes: the wineserver and Wine's services outlive the command and
         # would hold them open.
-        result = subprocess.run(args, env=self.env, stdout=subprocess.DEVNULL,
+        result = subprocess.run([*self.launcher, *args], env=self.env, stdout=subprocess.DEVNULL,
                                 stderr=subprocess.DEVNULL, timeout=timeout)
         check(result.returncode == 0, f"{' '.join(args)} failed with {result.returncode}")
 
     def close(self):
         """Ends every process of this prefix, and only of this one."""
         for action in ("-k", "-w"):
-            subprocess.run(["wineserver", action], env=self.env, stdout=subprocess.DEVNULL,
-                           stderr=subprocess.DEVNULL, timeout=30)
+            subprocess.run([*self.launcher, "wineserver", action], env=self.env,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=30)
+
+    def user_settings(self):
+        """The paths of Morvane.ini in %APPDATA%\\Morvane, for any user."""
+        return glob.glob(os.path.join(self.users, "*", "AppData", "Roaming", "Morvane",
+                                      "Morvane.ini"))
 
 
 class WindowsProgram:
     """Morvane.exe copied into a folder of its own, with its settings file,
     started under Wine. The line window is "Form0"; the window that carries
-    the taskbar button bears the application title "Morvane"."""
+    the taskbar button bears the application title "Morvane". A read_only
+    folder takes no new files from an ordinary user."""
 
-    def __init__(self, prefix, exe, folder, settings=None, settings_bytes=None, args=()):
+    def __init__(self, prefix, exe, folder, settings=None, settings_bytes=None, args=(),
+                 read_only=False):
         self.session = prefix.session
         os.makedirs(folder, exist_ok=True)
         self.path = os.path.join(folder, "Morvane.exe")
@@ -74,8 +88,11 @@ class WindowsProgram:
         if settings_bytes is not None:
             with open(self.ini, "wb") as f:
                 f.write(settings_bytes)
-        self.proc = subprocess.Popen(["wine", self.path, *args], cwd=folder, env=prefix.env,
-                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        if read_only:
+            os.chmod(folder, 0o555)
+        self.proc = subprocess.Popen([*prefix.launcher, "wine", self.path, *args], cwd=folder,
+                                     env=prefix.env, stdout=subprocess.DEVNULL,
+                                     stderr=subprocess.DEVNULL)
         self.window = None
 
     def windows(self, name=""):
