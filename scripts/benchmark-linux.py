@@ -1,14 +1,22 @@
 #!/usr/bin/env python3
 """Measures the program against a bare frameless Qt window of the same size,
-side by side in one X session (Xvfb with icewm):
+side by side in one X session (Xvfb with icewm), and checks each figure
+against its goal:
 
   - start to the line mapped at its final geometry (median of --runs),
   - peak resident memory once the pop-up menu has been drawn,
-  - CPU time used over --seconds at the default period (3600 s) and at 24 s.
+  - CPU used over --seconds at the default period (3600 s), beside the bare
+    window shrunk at the same tick interval, and at a 24 s period (2 ms ticks
+    over 1920 px), beside the bare window at 2 ms,
+  - system calls per tick at the 24 s period (strace): writes to the X server
+    and file status checks, beside the bare window at 2 ms,
+  - the line's length at sampled moments against round(extent * (1 - e/P)).
 
     scripts/benchmark-linux.py [BUILD_DIR]      (default: build)
 
-Needs Morvane and bare_window built, and Xvfb, icewm, xdotool, x11-utils."""
+Exits with 1 when a goal is missed, so that it guards against regressions.
+Needs Morvane and bare_window built, and Xvfb, icewm, xdotool, x11-utils;
+strace for the system call counts."""
 
 import argparse
 import os
@@ -26,7 +34,9 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from xsession import XSession, missing_tools, poll, write_settings  # noqa: E402
 
 TOP, THICKNESS = 100, 4
-TICKS = os.sysconf("SC_CLK_TCK")
+SHORT_PERIOD = 24
+SHORT_CPU_GOAL = 2.0  # per cent of a core
+RATIO_GOALS = {"start": 1.2, "rss": 1.1, "cpu": 1.2, "x": 1.2}
 
 
 def settings(start, period, top=TOP):
@@ -34,6 +44,10 @@ def settings(start, period, top=TOP):
                 VectorTrue=1, DialogMessageTrue=0, DialogMessage="時間がきました、お次は？",
                 Width=1, Height=THICKNESS, Top=top, Left=100, EndlessTrue=1, EndlessCounter=0,
                 ContinueTrue=1, Color=255, IconTrue=1)
+
+
+def tick_interval(period_ms, extent):
+    return max(1, round(period_ms / extent / 5))
 
 
 class Subject:
@@ -91,9 +105,84 @@ def peak_rss_after_menu(x, subject):
 
 
 def cpu_seconds(pid):
-    with open(f"/proc/{pid}/stat") as f:
-        fields = f.read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / TICKS
+    """CPU time of every thread of the process, to the nanosecond."""
+    total = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/schedstat") as f:
+                total += int(f.read().split()[0])
+        except FileNotFoundError:
+            pass  # a thread that just ended
+    return total / 1e9
+
+
+def syscalls_per_second(pid, seconds):
+    """Calls per second by system call name, counted by strace over seconds."""
+    with tempfile.NamedTemporaryFile("r", suffix=".strace") as out:
+        tracer = subprocess.Popen(["strace", "-c", "-f", "-p", str(pid), "-o", out.name],
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        time.sleep(seconds)
+        tracer.terminate()
+        tracer.wait(timeout=30)
+        counts = {}
+        for line in out.read().splitlines():
+            fields = line.split()
+            # % time, seconds, usecs/call, calls, [errors,] syscall
+            if len(fields) >= 5 and fields[3].isdigit() and not fields[-1].startswith("total"):
+                counts[fields[-1]] = int(fields[3]) / seconds
+        return counts
+
+
+def ideal_length(extent, start, period, at):
+    """The line's length at the moment at, in endless periods from start."""
+    elapsed = (at - start).total_seconds() % period
+    return round(extent * (1 - elapsed / period)), elapsed
+
+
+def length_errors(x, lines, extent, samples):
+    """Samples the lines' lengths; for each sample the distance in px from the
+    ideal length over the moments the query may have seen. lines: {top:
+    (start, period)}."""
+    worst = {top: 0 for top in lines}
+    counted = {top: 0 for top in lines}
+    for _ in range(samples):
+        before = datetime.now()
+        seen = {g[1]: g[2] for g in mapped_geometries(x, "Morvane")}
+        after = datetime.now()
+        for top, (start, period) in lines.items():
+            first, e0 = ideal_length(extent, start, period, before)
+            last, e1 = ideal_length(extent, start, period, after)
+            if e1 < e0 or top not in seen or min(first, last) <= 1:
+                continue  # a new period began, or the line has no length to show
+            low, high = min(first, last), max(first, last)
+            error = max(low - seen[top], seen[top] - high, 0)
+            worst[top] = max(worst[top], error)
+            counted[top] += 1
+        time.sleep(0.05)
+    return worst, counted
+
+
+class Report:
+    def __init__(self):
+        self.rows = []
+        self.missed = []
+
+    def add(self, figure, line, bare, goal, passed):
+        verdict = "n/a" if passed is None else "PASS" if passed else "FAIL"
+        self.rows.append((figure, line, bare, goal, verdict))
+        if passed is False:
+            self.missed.append(figure)
+
+    def print(self):
+        print(f"\n{'figure':46}{'Morvane':>12}{'bare window':>13}  {'goal':28}verdict")
+        for figure, line, bare, goal, verdict in self.rows:
+            print(f"{figure:46}{line:>12}{bare:>13}  {goal:28}{verdict}")
+
+
+def ratio_goal(report, figure, line, bare, goal, unit_format):
+    report.add(figure, unit_format(line), unit_format(bare),
+               f"<= {goal}x bare ({line / bare:.2f}x)" if bare > 0 else f"<= {goal}x bare",
+               line <= goal * bare if bare > 0 else None)
 
 
 def main():
@@ -101,12 +190,14 @@ def main():
     parser.add_argument("build_dir", nargs="?", default="build")
     parser.add_argument("--runs", type=int, default=11)
     parser.add_argument("--seconds", type=float, default=60)
+    parser.add_argument("--trace-seconds", type=float, default=5)
     options = parser.parse_args()
     missing = missing_tools()
     if missing:
         sys.exit("missing: " + " ".join(missing))
     program = os.path.abspath(os.path.join(options.build_dir, "Morvane"))
     bare = os.path.abspath(os.path.join(options.build_dir, "bare_window"))
+    report = Report()
     workdir = tempfile.mkdtemp(prefix="morvane-bench-")
     try:
         with XSession(workdir) as x:
@@ -115,19 +206,25 @@ def main():
             start = datetime.now() - timedelta(seconds=period // 2)
             length = round(wa_width * 0.5)  # holds for 45 s at this period
 
-            def copy(name, values, args=()):
+            def copy(name, values):
                 folder = os.path.join(workdir, name)
                 os.makedirs(folder)
                 shutil.copy2(program, folder)
                 write_settings(os.path.join(folder, "Morvane.ini"), values)
-                return Subject(name, [os.path.join(folder, "Morvane"), *args], folder, "Morvane")
+                return Subject(name, [os.path.join(folder, "Morvane")], folder, "Morvane")
+
+            def bare_window(name, top, interval=None, period_ms=None):
+                moving = [str(interval), str(period_ms)] if interval else []
+                return Subject(name, [bare, str(wa_left), str(top), str(length if not interval
+                                                                       else wa_width),
+                                      str(THICKNESS), *moving], workdir, "bare_window")
 
             line = copy("line", settings(start, period))
-            bare_line = Subject("bare", [bare, str(wa_left), str(TOP), str(length), str(THICKNESS)],
-                                workdir, "bare_window")
+            bare_line = bare_window("bare", TOP)
             final = (wa_left, TOP, length, THICKNESS)
 
-            print(f"Xvfb 1920x1080 with icewm, work area {x.work_area}, {os.cpu_count()} CPUs")
+            print(f"Xvfb 1920x1080 with icewm, work area {x.work_area}, {os.cpu_count()} CPUs, "
+                  f"load {os.getloadavg()[0]:.1f}")
             startup = {s.name: [] for s in (line, bare_line)}
             for _ in range(options.runs):
                 for subject in (line, bare_line):
@@ -135,36 +232,74 @@ def main():
             rss = {s.name: peak_rss_after_menu(x, s) for s in (line, bare_line)}
 
             # Apart, so that no line repaints for another one moving over it.
-            default_period = copy("default", settings(datetime.now(), 3600, TOP + 50))
-            short_period = copy("short", settings(datetime.now(), 3600, TOP + 100), args=("24",))
-            procs = {s.name: s.start(x) for s in (default_period, short_period, bare_line)}
-            for proc, s in zip(procs.values(), (default_period, short_period, bare_line)):
-                window_of(x, proc, s.title)
+            hour_interval = tick_interval(3600_000, wa_width)
+            short_interval = tick_interval(SHORT_PERIOD * 1000, wa_width)
+            now = datetime.now().replace(microsecond=0)
+            subjects = [copy("default", settings(now, 3600, TOP + 50)),
+                        copy("short", settings(now, SHORT_PERIOD, TOP + 100)),
+                        bare_window("bare default", TOP + 150, hour_interval, 3600_000),
+                        bare_window("bare short", TOP + 200, short_interval,
+                                    SHORT_PERIOD * 1000)]
+            procs = {s.name: s.start(x) for s in subjects}
+            for s in subjects:
+                window_of(x, procs[s.name], s.title)
             used = {name: cpu_seconds(p.pid) for name, p in procs.items()}
+            began = time.monotonic()
             time.sleep(options.seconds)
-            used = {name: cpu_seconds(p.pid) - used[name] for name, p in procs.items()}
+            spent = time.monotonic() - began
+            used = {name: (cpu_seconds(p.pid) - used[name]) / spent * 100
+                    for name, p in procs.items()}
+
+            calls = {}
+            if shutil.which("strace"):
+                for name in ("short", "bare short"):
+                    calls[name] = syscalls_per_second(procs[name].pid, options.trace_seconds)
+
+            worst, counted = length_errors(x, {TOP + 50: (now, 3600),
+                                               TOP + 100: (now, SHORT_PERIOD)}, wa_width, 60)
             for p in procs.values():
                 p.kill()
                 p.wait()
 
         median = {name: statistics.median(values) for name, values in startup.items()}
-        print(f"\n{'':44}{'Morvane':>12}{'bare window':>14}")
-        print(f"{'start to line at final geometry, median ms':44}"
-              f"{median['line']:12.0f}{median['bare']:14.0f}")
-        print(f"{'  (min-max over ' + str(options.runs) + ' runs)':44}"
-              f"{min(startup['line']):6.0f}-{max(startup['line']):<5.0f}"
-              f"{min(startup['bare']):8.0f}-{max(startup['bare']):<5.0f}")
-        print(f"{'peak RSS after the menu, MB (VmHWM)':44}{rss['line']:12.1f}{rss['bare']:14.1f}")
-        print(f"{f'CPU over {options.seconds:.0f} s, period 3600 s, s':44}"
-              f"{used['default']:12.2f}{used['bare']:14.2f}")
-        print(f"{f'CPU over {options.seconds:.0f} s, period 24 s, s':44}"
-              f"{used['short']:12.2f}{'(same)':>14}")
-        print(f"\ntick intervals: 3600 s over {wa_width} px = "
-              f"{max(1, round(3600000 / wa_width / 5))} ms, 24 s = "
-              f"{max(1, round(24000 / wa_width / 5))} ms")
+        ratio_goal(report, f"start to placed line, median of {options.runs}, ms",
+                   median["line"], median["bare"], RATIO_GOALS["start"], lambda v: f"{v:.0f}")
+        ratio_goal(report, "peak RSS after the menu, MB (VmHWM)", rss["line"], rss["bare"],
+                   RATIO_GOALS["rss"], lambda v: f"{v:.1f}")
+        ratio_goal(report, f"CPU, 3600 s period ({hour_interval} ms ticks), % core",
+                   used["default"], used["bare default"], RATIO_GOALS["cpu"],
+                   lambda v: f"{v:.3f}")
+        report.add(f"CPU, {SHORT_PERIOD} s period ({short_interval} ms ticks), % core",
+                   f"{used['short']:.2f}", f"{used['bare short']:.2f}",
+                   f"<= {SHORT_CPU_GOAL} % of a core", used["short"] <= SHORT_CPU_GOAL)
+        ticks = 1000 / short_interval
+        changes = wa_width / SHORT_PERIOD
+        if calls:
+            def per_tick(name, syscall):
+                return calls[name].get(syscall, 0) / ticks
+
+            writes = {name: per_tick(name, "writev") + per_tick(name, "sendmsg")
+                      for name in calls}
+            ratio_goal(report, f"X writes per tick at {short_interval} ms "
+                       f"({changes / ticks:.2f} px/tick)", writes["short"], writes["bare short"],
+                       RATIO_GOALS["x"], lambda v: f"{v:.3f}")
+            for syscall in ("newfstatat", "poll", "recvmsg", "futex"):
+                report.add(f"  {syscall} per tick at {short_interval} ms",
+                           f"{per_tick('short', syscall):.3f}",
+                           f"{per_tick('bare short', syscall):.3f}", "", None)
+        else:
+            report.add("X writes per tick", "no strace", "", "", None)
+        for top, what in ((TOP + 50, "3600 s"), (TOP + 100, f"{SHORT_PERIOD} s")):
+            report.add(f"length off ideal, {what} period, px ({counted[top]} samples)",
+                       f"{worst[top]}", "", "<= 1 px", worst[top] <= 1 and counted[top] > 0)
+        report.print()
+        if report.missed:
+            print("\nmissed: " + "; ".join(report.missed))
+            return 1
+        return 0
     finally:
         shutil.rmtree(workdir, ignore_errors=True)
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

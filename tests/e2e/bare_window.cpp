@@ -2,16 +2,24 @@
 // size with a pop-up menu of 26 entries, and nothing else. Measured beside
 // the program by the benchmark script. Ctrl+X quits.
 //
-//   bare_window LEFT TOP WIDTH HEIGHT
+//   bare_window LEFT TOP WIDTH HEIGHT [INTERVAL_MS PERIOD_MS]
+//
+// With an interval, a timer shrinks the window as the line shrinks over a
+// period that began at the start: every INTERVAL_MS it computes the length
+// and places the window, which Qt passes on to X only when it changed.
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMenu>
+#include <QTimer>
 #include <QWidget>
+
+#include <cmath>
 
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
   const QStringList args = QCoreApplication::arguments();
-  if (args.size() != 5) return 2;
+  if (args.size() != 5 && args.size() != 7) return 2;
   QWidget line(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
   line.setWindowTitle(QStringLiteral("bare_window"));
   QPalette palette = line.palette();
@@ -27,7 +35,25 @@ int main(int argc, char* argv[]) {
   line.setContextMenuPolicy(Qt::CustomContextMenu);
   QObject::connect(&line, &QWidget::customContextMenuRequested,
                    [&](const QPoint& at) { menu->exec(line.mapToGlobal(at)); });
-  line.setGeometry(args[1].toInt(), args[2].toInt(), args[3].toInt(), args[4].toInt());
+  const int left = args[1].toInt();
+  const int top = args[2].toInt();
+  const int extent = args[3].toInt();
+  const int thickness = args[4].toInt();
+  line.setGeometry(left, top, extent, thickness);
   line.show();
+
+  QTimer tick;
+  tick.setTimerType(Qt::PreciseTimer);  // as the program's timer
+  QElapsedTimer clock;
+  if (args.size() == 7) {
+    const double period = args[6].toDouble();
+    clock.start();
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+      const double left_over = 1.0 - std::fmod(clock.elapsed(), period) / period;
+      const int length = std::max(1, static_cast<int>(std::lround(extent * left_over)));
+      line.setGeometry(left, top, length, thickness);
+    });
+    tick.start(args[5].toInt());
+  }
   return QApplication::exec();
 }

@@ -1,19 +1,112 @@
 #!/usr/bin/env python3
-"""Peak memory and start time of Morvane.exe under Wine, beside a bare Win32
-window of the same size (bare_window.exe), each in a fresh folder of a new
-Wine prefix on Xvfb with icewm.
+"""Morvane.exe against its goals, beside a bare Win32 window of the same size
+(bare_window.exe) built the same way: the file's size and the DLLs it imports;
+under Wine on Xvfb with icewm, each in a fresh folder of one new prefix, the
+peak memory, the start to the placed line, and the CPU used by the program
+and the wineserver at the default period and at a 24 s period, the bare
+window shrunk at the same tick intervals. Exits with 1 when a goal is missed.
 
-Usage: benchmark_windows.py --exe Morvane.exe --bare bare_window.exe"""
+Usage: benchmark_windows.py --exe Morvane.exe --bare bare_window.exe [--seconds S]"""
 
 import argparse
 import os
+import re
 import shutil
+import statistics
 import subprocess
 import sys
 import time
 
 from winesession import (SKIP, WindowsProgram, WinePrefix, XSession, make_workdir, missing_tools,
                          missing_wine_tools, poll)
+
+
+SIZE_GOAL = 600 * 1024
+RATIO_GOALS = {"start": 1.2, "rss": 1.2, "cpu": 1.2}
+SHORT_PERIOD, SHORT_CPU_GOAL = 24, 2.0
+# What every Windows since 7 has; no runtime DLL of the compiler.
+SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "comctl32.dll", "comdlg32.dll",
+               "shell32.dll", "ole32.dll", "advapi32.dll", "msvcrt.dll", "shlwapi.dll",
+               "uxtheme.dll"}
+
+
+def imports(exe):
+    out = subprocess.run(["x86_64-w64-mingw32-objdump", "-p", exe], capture_output=True,
+                         text=True, check=True).stdout
+    return re.findall(r"DLL Name: (\S+)", out)
+
+
+def cpu_seconds(pid):
+    """CPU time of every thread of the process, to the nanosecond."""
+    total = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/schedstat") as f:
+                total += int(f.read().split()[0])
+        except FileNotFoundError:
+            pass  # a thread that just ended
+    return total / 1e9
+
+
+def wineserver_pid(prefix):
+    """The persistent wineserver of this prefix, which does part of each
+    program's work (timers, messages)."""
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open(f"/proc/{pid}/cmdline", "rb") as f:
+                if not os.path.basename(f.read().split(b"\0")[0]).startswith(b"wineserver"):
+                    continue
+            with open(f"/proc/{pid}/environ", "rb") as f:
+                if f"WINEPREFIX={prefix.env['WINEPREFIX']}".encode() in f.read().split(b"\0"):
+                    return int(pid)
+        except OSError:
+            continue
+    raise RuntimeError("no wineserver")
+
+
+def cpu_share(prefix, pid, seconds):
+    """Per cent of a core used by pid and the wineserver over seconds."""
+    server = wineserver_pid(prefix)
+    before = cpu_seconds(pid) + cpu_seconds(server)
+    began = time.monotonic()
+    time.sleep(seconds)
+    used = cpu_seconds(pid) + cpu_seconds(server) - before
+    return used / (time.monotonic() - began) * 100
+
+
+def tick_interval(period_ms, extent):
+    return max(1, round(period_ms / extent / 5))
+
+
+def line_settings(period):
+    return dict(Start=time.strftime("%Y/%m/%d %H:%M:%S"), Timer=period, HorizontalTrue=1,
+                VectorTrue=1, DialogMessageTrue=0, Width=1, Height=4, Top=100, Left=0,
+                EndlessTrue=1, EndlessCounter=0, ContinueTrue=1, Color=255, IconTrue=1)
+
+
+def program_cpu(prefix, exe, folder, period, seconds):
+    program = WindowsProgram(prefix, exe, folder, settings=line_settings(period))
+    try:
+        program.line()
+        return cpu_share(prefix, program.proc.pid, seconds)
+    finally:
+        program.stop()
+
+
+def bare_cpu(prefix, bare, folder, extent, interval, period, seconds):
+    os.makedirs(folder)
+    path = os.path.join(folder, "bare_window.exe")
+    shutil.copy2(bare, path)
+    proc = subprocess.Popen(["wine", path, str(extent), "4", str(interval), str(period)],
+                            cwd=folder, env=prefix.env, stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL)
+    try:
+        poll("the bare window", lambda: prefix.session.visible_windows(proc.pid, "^BareWindow$"),
+             15)
+        return cpu_share(prefix, proc.pid, seconds)
+    finally:
+        proc.kill()
+        proc.wait()
 
 
 def peak_rss_kib(pid):
@@ -47,6 +140,33 @@ def measure_program(prefix, exe, folder):
         program.stop()
 
 
+def program_start(prefix, exe, folder):
+    began = time.monotonic()
+    program = WindowsProgram(prefix, exe, folder)
+    try:
+        program.line()
+        program.line_geometry(lambda g: g[1] == 100 and g[2] > 10)
+        return time.monotonic() - began
+    finally:
+        program.stop()
+
+
+def bare_start(prefix, bare, folder):
+    os.makedirs(folder, exist_ok=True)
+    path = os.path.join(folder, "bare_window.exe")
+    shutil.copy2(bare, path)
+    began = time.monotonic()
+    proc = subprocess.Popen(["wine", path, "960", "4"], cwd=folder, env=prefix.env,
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        poll("the bare window", lambda: prefix.session.visible_windows(proc.pid, "^BareWindow$"),
+             30)
+        return time.monotonic() - began
+    finally:
+        proc.kill()
+        proc.wait()
+
+
 def measure_bare(prefix, bare, folder, width, height):
     os.makedirs(folder)
     path = os.path.join(folder, "bare_window.exe")
@@ -70,11 +190,29 @@ def measure_bare(prefix, bare, folder, width, height):
             proc.wait()
 
 
+def verdict(passed):
+    return "PASS" if passed else "FAIL"
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--exe", required=True)
     parser.add_argument("--bare", required=True)
+    parser.add_argument("--seconds", type=float, default=30)
+    parser.add_argument("--runs", type=int, default=5)
     args = parser.parse_args()
+    rows = []  # figure, Morvane, bare window, goal, passed
+
+    def ratio(figure, line, bare, goal, form):
+        rows.append((figure, form(line), form(bare), f"<= {goal}x bare ({line / bare:.2f}x)",
+                     line <= goal * bare))
+
+    size, bare_size = os.path.getsize(args.exe), os.path.getsize(args.bare)
+    dlls = imports(args.exe)
+    foreign = [d for d in dlls if d.lower() not in SYSTEM_DLLS]
+    rows.append(("file size, bytes", str(size), str(bare_size), f"<= {SIZE_GOAL}",
+                 size <= SIZE_GOAL))
+    rows.append(("imports (below)", str(len(dlls)), "", "system DLLs only", not foreign))
     missing = missing_tools() + missing_wine_tools()
     if missing:
         print("missing " + ", ".join(missing))
@@ -82,22 +220,56 @@ def main():
     workdir = make_workdir()
     try:
         with XSession(workdir) as session:
+            extent = session.work_area[2]
             prefix = WinePrefix(session, workdir)
             try:
-                started, peak, geometry = measure_program(prefix, args.exe,
+                # The first program of a new prefix waits for Wine's services.
+                bare_start(prefix, args.bare, os.path.join(workdir, "warm-up"))
+                starts = {"line": [], "bare": []}
+                for run in range(args.runs):
+                    starts["line"].append(program_start(prefix, args.exe,
+                                                        os.path.join(workdir, f"start{run}")))
+                    starts["bare"].append(bare_start(prefix, args.bare,
+                                                     os.path.join(workdir, f"bare{run}")))
+                started, bare_started = (statistics.median(starts[k]) for k in ("line", "bare"))
+                _, peak, geometry = measure_program(prefix, args.exe,
                                                           os.path.join(workdir, "program"))
-                bare_started, bare_peak = measure_bare(prefix, args.bare,
+                _, bare_peak = measure_bare(prefix, args.bare,
                                                        os.path.join(workdir, "bare"),
                                                        geometry[2], geometry[3])
+                cpu = {}
+                for period in (3600, SHORT_PERIOD):
+                    interval = tick_interval(period * 1000, extent)
+                    cpu[period] = (
+                        interval,
+                        program_cpu(prefix, args.exe, os.path.join(workdir, f"cpu{period}"),
+                                    period, args.seconds),
+                        bare_cpu(prefix, args.bare, os.path.join(workdir, f"bare{period}"),
+                                 extent, interval, period * 1000, args.seconds))
             finally:
                 prefix.close()
     finally:
         shutil.rmtree(workdir, ignore_errors=True)
-    size = f"{geometry[2]}x{geometry[3]}"
-    print(f"Morvane.exe under Wine:     peak RSS {peak / 1024:6.1f} MiB, "
-          f"start to line in place {started * 1000:5.0f} ms (line {size}, menu drawn once)")
-    print(f"bare_window.exe under Wine: peak RSS {bare_peak / 1024:6.1f} MiB, "
-          f"start to window mapped {bare_started * 1000:5.0f} ms (window {size})")
+    ratio(f"start to placed line under Wine, median of {args.runs}, ms", started * 1000, bare_started * 1000,
+          RATIO_GOALS["start"], lambda v: f"{v:.0f}")
+    ratio("peak RSS under Wine, MiB (VmHWM)", peak / 1024, bare_peak / 1024, RATIO_GOALS["rss"],
+          lambda v: f"{v:.1f}")
+    interval, line, bare = cpu[3600]
+    ratio(f"CPU+wineserver, 3600 s ({interval} ms ticks), % core", line, bare,
+          RATIO_GOALS["cpu"], lambda v: f"{v:.3f}")
+    interval, line, bare = cpu[SHORT_PERIOD]
+    rows.append((f"CPU+wineserver, {SHORT_PERIOD} s ({interval} ms ticks), % core",
+                 f"{line:.2f}", f"{bare:.2f}", f"<= {SHORT_CPU_GOAL} % of a core",
+                 line <= SHORT_CPU_GOAL))
+    print(f"\n{'Morvane.exe, Wine ' + str(extent) + ' px':50}{'Morvane':>10}{'bare':>10}  "
+          f"{'goal':26}verdict")
+    for figure, line, bare, goal, passed in rows:
+        print(f"{figure:50}{line:>10}{bare:>10}  {goal:26}{verdict(passed)}")
+    print("imports: " + " ".join(dlls))
+    missed = [row[0] for row in rows if not row[4]]
+    if missed:
+        print("\nmissed: " + "; ".join(missed))
+        return 1
     return 0
 
 
