@@ -3,9 +3,9 @@
 # testing (test) needs, asking apt only for what is missing. Debian 12 or later.
 set -euo pipefail
 
-build=(cmake g++ make qt6-base-dev libxcb1-dev fonts-ipafont-gothic xdg-utils)
+build=(cmake g++ make qt6-base-dev libxcb1-dev libxcb-shape0-dev fonts-ipafont-gothic xdg-utils)
 package=(dpkg-dev librsvg2-bin)
-test=(libgtest-dev python3 xvfb icewm xdotool x11-utils imagemagick
+test=(libgtest-dev python3 xvfb icewm xdotool x11-utils x11-xserver-utils imagemagick
       g++-mingw-w64-x86-64 wine wine64 lintian desktop-file-utils appstream util-linux)
 
 case "${1:-}" in

@@ -2,7 +2,9 @@
 // words. The core is written against these interfaces only; the Qt adapter,
 // the Win32 adapter and the scripted desktop of the tests implement them.
 //
-// Texts crossing the port are UTF-8. Coordinates are screen pixels.
+// Texts crossing the port are UTF-8. Coordinates are device pixels of the
+// screen on every scale factor (one settings file serves every desktop);
+// only menus and boxes are scaled for reading.
 #pragma once
 
 #include <cstdint>
@@ -77,9 +79,11 @@ class LineWindowEvents {
   // A command was chosen from the menu or by its shortcut; index into the
   // actions added with LineWindow::AddAction, in order from 0.
   virtual void ActionTriggered(int actionIndex) = 0;
-  // The window is about to close, whoever asked for it. Closing is never
-  // refused; after this returns the adapter closes the window and ends the
-  // message loop.
+  // The window is about to close, whoever asked for it: the program, the
+  // window manager, or the system asking the program to end (on Linux also
+  // SIGTERM, SIGINT and SIGHUP). Raised once; closing is never refused;
+  // after this returns the adapter closes the window and ends the message
+  // loop.
   virtual void CloseQuery() = 0;
   // The desktop session is ending (log-off, shutdown) and may still be
   // cancelled; the window stays open until a real close follows.
@@ -99,9 +103,13 @@ class LineWindow {
  public:
   virtual ~LineWindow() = default;
   // Places the window; a call with the bounds it already has does nothing.
-  // A width or height of 0 or below shows nothing.
+  // A width or height of 0 or below shows nothing and takes no pointer
+  // input, yet the window goes on existing as far as the desktop can tell:
+  // it stays shown, keeps the keyboard focus, its taskbar button and its
+  // place on top, until bounds with an area show it again.
   virtual void SetBounds(const Bounds& bounds) = 0;
-  // Where the window really is (it may have been dragged).
+  // Where the window really is (it may have been dragged); a width or
+  // height set at 0 or below reads 0.
   [[nodiscard]] virtual Bounds GetBounds() const = 0;
   virtual void SetColor(uint32_t colorBgr) = 0;  // 0x00BBGGRR
   virtual void Show() = 0;

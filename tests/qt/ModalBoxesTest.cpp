@@ -7,8 +7,10 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 #include <functional>
 
+#include "FakeLineEvents.h"
 #include "ModalDriver.h"
 #include "QtDesktop.h"
 
@@ -112,6 +114,31 @@ TEST_F(ModalBoxesTest, ColourChooserOpensWithTheColourAndGivesTheChoice) {
 
   ModalDriver cancel([](QWidget& dialog) { static_cast<QDialog&>(dialog).reject(); });
   EXPECT_EQ(desktop.ChooseColor(255), std::nullopt);
+}
+
+TEST_F(ModalBoxesTest, BoxesBelongToTheLineAndStayAboveIt) {
+  FakeLineEvents events;
+  const auto line = desktop.CreateLineWindow(events);
+  QWindow* lineWindow = dynamic_cast<QWidget&>(*line).windowHandle();
+  const std::pair<const char*, std::function<void()>> boxes[] = {
+      {"message", [&] { desktop.ShowMessage("t", "m"); }},
+      {"error", [&] { desktop.ShowError("t", "e"); }},
+      {"input", [&] { static_cast<void>(desktop.InputBox("t", "p", "1")); }},
+      {"colour", [&] { static_cast<void>(desktop.ChooseColor(255)); }},
+  };
+  for (const auto& [name, open] : boxes) {
+    QWindow* owner = nullptr;
+    bool onTop = false;
+    ModalDriver driver([&](QWidget& box) {
+      owner = box.windowHandle()->transientParent();
+      onTop = box.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+      box.close();
+    });
+    open();
+    EXPECT_TRUE(driver.Acted()) << name;
+    EXPECT_EQ(owner, lineWindow) << name;
+    EXPECT_TRUE(onTop) << name;
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QTimer>
 #include <QWidget>
+#include <csignal>
 #include <filesystem>
 
 #include "FakeLineEvents.h"
@@ -53,6 +54,24 @@ TEST_F(QtDesktopTest, LoopEndsWhenTheLineCloses) {
   desktop.RunMessageLoop();
   EXPECT_FALSE(watchdogFired);
   EXPECT_EQ(events.closeQueries, 1);
+}
+
+TEST_F(QtDesktopTest, EndSignalsCloseTheLineOnceFromTheLoop) {
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    qtport::QtDesktop program;  // one program per signal
+    FakeLineEvents lineEvents;
+    const auto line = program.CreateLineWindow(lineEvents);
+    line->Show();
+    QTimer::singleShot(0, dynamic_cast<QWidget*>(line.get()), [&] {
+      std::raise(signal);
+      EXPECT_EQ(lineEvents.closeQueries, 0) << "nothing runs inside the handler";
+      std::raise(signal);  // a second one while the first waits
+    });
+    Watchdog();
+    program.RunMessageLoop();
+    EXPECT_FALSE(watchdogFired) << signal;
+    EXPECT_EQ(lineEvents.closeQueries, 1) << signal;
+  }
 }
 
 TEST_F(QtDesktopTest, LoopDoesNotStartForALineClosedBefore) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QContextMenuEvent>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
@@ -28,33 +29,30 @@ class QtLineWindowTest : public ::testing::Test {
   qtport::QtLineWindow window{events, [this] { ++closedCalls; }};
 };
 
-TEST_F(QtLineWindowTest, PlacedExactlyAndHiddenWithoutArea) {
+TEST_F(QtLineWindowTest, PlacedExactlyAndStillShownWithoutArea) {
   struct Case {
     const char* name;
     port::Bounds bounds;
-    bool visible;
+    port::Bounds reported;
   };
   const Case cases[] = {
-      {"ordinary", {5, 6, 700, 3}, true},
-      {"left of and above the screen", {-800, -2, 1600, 1}, true},
-      {"the longest window", {0, 10, 32767, 1}, true},
-      {"zero length", {5, 6, 0, 3}, false},
-      {"negative length", {5, 6, -40, 3}, false},
-      {"zero thickness", {5, 6, 700, 0}, false},
+      {"ordinary", {5, 6, 700, 3}, {5, 6, 700, 3}},
+      {"left of and above the screen", {-800, -2, 1600, 1}, {-800, -2, 1600, 1}},
+      {"the longest window", {0, 10, 32767, 1}, {0, 10, 32767, 1}},
+      {"zero length", {5, 6, 0, 3}, {5, 6, 0, 3}},
+      {"negative length", {5, 6, -40, 3}, {5, 6, 0, 3}},
+      {"zero thickness", {5, 6, 700, 0}, {5, 6, 700, 0}},
   };
-  const port::Bounds before{1, 1, 1, 1};
-  window.SetBounds(before);
+  window.SetBounds({1, 1, 1, 1});
   EXPECT_FALSE(window.isVisible()) << "placed before the first showing";
-  window.Show();
+  ShowActive();
   for (const Case& c : cases) {
-    window.SetBounds(before);
-    ASSERT_TRUE(window.isVisible()) << c.name;
     window.SetBounds(c.bounds);
-    EXPECT_EQ(window.isVisible(), c.visible) << c.name;
-    EXPECT_EQ(window.GetBounds(), c.visible ? c.bounds : before) << c.name;
+    EXPECT_TRUE(window.isVisible()) << c.name;
+    EXPECT_TRUE(window.isActiveWindow()) << c.name;
+    EXPECT_EQ(window.GetBounds(), c.reported) << c.name;
   }
   window.SetBounds({3, 4, 5, 6});
-  EXPECT_TRUE(window.isVisible()) << "shown again once it has an area";
   EXPECT_EQ(window.geometry(), QRect(3, 4, 5, 6));
 }
 
@@ -150,6 +148,28 @@ TEST_F(QtLineWindowTest, RightPressIsReportedThenOpensTheMenu) {
   EXPECT_TRUE(closeMenu.Acted());
   EXPECT_EQ(pressesWhenOpen, 1u);
   EXPECT_EQ(events.presses, (std::vector<port::MouseButton>{port::MouseButton::Right}));
+}
+
+TEST_F(QtLineWindowTest, MenuKeyAndShiftF10OpenTheMenuWithoutAPress) {
+  window.AddAction({"x", 'X'});
+  window.SetPopupMenu({0});
+  ShowActive();
+  const std::pair<const char*, std::function<void()>> keys[] = {
+      {"Menu key",
+       [&] {
+         QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(0, 0));
+         QCoreApplication::sendEvent(&window, &menuKey);
+       }},
+      {"Shift+F10", [&] { QTest::keyClick(&window, Qt::Key_F10, Qt::ShiftModifier); }},
+  };
+  for (const auto& [name, press] : keys) {
+    ModalDriver closeMenu(ActivePopup, [](QWidget& menu) { menu.close(); });
+    press();
+    EXPECT_TRUE(closeMenu.Acted()) << name;
+  }
+  QTest::keyClick(&window, Qt::Key_F10);
+  EXPECT_TRUE(events.presses.empty());
+  EXPECT_TRUE(events.triggered.empty());
 }
 
 TEST_F(QtLineWindowTest, OtherButtonsAreReportedWithoutMenu) {

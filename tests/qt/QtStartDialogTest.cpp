@@ -41,7 +41,7 @@ class QtStartDialogTest : public ::testing::Test {
 
   const port::StartDialogLayout layout = TForm1::Layout();
   FakeStartEvents events;
-  qtport::QtStartDialog dialog{layout, events};
+  qtport::QtStartDialog dialog{layout, events, nullptr};
   QDateEdit* date = dialog.findChild<QDateEdit*>();
   QTimeEdit* time = dialog.findChild<QTimeEdit*>();
 };

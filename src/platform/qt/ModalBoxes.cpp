@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QWindow>
 #include <algorithm>
 
 #include "BgrColor.h"
@@ -18,8 +19,10 @@ QString DisplayText(const std::string& text) {
   return QString::fromStdString(text).replace(QLatin1String("\r\n"), QLatin1String("\n"));
 }
 
-void RunMessageBox(QMessageBox::Icon icon, const std::string& title, const std::string& text) {
+void RunMessageBox(QWidget* owner, QMessageBox::Icon icon, const std::string& title,
+                   const std::string& text) {
   QMessageBox box(icon, QString::fromStdString(title), DisplayText(text), QMessageBox::Ok);
+  KeepAboveOwner(box, owner);
   // A message from the settings file is shown as written, never as markup.
   box.setTextFormat(Qt::PlainText);
   box.exec();
@@ -27,17 +30,25 @@ void RunMessageBox(QMessageBox::Icon icon, const std::string& title, const std::
 
 }  // namespace
 
-void ShowMessageBox(const std::string& title, const std::string& text) {
-  RunMessageBox(QMessageBox::NoIcon, title, text);
+void KeepAboveOwner(QWidget& box, QWidget* owner) {
+  box.setWindowFlag(Qt::WindowStaysOnTopHint);
+  if (!owner || !owner->windowHandle()) return;
+  box.winId();
+  box.windowHandle()->setTransientParent(owner->windowHandle());
 }
 
-void ShowErrorBox(const std::string& title, const std::string& text) {
-  RunMessageBox(QMessageBox::Critical, title, text);
+void ShowMessageBox(QWidget* owner, const std::string& title, const std::string& text) {
+  RunMessageBox(owner, QMessageBox::NoIcon, title, text);
 }
 
-std::string AskText(const std::string& title, const std::string& prompt,
+void ShowErrorBox(QWidget* owner, const std::string& title, const std::string& text) {
+  RunMessageBox(owner, QMessageBox::Critical, title, text);
+}
+
+std::string AskText(QWidget* owner, const std::string& title, const std::string& prompt,
                     const std::string& defaultText) {
   QInputDialog dialog;
+  KeepAboveOwner(dialog, owner);
   dialog.setInputMode(QInputDialog::TextInput);
   dialog.setWindowTitle(QString::fromStdString(title));
   dialog.setLabelText(DisplayText(prompt));
@@ -52,8 +63,9 @@ std::string AskText(const std::string& title, const std::string& prompt,
   return dialog.textValue().toStdString();
 }
 
-std::optional<uint32_t> AskColor(uint32_t initialBgr) {
+std::optional<uint32_t> AskColor(QWidget* owner, uint32_t initialBgr) {
   QColorDialog dialog(ColorFromBgr(initialBgr));
+  KeepAboveOwner(dialog, owner);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   return BgrFromColor(dialog.selectedColor());
 }

@@ -8,11 +8,14 @@
 #include <QScreen>
 #include <QStandardPaths>
 #include <QUrl>
+#include <utility>
 
+#include "EndSignals.h"
 #include "ModalBoxes.h"
 #include "QtLineWindow.h"
 #include "QtStartDialog.h"
 #include "QtTimerDriver.h"
+#include "X11.h"
 
 namespace qtport {
 
@@ -26,11 +29,13 @@ QString ToPath(const std::string& path) {
 
 }  // namespace
 
-QtDesktop::QtDesktop() {
+QtDesktop::QtDesktop(std::vector<std::string> arguments) : arguments_(std::move(arguments)) {
   // The loop ends with the line alone; a hidden line (no length left) and a
   // closing message box must not end it.
   QGuiApplication::setQuitOnLastWindowClosed(false);
 }
+
+QtDesktop::~QtDesktop() = default;
 
 port::LocalDateTime QtDesktop::Now() {
   const QDateTime now = QDateTime::currentDateTime();
@@ -40,24 +45,30 @@ port::LocalDateTime QtDesktop::Now() {
 }
 
 void QtDesktop::ShowMessage(const std::string& title, const std::string& text) {
-  ShowMessageBox(title, text);
+  ShowMessageBox(line_, title, text);
 }
 
 void QtDesktop::ShowError(const std::string& title, const std::string& text) {
-  ShowErrorBox(title, text);
+  ShowErrorBox(line_, title, text);
 }
 
 std::string QtDesktop::InputBox(const std::string& title, const std::string& prompt,
                                 const std::string& defaultText) {
-  return AskText(title, prompt, defaultText);
+  return AskText(line_, title, prompt, defaultText);
 }
 
-std::optional<uint32_t> QtDesktop::ChooseColor(uint32_t initialBgr) { return AskColor(initialBgr); }
+std::optional<uint32_t> QtDesktop::ChooseColor(uint32_t initialBgr) {
+  return AskColor(line_, initialBgr);
+}
 
 port::Rect QtDesktop::WorkArea() {
   const QScreen* screen = QGuiApplication::primaryScreen();
   if (!screen) return {};
-  const QRect area = screen->availableGeometry();
+  // The line is placed in device pixels; on a scaled screen Qt's own
+  // pixels are rounded.
+  const QRect area = screen->devicePixelRatio() == 1
+                         ? screen->availableGeometry()
+                         : x11::WorkArea(*screen).value_or(screen->availableGeometry());
   return {area.x(), area.y(), area.x() + area.width(), area.y() + area.height()};
 }
 
@@ -73,12 +84,7 @@ std::string QtDesktop::UserSettingsFolder() {
   return config.isEmpty() ? std::string() : FromPath(config + "/morvane");
 }
 
-std::vector<std::string> QtDesktop::Arguments() {
-  std::vector<std::string> arguments;
-  const QStringList all = QCoreApplication::arguments();
-  for (qsizetype i = 1; i < all.size(); ++i) arguments.push_back(all[i].toStdString());
-  return arguments;
-}
+std::vector<std::string> QtDesktop::Arguments() { return arguments_; }
 
 bool QtDesktop::FileExists(const std::string& path) { return QFileInfo(ToPath(path)).isFile(); }
 
@@ -91,16 +97,23 @@ std::unique_ptr<port::TimerDriver> QtDesktop::CreateTimer(port::TimerEvents& eve
 }
 
 std::unique_ptr<port::LineWindow> QtDesktop::CreateLineWindow(port::LineWindowEvents& events) {
-  return std::make_unique<QtLineWindow>(events, [this] {
+  auto line = std::make_unique<QtLineWindow>(events, [this] {
     lineClosed_ = true;
     // exit, not quit: quit would first try to close every window.
     QCoreApplication::exit(0);
   });
+  line_ = line.get();
+  // The system's requests to end close the line as any close from outside.
+  endSignals_.reset();  // one set of handlers at a time
+  endSignals_ = std::make_unique<EndSignals>([line = QPointer<QtLineWindow>(line.get())] {
+    if (line) line->Close();
+  });
+  return line;
 }
 
 std::unique_ptr<port::StartDialogWindow> QtDesktop::CreateStartDialog(
     const port::StartDialogLayout& layout, port::StartDialogEvents& events) {
-  return std::make_unique<QtStartDialog>(layout, events);
+  return std::make_unique<QtStartDialog>(layout, events, line_);
 }
 
 void QtDesktop::RunMessageLoop() {

@@ -1,13 +1,21 @@
 // The desktop port on Qt 6 Widgets. Needs a QApplication for its lifetime.
 #pragma once
 
+#include <QPointer>
+#include <QWidget>
+#include <memory>
+
 #include "platform/Desktop.h"
 
 namespace qtport {
 
+class EndSignals;
+
 class QtDesktop final : public port::Desktop {
  public:
-  QtDesktop();
+  // arguments: the command line after the program name, as the user typed it.
+  explicit QtDesktop(std::vector<std::string> arguments = {});
+  ~QtDesktop() override;
 
   [[nodiscard]] port::LocalDateTime Now() override;
 
@@ -33,7 +41,10 @@ class QtDesktop final : public port::Desktop {
   void RunMessageLoop() override;
 
  private:
+  std::vector<std::string> arguments_;
   bool lineClosed_ = false;
+  QPointer<QWidget> line_;  // owns the boxes
+  std::unique_ptr<EndSignals> endSignals_;
 };
 
 }  // namespace qtport

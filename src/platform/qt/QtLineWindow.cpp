@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDeadlineTimer>
@@ -13,6 +14,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 #include <utility>
 #if QT_CONFIG(sessionmanager)
 #include <QSessionManager>
@@ -50,6 +52,10 @@ QtLineWindow::QtLineWindow(port::LineWindowEvents& events, std::function<void()>
   // Only a taskbar button shows the title.
   setWindowTitle(QGuiApplication::applicationDisplayName());
   setAutoFillBackground(true);
+  // Sized once the Qt way, so that showing leaves the size alone; from here
+  // on the line is placed natively.
+  setGeometry(placed_);
+  winId();
 #if QT_CONFIG(sessionmanager)
   connect(qApp, &QGuiApplication::commitDataRequest, this,
           [this](QSessionManager&) { events_.SessionEnding(); });
@@ -58,18 +64,32 @@ QtLineWindow::QtLineWindow(port::LineWindowEvents& events, std::function<void()>
 
 QtLineWindow::~QtLineWindow() = default;
 
+// X has no empty windows: a line without length or thickness is one pixel
+// with an empty shape. It stays mapped, so the window manager sees no change:
+// the line keeps the focus, its taskbar entry and its place on top.
 void QtLineWindow::SetBounds(const port::Bounds& bounds) {
-  hasArea_ = bounds.width > 0 && bounds.height > 0;
-  if (hasArea_) {
-    const QRect wanted(bounds.left, bounds.top, bounds.width, bounds.height);
-    if (geometry() != wanted) setGeometry(wanted);
+  bounds_ = {bounds.left, bounds.top, std::max(bounds.width, 0), std::max(bounds.height, 0)};
+  const bool empty = bounds_.width == 0 || bounds_.height == 0;
+  Place(QRect(bounds.left, bounds.top, empty ? 1 : bounds.width, empty ? 1 : bounds.height));
+  if (empty != empty_) {
+    empty_ = empty;
+    x11::SetEmptyShape(*windowHandle(), empty);
   }
-  UpdateVisibility();
+}
+
+// On X the line is placed in device pixels, whatever scale Qt draws menus
+// and dialogs at; Qt learns the geometry from the server. Elsewhere Qt's own
+// pixels are the only ones there are.
+void QtLineWindow::Place(const QRect& devicePixels) {
+  if (devicePixels == placed_) return;
+  placed_ = devicePixels;
+  if (!x11::Place(*windowHandle(), devicePixels)) setGeometry(devicePixels);
 }
 
 port::Bounds QtLineWindow::GetBounds() const {
-  const QRect g = geometry();
-  return {g.x(), g.y(), g.width(), g.height()};
+  const std::optional<QPoint> onServer = x11::WindowPosition(*windowHandle());
+  const QPoint at = onServer ? *onServer : pos();
+  return {at.x(), at.y(), bounds_.width, bounds_.height};
 }
 
 void QtLineWindow::SetColor(uint32_t colorBgr) {
@@ -79,47 +99,24 @@ void QtLineWindow::SetColor(uint32_t colorBgr) {
 }
 
 void QtLineWindow::Show() {
-  shown_ = true;
-  UpdateVisibility();
+  if (closing_ || isVisible()) return;
+  // The taskbar state goes on the native window before it is mapped.
+  x11::SetSkipTaskbar(*windowHandle(), !taskbarButton_);
+  show();
+  // Showing gave the window manager Qt's idea of the place.
+  const QRect place = placed_;
+  placed_ = QRect();
+  Place(place);
+  activateWindow();
 }
 
 void QtLineWindow::Close() {
   if (!closing_) close();
 }
 
-// X has no empty windows, so a line without length or thickness is unmapped
-// until it has both again.
-void QtLineWindow::UpdateVisibility() {
-  const bool wanted = shown_ && hasArea_ && !closing_;
-  if (wanted && !isVisible()) {
-    Reveal();
-  } else if (!wanted && isVisible()) {
-    hide();
-  }
-}
-
-void QtLineWindow::Reveal() {
-  winId();  // the taskbar state goes on the native window before it is mapped
-  QWindow& window = *windowHandle();
-  // Only the first showing takes the focus; a line coming back at the start
-  // of a period must not take it from whatever the user is typing into.
-  if (revealedBefore_) {
-    // What Qt::WA_ShowWithoutActivating does, but that attribute is read only
-    // when the native window is created.
-    window.setProperty("_q_showWithoutActivating", true);
-    x11::NoFocusOnMap(window);
-  }
-  x11::SetSkipTaskbar(window, !taskbarButton_);
-  show();
-  if (!revealedBefore_) {
-    revealedBefore_ = true;
-    activateWindow();
-  }
-}
-
 void QtLineWindow::ShowTaskbarButton(bool visible) {
   taskbarButton_ = visible;
-  // A hidden line gets the state when it is shown again.
+  // Before the first showing the state goes on with it.
   if (isVisible()) x11::SetSkipTaskbar(*windowHandle(), !visible);
 }
 
@@ -134,6 +131,7 @@ void QtLineWindow::DragWithLeftButton() {
     FollowPointerMove(loop);
   }
   dragLoop_ = nullptr;
+  placed_ = QRect();  // wherever the drag left it, the next placement goes through
 }
 
 // The window manager moves the window and keeps the pointer to itself, so
@@ -158,15 +156,18 @@ void QtLineWindow::AwaitDroppedPosition() {
   while (!deadline.hasExpired()) {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     const std::optional<QPoint> actual = x11::WindowPosition(*window);
-    const QPoint known = (QPointF(pos()) * window->devicePixelRatio()).toPoint();
-    if (!actual || *actual == known) return;
+    if (!actual) return;
+    // Qt keeps its own, scaled and rounded, pixels.
+    const QPointF known = QPointF(pos()) * window->devicePixelRatio();
+    if ((QPointF(*actual) - known).manhattanLength() < 2 * window->devicePixelRatio()) return;
     QThread::msleep(5);
   }
 }
 
 // Without a window manager the line follows the pointer itself.
 void QtLineWindow::FollowPointerMove(QEventLoop& loop) {
-  pointerMoveOffset_ = pressPosition_ - pos();
+  const port::Bounds at = GetBounds();
+  pointerMoveOffset_ = x11::PointerPosition().value_or(pressPosition_) - QPoint(at.left, at.top);
   grabMouse();
   loop.exec();
   releaseMouse();
@@ -242,11 +243,30 @@ void QtLineWindow::mousePressEvent(QMouseEvent* event) {
   if (!button || closing_) return;
   pressPosition_ = event->globalPosition().toPoint();
   events_.MousePressed(*button);
-  if (*button == port::MouseButton::Right && !closing_) menu_->exec(QCursor::pos());
+  if (*button == port::MouseButton::Right) OpenMenu();
+}
+
+void QtLineWindow::OpenMenu() {
+  if (!closing_) menu_->exec(QCursor::pos());
+}
+
+// The Menu key; the right button opens the menu from its press.
+void QtLineWindow::contextMenuEvent(QContextMenuEvent* event) {
+  if (event->reason() != QContextMenuEvent::Mouse) OpenMenu();
+}
+
+void QtLineWindow::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+    OpenMenu();
+  } else {
+    QWidget::keyPressEvent(event);
+  }
 }
 
 void QtLineWindow::mouseMoveEvent(QMouseEvent* event) {
-  if (pointerMoveOffset_) move(event->globalPosition().toPoint() - *pointerMoveOffset_);
+  if (!pointerMoveOffset_) return;
+  const QPoint pointer = x11::PointerPosition().value_or(event->globalPosition().toPoint());
+  Place(QRect(pointer - *pointerMoveOffset_, QSize(bounds_.width, bounds_.height)));
 }
 
 void QtLineWindow::mouseReleaseEvent(QMouseEvent* event) {

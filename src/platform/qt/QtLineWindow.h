@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QRect>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -38,6 +39,8 @@ class QtLineWindow final : public QWidget, public port::LineWindow {
 
  protected:
   bool event(QEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
@@ -50,8 +53,8 @@ class QtLineWindow final : public QWidget, public port::LineWindow {
   };
 
   Command& CommandAt(int actionIndex);
-  void UpdateVisibility();
-  void Reveal();
+  void OpenMenu();
+  void Place(const QRect& devicePixels);
   void FollowWindowManagerMove(QEventLoop& loop);
   void AwaitDroppedPosition();
   void FollowPointerMove(QEventLoop& loop);
@@ -60,14 +63,15 @@ class QtLineWindow final : public QWidget, public port::LineWindow {
   std::function<void()> closed_;
   QMenu* menu_;
   std::vector<Command> commands_;
-  bool shown_ = false;
-  bool hasArea_ = true;
-  bool revealedBefore_ = false;
+  port::Bounds bounds_{1, 1, 1, 1};  // as the core set them
+  QRect placed_{1, 1, 1, 1};         // where the line was put, in device pixels
+  bool empty_ = false;
   bool taskbarButton_ = true;
   bool closing_ = false;
-  QPoint pressPosition_;  // global position of the last press
+  QPoint pressPosition_;  // of the last press, where Qt has no device pixels
   QEventLoop* dragLoop_ = nullptr;
-  std::optional<QPoint> pointerMoveOffset_;  // set while the line follows the pointer itself
+  // Set while the line follows the pointer itself; in the pixels it is placed in.
+  std::optional<QPoint> pointerMoveOffset_;
 };
 
 }  // namespace qtport

@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QTimeEdit>
 
+#include "ModalBoxes.h"
+
 namespace qtport {
 
 namespace {
@@ -21,12 +23,13 @@ QPushButton* AddButton(QDialog* dialog, const std::string& caption, const port::
 }  // namespace
 
 QtStartDialog::QtStartDialog(const port::StartDialogLayout& layout,
-                             port::StartDialogEvents& events)
+                             port::StartDialogEvents& events, QWidget* owner)
     : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                           Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint),
+                           Qt::WindowCloseButtonHint),
       events_(events),
       datePicker_(nullptr),
       timePicker_(nullptr) {
+  KeepAboveOwner(*this, owner);
   setWindowTitle(QString::fromStdString(layout.caption));
   setFixedSize(layout.clientWidth, layout.clientHeight);
   // The places are pixels made for a 12-pixel font.

@@ -16,7 +16,9 @@ namespace qtport {
 
 class QtStartDialog final : public QDialog, public port::StartDialogWindow {
  public:
-  QtStartDialog(const port::StartDialogLayout& layout, port::StartDialogEvents& events);
+  // owner (the line, or null) keeps the dialog above it.
+  QtStartDialog(const port::StartDialogLayout& layout, port::StartDialogEvents& events,
+                QWidget* owner);
 
   void SetDate(const port::CalendarDate& date) override;
   [[nodiscard]] port::CalendarDate GetDate() const override;

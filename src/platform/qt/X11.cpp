@@ -1,13 +1,16 @@
 #include "X11.h"
 
 #include <QGuiApplication>
+#include <QScreen>
 #include <QWindow>
 
 #if QT_CONFIG(xcb)
+#include <xcb/shape.h>
 #include <xcb/xcb.h>
 
 #include <QtGui/qguiapplication_platform.h>
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -97,13 +100,76 @@ void SetSkipTaskbar(QWindow& window, bool skip) {
   xcb_flush(c);
 }
 
-void NoFocusOnMap(QWindow& window) {
+// WM_SIZE_HINTS of the ICCCM: where the program itself put the window, and
+// nothing else, so sizes go in steps of one pixel.
+void SetSizeHints(xcb_connection_t* c, xcb_window_t window, const QRect& place) {
+  constexpr uint32_t ProgramPosition = 1 << 2, ProgramSize = 1 << 3, WindowGravity = 1 << 9;
+  constexpr uint32_t NorthWestGravity = 1;
+  std::array<uint32_t, 18> hints{};
+  hints[0] = ProgramPosition | ProgramSize | WindowGravity;
+  hints[1] = static_cast<uint32_t>(place.x());
+  hints[2] = static_cast<uint32_t>(place.y());
+  hints[3] = static_cast<uint32_t>(place.width());
+  hints[4] = static_cast<uint32_t>(place.height());
+  hints[17] = NorthWestGravity;
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NORMAL_HINTS,
+                      XCB_ATOM_WM_SIZE_HINTS, 32, static_cast<uint32_t>(hints.size()),
+                      hints.data());
+}
+
+bool Place(QWindow& window, const QRect& devicePixels) {
+  xcb_connection_t* c = Connection();
+  if (!c) return false;
+  const auto id = static_cast<xcb_window_t>(window.winId());
+  // X takes positions as 16-bit signed and sizes as 16-bit unsigned numbers
+  // in 32-bit fields.
+  const uint32_t values[] = {
+      static_cast<uint32_t>(static_cast<int16_t>(std::clamp(devicePixels.x(), -32768, 32767))),
+      static_cast<uint32_t>(static_cast<int16_t>(std::clamp(devicePixels.y(), -32768, 32767))),
+      static_cast<uint32_t>(std::clamp(devicePixels.width(), 1, 32767)),
+      static_cast<uint32_t>(std::clamp(devicePixels.height(), 1, 32767))};
+  SetSizeHints(c, id, devicePixels);
+  xcb_configure_window(c, id,
+                       XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
+                           XCB_CONFIG_WINDOW_HEIGHT,
+                       values);
+  xcb_flush(c);
+  return true;
+}
+
+void SetEmptyShape(QWindow& window, bool empty) {
   xcb_connection_t* c = Connection();
   if (!c) return;
-  const uint32_t never = 0;
-  xcb_change_property(c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window.winId()),
-                      Atom(c, "_NET_WM_USER_TIME"), XCB_ATOM_CARDINAL, 32, 1, &never);
+  const auto id = static_cast<xcb_window_t>(window.winId());
+  for (const xcb_shape_kind_t kind : {XCB_SHAPE_SK_BOUNDING, XCB_SHAPE_SK_INPUT}) {
+    if (empty) {
+      xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, kind, XCB_CLIP_ORDERING_UNSORTED, id, 0, 0, 0,
+                           nullptr);
+    } else {
+      xcb_shape_mask(c, XCB_SHAPE_SO_SET, kind, id, 0, 0, XCB_PIXMAP_NONE);
+    }
+  }
   xcb_flush(c);
+}
+
+std::optional<QRect> WorkArea(const QScreen& screen) {
+  xcb_connection_t* c = Connection();
+  if (!c) return std::nullopt;
+  // Qt keeps a screen's top-left corner unscaled and scales its size.
+  const QRect logical = screen.geometry();
+  const QRect device(logical.topLeft(),
+                     (QSizeF(logical.size()) * screen.devicePixelRatio()).toSize());
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+  const auto reply = Own(xcb_get_property_reply(
+      c, xcb_get_property(c, 0, root, Atom(c, "_NET_WORKAREA"), XCB_ATOM_CARDINAL, 0, 4),
+      nullptr));
+  if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 16) {
+    return device;
+  }
+  const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
+  const QRect area(static_cast<int32_t>(v[0]), static_cast<int32_t>(v[1]),
+                   static_cast<int32_t>(v[2]), static_cast<int32_t>(v[3]));
+  return area.isValid() ? area & device : device;
 }
 
 bool LeftButtonDown() {
@@ -112,6 +178,15 @@ bool LeftButtonDown() {
   const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
   const auto reply = Own(xcb_query_pointer_reply(c, xcb_query_pointer(c, root), nullptr));
   return reply && (reply->mask & XCB_BUTTON_MASK_1) != 0;
+}
+
+std::optional<QPoint> PointerPosition() {
+  xcb_connection_t* c = Connection();
+  if (!c) return std::nullopt;
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+  const auto reply = Own(xcb_query_pointer_reply(c, xcb_query_pointer(c, root), nullptr));
+  if (!reply) return std::nullopt;
+  return QPoint(reply->root_x, reply->root_y);
 }
 
 std::optional<QPoint> WindowPosition(QWindow& window) {
@@ -127,8 +202,11 @@ std::optional<QPoint> WindowPosition(QWindow& window) {
 #else
 
 void SetSkipTaskbar(QWindow&, bool) {}
-void NoFocusOnMap(QWindow&) {}
+bool Place(QWindow&, const QRect&) { return false; }
+void SetEmptyShape(QWindow&, bool) {}
 bool LeftButtonDown() { return QGuiApplication::mouseButtons().testFlag(Qt::LeftButton); }
+std::optional<QPoint> PointerPosition() { return std::nullopt; }
+std::optional<QRect> WorkArea(const QScreen&) { return std::nullopt; }
 std::optional<QPoint> WindowPosition(QWindow&) { return std::nullopt; }
 
 #endif

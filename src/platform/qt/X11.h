@@ -1,12 +1,15 @@
 // What Qt does not offer for the line on X11: the taskbar button (Qt::Tool
-// does not remove it), a showing that leaves the focus where it is, and the
-// true state of the pointer and the window while the window manager moves
-// the window (Qt then sees no mouse events).
+// does not remove it), geometry in device pixels whatever Qt's scale factor,
+// a window that shows nothing yet stays mapped, and the true state of the
+// pointer and the window while the window manager moves the window (Qt then
+// sees no mouse events).
 #pragma once
 
 #include <QPoint>
+#include <QRect>
 #include <optional>
 
+class QScreen;
 class QWindow;
 
 namespace qtport::x11 {
@@ -18,12 +21,25 @@ namespace qtport::x11 {
 // it is mapped.
 void SetSkipTaskbar(QWindow& window, bool skip);
 
-// Asks the window manager not to give the window the focus when it is
-// mapped again: a user time of 0 on the window itself, where window managers
-// that ignore Qt's separate user-time window (icewm) look for it.
-void NoFocusOnMap(QWindow& window);
+// Places the window in device pixels; false when not on an X server. Also
+// replaces the size hints Qt gives the window manager: on a scaled screen
+// they ask for sizes in steps of the scale, which would round a line of one
+// device pixel away.
+bool Place(QWindow& window, const QRect& devicePixels);
+
+// An empty bounding and input shape: the window draws nothing and lets the
+// pointer through, yet stays mapped, so it keeps the focus and its taskbar
+// entry. false removes the shape again. Does nothing when not on X.
+void SetEmptyShape(QWindow& window, bool empty);
+
+// The screen's work area in device pixels, as Qt finds its available
+// geometry: the window manager's work area within the screen.
+[[nodiscard]] std::optional<QRect> WorkArea(const QScreen& screen);
 
 [[nodiscard]] bool LeftButtonDown();
+
+// The pointer in device pixels of the root window.
+[[nodiscard]] std::optional<QPoint> PointerPosition();
 
 // Where the X server has the window's top-left corner, in root coordinates.
 [[nodiscard]] std::optional<QPoint> WindowPosition(QWindow& window);

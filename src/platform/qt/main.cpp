@@ -2,9 +2,13 @@
 #include <QApplication>
 #include <cstdio>
 #include <exception>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "QtDesktop.h"
 #include "app/Program.h"
+#include "app/TApplication.h"
 
 namespace {
 
@@ -30,8 +34,19 @@ int main(int argc, char* argv[]) {
                stderr);
     return 1;
   }
-  QApplication application(argc, argv);
-  qtport::QtDesktop desktop;
+  // Qt would take options of its own (-style, -display, ...) out of the
+  // command line; the program's first argument is the first one typed.
+  std::vector<std::string> arguments;
+  for (int i = 1; i < argc; ++i) {
+    arguments.push_back(QString::fromLocal8Bit(argv[i]).toStdString());
+  }
+  int qtArgumentCount = 1;
+  QApplication application(qtArgumentCount, argv);
+  qtport::QtDesktop desktop(std::move(arguments));
+  // One name everywhere: the taskbar, the window class and the boxes' title
+  // follow the program file, also when it was started through a link.
+  QApplication::setApplicationName(
+      QString::fromStdString(ApplicationTitle(desktop.ProgramFilePath())));
   try {
     return RunProgram(desktop);
   } catch (const std::exception& e) {
