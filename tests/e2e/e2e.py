@@ -8,7 +8,9 @@ outside (window geometry and state, the settings file).
 import argparse
 import glob
 import os
+import re
 import shutil
+import signal
 import subprocess
 import sys
 import time
@@ -445,6 +447,259 @@ def case_lintian(program, workdir, build_dir=None, cpack="cpack", **_):
     """lintian finds no error in the Debian package."""
     deb = build_deb(cpack, build_dir, workdir)
     print(tool_output("lintian", "--fail-on", "error", "--no-tag-display-limit", deb), end="")
+
+def prop(x, window, name):
+    return x.run("xprop", "-id", str(window), name)
+
+
+def mapped(x, window):
+    return "IsViewable" in x.run("xwininfo", "-id", str(window))
+
+
+def client_list(x):
+    return [int(w, 16) for w in re.findall(r"0x[0-9a-f]+", x.run("xprop", "-root",
+                                                                  "_NET_CLIENT_LIST"))]
+
+
+def pixels(x, left, top, width, height):
+    """The screen's pixels in a rectangle, as (r, g, b) of 8 bits, row by row."""
+    out = x.run("import", "-window", "root", "-crop", f"{width}x{height}+{left}+{top}",
+                "-depth", "8", "txt:-")
+    return [tuple(int(v) for v in m) for m in
+            re.findall(r"^\d+,\d+: \((\d+),(\d+),(\d+)", out, re.M)]
+
+
+def watch_structure(x, window):
+    """xev recording what happens to the window: map, unmap, configure."""
+    return subprocess.Popen(["xev", "-id", str(window), "-event", "structure"], env=x.env,
+                            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+
+
+def stop_watching(watcher):
+    watcher.terminate()
+    return watcher.communicate(timeout=10)[0]
+
+
+@case
+def case_restart_keeps_focus(program, workdir, **_):
+    """Ctrl+6 restarts the period: the line keeps the focus and stays mapped,
+    so a shortcut two seconds later still works, and the version box opens
+    owned by the line and above it."""
+    with XSession(workdir) as x:
+        p = run_program(x, program, workdir, "run", settings(Top=300, Height=4))
+        try:
+            line = p.line()
+            watcher = watch_structure(x, line)
+            p.key_until("ctrl+6", "the hourly clock",
+                        lambda: x.geometry(line)[2] < x.work_area[2] - 5 or
+                        datetime.now().minute == 0)
+            time.sleep(2)
+            events = stop_watching(watcher)
+            check("UnmapNotify" not in events, f"the line was unmapped:\n{events}")
+            check(x.active_window() == line, "the line lost the focus")
+            box = p.new_window_finder([line])
+            x.run("xdotool", "key", "ctrl+v")  # no new focusing: the line must have it
+            box = poll("the version box", box, timeout=5)
+            check(f"# {hex(line)}" in prop(x, box, "WM_TRANSIENT_FOR"),
+                  "the version box does not belong to the line")
+            check("_NET_WM_STATE_ABOVE" in x.net_wm_state(box), "the version box is not on top")
+            x.key(box, "Return")
+            poll("the box to close", lambda: box not in x.visible_windows(p.proc.pid))
+            p.exit_by_ctrl_x()
+            saved = p.settings()
+            check((saved["Timer"], saved["EndlessTrue"]) == ("3600", "1"), f"saved {saved}")
+        finally:
+            p.stop()
+
+
+@case
+def case_endless_end_mapped(program, workdir, **_):
+    """At the end of each endless period the line has no length for a tick;
+    it stays mapped, in the window manager's client list, and focused."""
+    with XSession(workdir) as x:
+        start = now() - timedelta(seconds=2)
+        values = settings(Start=text(start), EndlessTrue=1, Top=300, Height=4)
+        p = run_program(x, program, workdir, "run", values, args=("3",))
+        try:
+            line = p.line()
+            x.focus(line)
+            watcher = watch_structure(x, line)
+            seen = set()
+            ends = start + timedelta(seconds=6.5)  # two period ends
+            while datetime.now() < ends:
+                check(line in client_list(x), "the line left the client list")
+                check(mapped(x, line), "the line is not mapped")
+                seen.add(x.geometry(line)[2])
+            events = stop_watching(watcher)
+            check("UnmapNotify" not in events, f"the line was unmapped:\n{events}")
+            check(len(seen) > 2, f"the line did not shrink: widths {seen}")
+            check(x.active_window() == line, "the line lost the focus")
+            p.exit_by_ctrl_x()
+            check(int(p.settings()["EndlessCounter"]) >= 2, "two periods counted")
+        finally:
+            p.stop()
+
+
+@case
+def case_zero_thickness(program, workdir, **_):
+    """Height=0: the line is there for the window manager (mapped, in the
+    client list, focused) and shows nothing; Ctrl+W 3 brings it back."""
+    with XSession(workdir) as x:
+        p = run_program(x, program, workdir, "run", settings(Top=300, Height=0))
+        try:
+            line = p.line()
+            check(mapped(x, line) and line in client_list(x), "the line is not a window")
+            check("extents:  0x0" in x.run("xwininfo", "-id", str(line), "-shape"),
+                  "a line of no thickness shows something")
+            check(all(px != (255, 0, 0) for px in pixels(x, 0, 299, 200, 3)), "red at y=300")
+            prompt = p.key_for_window("ctrl+w")
+            x.type_text(prompt, "3")
+            x.key(prompt, "Return")
+            left = x.work_area[0]
+            p.line_geometry(lambda g: g[:2] == (left, 300) and g[3] == 3 and g[2] > 100)
+            check("extents:  0x0" not in x.run("xwininfo", "-id", str(line), "-shape"),
+                  "the line still shows nothing")
+            check(pixels(x, left + 10, 300, 1, 3) == [(255, 0, 0)] * 3, "the line is not red")
+            p.exit_by_ctrl_x()
+            check(p.settings()["Height"] == "3", f"Height={p.settings()['Height']}")
+        finally:
+            p.stop()
+
+
+@case
+def case_device_pixels(program, workdir, **_):
+    """On scaled screens (Xft.dpi as desktops set it, QT_SCALE_FACTOR, and a
+    non-integer scale) the line is placed in device pixels: one pixel thick at
+    y=100, as long as the work area; a drag stores device pixels too."""
+    scales = (("Xft.dpi 192", {"Xft.dpi": "192"}, {}),
+              ("Xft.dpi 144", {"Xft.dpi": "144"}, {}),
+              ("QT_SCALE_FACTOR=2", {}, {"QT_SCALE_FACTOR": "2"}))
+    for name, resources, environment in scales:
+        with XSession(os.path.join(workdir, name.replace(" ", "_"))) as x:
+            for key, value in resources.items():
+                subprocess.run(["xrdb", "-merge"], input=f"{key}: {value}\n", text=True,
+                               env=x.env, check=True)
+            x.env.update(environment)
+            start = now() - timedelta(seconds=43200)
+            values = settings(Start=text(start), Timer=86400, Top=100, Height=1)
+            p = run_program(x, program, workdir, name.replace(" ", "_"), values)
+            try:
+                line = p.line()
+                left, _, width, _ = x.work_area
+                try:
+                    p.line_geometry(lambda g: g[:2] == (left, 100) and g[3] == 1 and
+                                    abs(g[2] - width // 2) <= 1)
+                except Failure:
+                    raise Failure(f"{name}: line at {x.geometry(line)}, work area {x.work_area}")
+                column = pixels(x, left + 10, 99, 1, 3)
+                check(column == [column[0], (255, 0, 0), column[2]] and
+                      (255, 0, 0) not in (column[0], column[2]), f"{name}: pixels {column}")
+                drag(x, (left + 100, 100), (0, 50))
+                p.line_geometry(lambda g: g[:2] == (left, 150))
+                p.exit_by_ctrl_x()
+                check(p.settings()["Top"] == "150", f"{name}: Top={p.settings()['Top']}")
+            finally:
+                p.stop()
+
+
+@case
+def case_end_signals(program, workdir, **_):
+    """SIGTERM, SIGINT and SIGHUP close the line as a close from outside
+    does: the change of the session (Ctrl+E) is saved and the exit code is 0,
+    also when a second signal follows at once. A window manager's close
+    (Alt+F4 in icewm, WM_DELETE_WINDOW) saves too."""
+    with XSession(workdir) as x:
+        ways = [(f"signal {int(s)}", s) for s in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP)]
+        ways.append(("window manager close", None))
+        for name, sig in ways:
+            p = run_program(x, program, workdir, name.replace(" ", "_"),
+                            settings(EndlessTrue=1, Top=300, Height=1))
+            try:
+                line = p.line()
+                # The thickness shows that keys reach the line; Ctrl+E then
+                # changes what only the file can show.
+                prompt = p.key_for_window("ctrl+w")
+                x.type_text(prompt, "5")
+                x.key(prompt, "Return")
+                p.line_geometry(lambda g: g[3] == 5)
+                p.key("ctrl+e")
+                time.sleep(0.5)
+                if sig is None:
+                    p.key("alt+F4")
+                else:
+                    p.proc.send_signal(sig)
+                    p.proc.send_signal(sig)
+                code = p.exited()
+                check(code == 0, f"{name}: exit code {code}: {p.stderr()}")
+                saved = p.settings()
+                check((saved["Height"], saved["EndlessTrue"]) == ("5", "0"),
+                      f"{name}: Height={saved['Height']} EndlessTrue={saved['EndlessTrue']}")
+            finally:
+                p.stop()
+
+
+@case
+def case_line_look(program, workdir, **_):
+    """The line is above other windows, without a frame, in its colour."""
+    with XSession(workdir) as x:
+        p = run_program(x, program, workdir, "run",
+                        settings(Top=300, Height=3, Color=0x4080FF))  # BGR
+        try:
+            line = p.line()
+            left = x.work_area[0]
+            p.line_geometry(lambda g: g[:2] == (left, 300) and g[2] > 100)
+            check("_NET_WM_STATE_ABOVE" in x.net_wm_state(line), "not above other windows")
+            extents = prop(x, line, "_NET_FRAME_EXTENTS")
+            check("=" not in extents or set(re.findall(r"\d+", extents.split("=")[1])) == {"0"},
+                  f"a frame: {extents}")
+            column = pixels(x, left + 10, 299, 1, 5)
+            colour = (0xFF, 0x80, 0x40)
+            check(column[1:4] == [colour] * 3 and colour not in (column[0], column[4]),
+                  f"pixels {column}")
+            p.exit_by_ctrl_x()
+        finally:
+            p.stop()
+
+
+@case
+def case_qt_options(program, workdir, **_):
+    """Qt's own options are not taken out of the command line: with
+    "-style x 90" the first argument is "-style", so the period stays; started
+    through a link in lower case, the program still calls itself Morvane."""
+    with XSession(workdir) as x:
+        folder = os.path.join(workdir, "run")
+        os.makedirs(folder)
+        shutil.copy2(program, os.path.join(folder, "Morvane"))
+        os.symlink("Morvane", os.path.join(folder, "morvane"))
+        write_settings(os.path.join(folder, "Morvane.ini"), settings(Timer=3600))
+        p = Program(x, os.path.join(folder, "morvane"), folder, None,
+                    args=("-style", "x", "90"), copy=False)
+        try:
+            line = p.line()
+            check('"Morvane"' in prop(x, line, "_NET_WM_NAME"), prop(x, line, "_NET_WM_NAME"))
+            check(prop(x, line, "WM_CLASS").rstrip().endswith('"Morvane"'),
+                  prop(x, line, "WM_CLASS"))
+            p.exit_by_ctrl_x()
+            check(p.settings()["Timer"] == "3600", f"Timer={p.settings()['Timer']}")
+        finally:
+            p.stop()
+
+
+@case
+def case_menu_key(program, workdir, **_):
+    """The Menu key and Shift+F10 open the pop-up menu."""
+    with XSession(workdir) as x:
+        p = run_program(x, program, workdir, "run", settings(Top=300, Height=6))
+        try:
+            line = p.line()
+            for keys in ("Menu", "shift+F10"):
+                menu = p.key_for_window(keys)
+                check(x.geometry(menu)[3] > 26 * 15, f"{keys}: not the menu")
+                x.run("xdotool", "key", "Escape")
+                poll("the menu to close", lambda: menu not in x.visible_windows(p.proc.pid))
+            p.exit_by_ctrl_x()
+        finally:
+            p.stop()
 
 
 def main():
