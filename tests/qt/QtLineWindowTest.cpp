@@ -157,7 +157,7 @@ TEST_F(QtLineWindowTest, MenuKeyAndShiftF10OpenTheMenuWithoutAPress) {
   const std::pair<const char*, std::function<void()>> keys[] = {
       {"Menu key",
        [&] {
-         QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(0, 0));
+         QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(0, 0), QPoint(0, 0));
          QCoreApplication::sendEvent(&window, &menuKey);
        }},
       {"Shift+F10", [&] { QTest::keyClick(&window, Qt::Key_F10, Qt::ShiftModifier); }},

@@ -435,6 +435,22 @@ def case_settings_locations(prefix, exe, folder):
     check(read_settings(found[0])["EndlessTrue"] == "0", f"{found[0]}: {read_settings(found[0])}")
 
 
+@case
+def case_line_look(prefix, exe, folder):
+    """The line is above other windows and has no frame, as on Linux."""
+    program = WindowsProgram(prefix, exe, folder, settings(Top=200, Height=3))
+    try:
+        line = program.line()
+        program.line_geometry(lambda g: g[1] == 200 and g[2] > 40)
+        check("_NET_WM_STATE_ABOVE" in prefix.session.net_wm_state(line), "not on top")
+        extents = prefix.session.run("xprop", "-id", str(line), "_NET_FRAME_EXTENTS")
+        check("=" not in extents or set(re.findall(r"\d+", extents.split("=")[1])) == {"0"},
+              f"a frame: {extents}")
+        program.exit_by_ctrl_x()
+    finally:
+        program.stop()
+
+
 # ---- running ----
 
 def windows_program(args):

@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QThread>
 #include <QTimer>
 #include <QWindow>
@@ -267,6 +268,16 @@ void QtLineWindow::mouseMoveEvent(QMouseEvent* event) {
   if (!pointerMoveOffset_) return;
   const QPoint pointer = x11::PointerPosition().value_or(event->globalPosition().toPoint());
   Place(QRect(pointer - *pointerMoveOffset_, QSize(bounds_.width, bounds_.height)));
+}
+
+// The window manager may move the line on its own (say, with Alt and the
+// mouse); the next placement then puts it back.
+void QtLineWindow::moveEvent(QMoveEvent* event) {
+  const QPointF at = QPointF(event->pos()) * devicePixelRatio();
+  if ((at - QPointF(placed_.topLeft())).manhattanLength() >= 2 * devicePixelRatio()) {
+    placed_ = QRect();
+  }
+  QWidget::moveEvent(event);
 }
 
 void QtLineWindow::mouseReleaseEvent(QMouseEvent* event) {
