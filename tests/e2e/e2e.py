@@ -471,8 +471,10 @@ def pixels(x, left, top, width, height):
 
 def watch_structure(x, window):
     """xev recording what happens to the window: map, unmap, configure."""
-    return subprocess.Popen(["xev", "-id", str(window), "-event", "structure"], env=x.env,
-                            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    # Line-buffered: xev's output would otherwise be lost when it is stopped.
+    return subprocess.Popen(["stdbuf", "-oL", "xev", "-id", str(window), "-event", "structure"],
+                            env=x.env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                            text=True)
 
 
 def stop_watching(watcher):
