@@ -7,7 +7,9 @@ namespace {
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r' || c == '\x1A';
+}
 
 std::string_view Trim(std::string_view text) {
   while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
@@ -32,12 +34,16 @@ std::string Quoted(std::string_view value) {
 
 char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
+std::size_t CharLength(std::string_view text, std::size_t at, Charset charset) {
+  return charset == Charset::Cp932 ? Cp932CharLength(text, at) : 1;
+}
+
 // ASCII letters fold; the second byte of a double-byte character is compared
 // as it is, since it may look like an ASCII letter.
-bool SameName(std::string_view a, std::string_view b) {
+bool SameName(std::string_view a, std::string_view b, Charset charset) {
   if (a.size() != b.size()) return false;
   for (std::size_t at = 0; at < a.size();) {
-    const std::size_t length = Cp932CharLength(a, at);
+    const std::size_t length = CharLength(a, at, charset);
     if (length == 2) {
       if (a.substr(at, 2) != b.substr(at, 2)) return false;
     } else if (AsciiLower(a[at]) != AsciiLower(b[at])) {
@@ -50,9 +56,9 @@ bool SameName(std::string_view a, std::string_view b) {
 
 // The name inside "[...]": up to the last "]" that is a character of its own,
 // not the second byte of a double-byte character.
-std::string_view SectionName(std::string_view afterBracket) {
+std::string_view SectionName(std::string_view afterBracket, Charset charset) {
   std::size_t end = afterBracket.size();
-  for (std::size_t at = 0; at < afterBracket.size(); at += Cp932CharLength(afterBracket, at)) {
+  for (std::size_t at = 0; at < afterBracket.size(); at += CharLength(afterBracket, at, charset)) {
     if (afterBracket[at] == ']') end = at;
   }
   return Trim(afterBracket.substr(0, end));
@@ -64,27 +70,41 @@ struct Line {
   std::size_t next;  // after the line end
 };
 
+// The length of the line end at content[at]: LF, CR LF, CR CR LF (what a
+// CR LF file becomes after one more text-mode conversion) or a lone CR; 0
+// for none.
+std::size_t LineEndLength(std::string_view content, std::size_t at) {
+  const std::string_view rest = content.substr(at);
+  if (rest.starts_with("\r\r\n")) return 3;
+  if (rest.starts_with("\r\n")) return 2;
+  return !rest.empty() && (rest.front() == '\n' || rest.front() == '\r') ? 1 : 0;
+}
+
 Line LineAt(std::string_view content, std::size_t begin) {
-  const std::size_t lf = content.find('\n', begin);
-  if (lf == std::string_view::npos) return {begin, content.size(), content.size()};
-  const std::size_t end = lf > begin && content[lf - 1] == '\r' ? lf - 1 : lf;
-  return {begin, end, lf + 1};
+  const std::size_t end = content.find_first_of("\r\n", begin);
+  if (end == std::string_view::npos) return {begin, content.size(), content.size()};
+  return {begin, end, end + LineEndLength(content, end)};
 }
 
 std::string_view LineEndOf(std::string_view content) {
-  const std::size_t lf = content.find('\n');
-  if (lf == std::string_view::npos) return "\r\n";
-  return lf > 0 && content[lf - 1] == '\r' ? "\r\n" : "\n";
+  const std::size_t end = content.find_first_of("\r\n");
+  if (end == std::string_view::npos) return "\r\n";
+  return content.substr(end, LineEndLength(content, end));
+}
+
+bool EndsWithLineEnd(std::string_view content) {
+  return !content.empty() && (content.back() == '\n' || content.back() == '\r');
 }
 
 }  // namespace
 
-KeyPlace FindKey(std::string_view content, std::string_view section, std::string_view key) {
+KeyPlace FindKey(std::string_view content, std::string_view section, std::string_view key,
+                 Charset charset) {
   section = Trim(section);
   key = Trim(key);
   KeyPlace place;
   bool inSection = false;
-  std::size_t at = content.substr(0, kUtf8Bom.size()) == kUtf8Bom ? kUtf8Bom.size() : 0;
+  std::size_t at = content.starts_with(kUtf8Bom) ? kUtf8Bom.size() : 0;
   while (at < content.size()) {
     const Line line = LineAt(content, at);
     at = line.next;
@@ -92,7 +112,7 @@ KeyPlace FindKey(std::string_view content, std::string_view section, std::string
     if (text.empty() || text.front() == ';') continue;
     if (text.front() == '[') {
       if (inSection) break;
-      if (SameName(SectionName(text.substr(1)), section)) {
+      if (SameName(SectionName(text.substr(1), charset), section, charset)) {
         inSection = true;
         place.sectionFound = true;
         place.insertAt = line.next;
@@ -102,7 +122,7 @@ KeyPlace FindKey(std::string_view content, std::string_view section, std::string
     const std::size_t equals = text.find('=');
     if (!inSection || equals == std::string_view::npos) continue;
     place.insertAt = line.next;
-    if (!place.keyFound && SameName(Trim(text.substr(0, equals)), key)) {
+    if (!place.keyFound && SameName(Trim(text.substr(0, equals)), key, charset)) {
       place.keyFound = true;
       place.lineBegin = line.begin;
       place.lineEnd = line.end;
@@ -113,24 +133,24 @@ KeyPlace FindKey(std::string_view content, std::string_view section, std::string
 }
 
 std::string SetKey(std::string content, std::string_view section, std::string_view key,
-                   std::string_view value) {
-  const KeyPlace place = FindKey(content, section, key);
+                   std::string_view value, Charset charset) {
+  const KeyPlace place = FindKey(content, section, key, charset);
   std::string line;
   line.append(Trim(key)).append("=").append(Quoted(value));
   if (place.keyFound) {
     content.replace(place.lineBegin, place.lineEnd - place.lineBegin, line);
     return content;
   }
-  const std::string_view lineEnd = LineEndOf(content);
+  const std::string lineEnd(LineEndOf(content));
   if (place.sectionFound) {
     std::string insertion;
     // The section's last line may be the file's last, without a line end.
-    if (place.insertAt == content.size() && content.back() != '\n') insertion.append(lineEnd);
+    if (place.insertAt == content.size() && !EndsWithLineEnd(content)) insertion.append(lineEnd);
     insertion.append(line).append(lineEnd);
     content.insert(place.insertAt, insertion);
     return content;
   }
-  if (!content.empty() && content.back() != '\n') content.append(lineEnd);
+  if (!content.empty() && !EndsWithLineEnd(content)) content.append(lineEnd);
   content.append("[").append(Trim(section)).append("]").append(lineEnd);
   content.append(line).append(lineEnd);
   return content;

@@ -5,6 +5,7 @@
 
 #include "common/Utf8Path.h"
 #include "ini/Defaults.h"
+#include "ini/EIniFileException.h"
 #include "ini/SettingsLocation.h"
 #include "ini/TIniFile2.h"
 
@@ -44,9 +45,12 @@ void TIniter::LoadFromIni() {
   TOption::SetContinueTrue(ini.ReadBoolean(s, "ContinueTrue", defaults::ContinueTrue));
   TOption::SetColor(ini.ReadInteger(s, "Color", defaults::Color));
   TOption::SetIconTrue(ini.ReadBoolean(s, "IconTrue", defaults::IconTrue));
+  FUnreadableAtLoad = ini.Unreadable();
 }
 
 void TIniter::SaveToIni() {
+  // Its settings were never read, so writing ours would lose them.
+  if (FUnreadableAtLoad) throw CannotWrite(FIniFileName);
   // The user's settings folder may not exist yet; a failure shows at the write.
   if (FInUserSettingsFolder) {
     std::error_code ignored;
@@ -69,4 +73,5 @@ void TIniter::SaveToIni() {
   ini.UpdateBoolean(s, "ContinueTrue", GetContinueTrue());
   ini.UpdateInteger(s, "Color", GetColor());
   ini.UpdateBoolean(s, "IconTrue", GetIconTrue());
+  ini.UpdateFile();
 }

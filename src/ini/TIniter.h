@@ -26,8 +26,10 @@ class TIniter : public TOption {
   // Reads the fifteen settings through the record's own setters, so that no
   // side effect of a subclass runs.
   void LoadFromIni();
-  // Writes every setting whose value in the file differs. Stops at the first
-  // key that cannot be written and throws EIniFileException.
+  // Writes every setting whose value in the file differs, all in one
+  // replacement of the file. Throws EIniFileException when the file cannot
+  // be written, or could not be read at the last load; the file then stays
+  // as it was.
   void SaveToIni();
 
  private:
@@ -36,4 +38,5 @@ class TIniter : public TOption {
   std::string FIniFileName;
   std::string FSection;
   bool FInUserSettingsFolder = false;
+  bool FUnreadableAtLoad = false;
 };

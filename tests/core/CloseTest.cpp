@@ -26,12 +26,8 @@ TEST_F(ProgramTest, CloseFromOutsideSavesOnceAndNothingRunsAfterIt) {
 }
 
 TEST_F(ProgramTest, FailedSaveAtTheCloseIsShownAndTheProgramStillEnds) {
-  WriteSettings({{"Start", "2026/12/15 10:00:00"}});
-  const std::string before = ReadFileBytes(IniPath());
-  std::filesystem::permissions(IniPath(), std::filesystem::perms::owner_write |
-                                              std::filesystem::perms::group_write |
-                                              std::filesystem::perms::others_write,
-                               std::filesystem::perm_options::remove);
+  // A folder in the file's place cannot be written by any user, root included.
+  std::filesystem::create_directory(IniPath());
   Run([](ScriptedDesktop& d) {
     d.PressShortcut('E');
     d.PressShortcut('X');
@@ -40,7 +36,7 @@ TEST_F(ProgramTest, FailedSaveAtTheCloseIsShownAndTheProgramStillEnds) {
   ASSERT_EQ(desktop.errors.size(), 1u);
   EXPECT_EQ(desktop.errors[0].title, "Morvane");
   EXPECT_EQ(desktop.errors[0].text, IniPath() + " に書き込めません.");
-  EXPECT_EQ(ReadFileBytes(IniPath()), before);
+  EXPECT_TRUE(std::filesystem::is_directory(IniPath()));
   EXPECT_TRUE(desktop.Line().Closed());
 }
 

@@ -16,8 +16,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr fs::perms kAllWrite =
-    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+// One write and its update of the file.
+void Write(const std::string& path, const std::string& section, const std::string& key,
+           const std::string& value) {
+  TIniFile ini(path);
+  ini.WriteString(section, key, value);
+  ini.UpdateFile();
+}
 
 class IniFileTest : public testing::Test {
  protected:
@@ -47,6 +52,13 @@ TEST_F(IniFileTest, ReadsByTheFormatRules) {
   const Case cases[] = {
       {"plain", "[S]\r\nA=1\r\n", "S", "A", "1"},
       {"LF line ends", "[S]\nA=1\nB=2", "S", "B", "2"},
+      {"CR CR LF line ends", "[S]\r\r\nA=1\r\r\nB=2\r\r\n", "S", "A", "1"},
+      {"lone CR line ends", "[S]\rA=1\rB=2\r", "S", "A", "1"},
+      {"lone CR after the last value", "[S]\r\nA=0\r", "S", "A", "0"},
+      {"mixed line ends", "[S]\nX=1\r\r\nY=2\rA=3\r\n", "S", "A", "3"},
+      {"other blanks around names and value", "\v[\fS\x1A]\f\r\n\vA\x1A=\f 1\v\x1A\r\n", "S",
+       "A", "1"},
+      {"a blank inside stays", "[S]\nA=1\v2\n", "S", "A", "1\v2"},
       {"names ignore ASCII case", "[morVANE]\nstart=x\n", "Morvane", "Start", "x"},
       {"blanks around = and value", "[S]\n\t A \t=  two words \t\r\n", "S", "A", "two words"},
       {"empty value", "[S]\nA=\n", "S", "A", ""},
@@ -146,10 +158,15 @@ TEST_F(IniFileTest, WriteChangesOnlyTheBytesOfItsKey) {
       {"new section after a last line without line end", "[T]\nA=3", "[T]\nA=3\n[S]\nA=9\n"},
       {"empty file", "", "[S]\r\nA=9\r\n"},
       {"key before any section is not ours", "A=1\n[S]\n", "A=1\n[S]\nA=9\n"},
+      {"replace, CR CR LF", "[S]\r\r\nA=1\r\r\nB=2\r\r\n", "[S]\r\r\nA=9\r\r\nB=2\r\r\n"},
+      {"new key, CR CR LF", "[S]\r\r\nB=2\r\r\n", "[S]\r\r\nB=2\r\r\nA=9\r\r\n"},
+      {"replace before a last lone CR", "[S]\rA=1\r", "[S]\rA=9\r"},
+      {"new key after a last lone CR", "[S]\rB=2\r", "[S]\rB=2\rA=9\r"},
+      {"new key before a blank line", "[S]\nB=2\n\n[T]\n", "[S]\nB=2\nA=9\n\n[T]\n"},
   };
   for (const auto& c : cases) {
     WriteFileBytes(path_, c.before);
-    TIniFile(path_).WriteString("S", "A", "9");
+    Write(path_, "S", "A", "9");
     EXPECT_EQ(ReadFileBytes(path_), c.after) << c.name;
   }
 }
@@ -159,6 +176,8 @@ TEST_F(IniFileTest, ANewFileHoldsTheSectionAndTheKeysWithCrlf) {
   ini.WriteString("Morvane", "Start", "2006/06/04 01:00:00");
   ini.WriteInteger("Morvane", "Timer", -5);
   ini.WriteString("Morvane", "DialogMessage", "次は？\r\nno line break");
+  EXPECT_FALSE(fs::exists(path_)) << "nothing written before the update";
+  ini.UpdateFile();
   EXPECT_EQ(ReadFileBytes(path_),
             "[Morvane]\r\nStart=2006/06/04 01:00:00\r\nTimer=-5\r\n"
             "DialogMessage=\x8E\x9F\x82\xCD\x81\x48  no line break\r\n");
@@ -168,10 +187,10 @@ TEST_F(IniFileTest, ANewFileHoldsTheSectionAndTheKeysWithCrlf) {
 }
 
 TEST_F(IniFileTest, EveryValueReadsBackAsWritten) {
-  const std::string values[] = {"  bye  ", "\tx", "\"quoted\"", "\"", "\"\"", "a \"b\" c",
+  const std::string values[] = {"  bye  ", "\tx", "\vx\f", "x\x1A", "\"quoted\"", "\"", "\"\"", "a \"b\" c",
                                 " ", "", "\" half", "end\""};
   for (const std::string& value : values) {
-    TIniFile(path_).WriteString("S", "A", value);
+    Write(path_, "S", "A", value);
     EXPECT_EQ(TIniFile(path_).ReadString("S", "A", "(default)"), value) << "[" << value << "]";
   }
 }
@@ -179,37 +198,16 @@ TEST_F(IniFileTest, EveryValueReadsBackAsWritten) {
 TEST_F(IniFileTest, WriteKeepsThePermissionBits) {
   WriteFileBytes(path_, "[S]\nA=1\n");
   fs::permissions(path_, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-  TIniFile(path_).WriteString("S", "A", "2");
+  Write(path_, "S", "A", "2");
   EXPECT_EQ(fs::status(path_).permissions(),
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-}
-
-TEST_F(IniFileTest, UnwritableFileOrFolderFailsAndLeavesTheFileAsItWas) {
-  struct Case {
-    const char* name;
-    fs::path locked;
-  };
-  const Case cases[] = {{"read-only file", path_}, {"read-only folder", dir_.Path()}};
-  for (const auto& c : cases) {
-    const std::string before = "[S]\r\nA=1\r\n";
-    WriteFileBytes(path_, before);
-    fs::permissions(c.locked, kAllWrite, fs::perm_options::remove);
-    try {
-      TIniFile(path_).WriteString("S", "A", "2");
-      ADD_FAILURE() << c.name << ": no error";
-    } catch (const EIniFileException& e) {
-      EXPECT_EQ(e.Message(), path_ + " に書き込めません") << c.name;
-    }
-    fs::permissions(c.locked, fs::perms::owner_write, fs::perm_options::add);
-    EXPECT_EQ(ReadFileBytes(path_), before) << c.name;
-    EXPECT_EQ(FilesInFolder(), 1) << c.name;
-  }
 }
 
 TEST_F(IniFileTest, PathThatIsAFolderFailsToWrite) {
   fs::create_directory(path_);
   TIniFile ini(path_);
   EXPECT_EQ(ini.ReadString("S", "A", "d"), "d");
+  EXPECT_TRUE(ini.Unreadable());
   EXPECT_THROW(ini.WriteString("S", "A", "1"), EIniFileException);
 }
 
@@ -224,7 +222,7 @@ TEST_F(IniFileTest, FailedWriteLeavesTheFileAsItWasAndNoTemporary) {
   rlimit limited = saved;
   limited.rlim_cur = 4096;
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
-  EXPECT_THROW(TIniFile(path_).WriteString("S", "A", std::string(10000, 'x')), EIniFileException);
+  EXPECT_THROW(Write(path_, "S", "A", std::string(10000, 'x')), EIniFileException);
   setrlimit(RLIMIT_FSIZE, &saved);
   std::signal(SIGXFSZ, savedSignal);
   EXPECT_EQ(ReadFileBytes(path_), before);
@@ -251,7 +249,7 @@ TEST_F(IniFileTest, AnyContentLoadsAndStaysWritable) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Read(c.content, "S", "A"), c.expected) << c.name;
-    TIniFile(path_).WriteString("S", "B", "2");
+    Write(path_, "S", "B", "2");
     EXPECT_EQ(TIniFile(path_).ReadString("S", "B", ""), "2") << c.name;
   }
 }

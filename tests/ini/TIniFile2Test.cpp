@@ -27,6 +27,7 @@ class TIniFile2Test : public testing::Test {
     }
     TIniFile2 ini(path_);
     update(ini);
+    ini.UpdateFile();
     return ReadFileBytes(path_);
   }
 

@@ -1,8 +1,11 @@
 #include "ini/TIniter.h"
 
 #include <gtest/gtest.h>
+#include <iconv.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -14,9 +17,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr fs::perms kAllWrite =
-    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
 
 const std::string kDefaultMessageCp932 =
     "\x8E\x9E\x8A\xD4\x82\xAA\x82\xAB\x82\xDC\x82\xB5\x82\xBD\x81\x41\x82\xA8\x8E\x9F\x82\xCD\x81"
@@ -209,6 +209,96 @@ TEST_F(TIniterTest, AWindowsWrittenFileLoadsAndASaveChangesOnlyTheChangedLine) {
   EXPECT_EQ(ReadFileBytes(Ini()), expected);
 }
 
+std::string Utf16(const std::string& cp932, const char* encoding, const std::string& bom) {
+  iconv_t cd = iconv_open(encoding, "CP932");
+  std::string in = cp932;
+  std::string out(in.size() * 4, '\0');
+  char* inPointer = in.data();
+  char* outPointer = out.data();
+  std::size_t inLeft = in.size();
+  std::size_t outLeft = out.size();
+  EXPECT_NE(iconv(cd, &inPointer, &inLeft, &outPointer, &outLeft), static_cast<std::size_t>(-1));
+  iconv_close(cd);
+  out.resize(out.size() - outLeft);
+  return bom + out;
+}
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size()) {
+    text.replace(at, from.size(), to);
+  }
+  return text;
+}
+
+// Files written or edited on Windows, or by old Mac editors, mean the same
+// here, and a save changes only the changed line, in the file's own form.
+TEST_F(TIniterTest, EveryLineEndAndEncodingWindowsReadsLoadsAndSavesInItsOwnForm) {
+  struct Case {
+    const char* name;
+    std::function<std::string(const std::string&)> form;
+  };
+  const Case cases[] = {
+      {"CR CR LF", [](const std::string& t) { return Replaced(t, "\r\n", "\r\r\n"); }},
+      {"lone CR", [](const std::string& t) { return Replaced(t, "\r\n", "\r"); }},
+      {"LF", [](const std::string& t) { return Replaced(t, "\r\n", "\n"); }},
+      {"UTF-8 byte order mark", [](const std::string& t) { return "\xEF\xBB\xBF" + t; }},
+      {"UTF-16 LE", [](const std::string& t) { return Utf16(t, "UTF-16LE", "\xFF\xFE"); }},
+      {"UTF-16 BE", [](const std::string& t) { return Utf16(t, "UTF-16BE", "\xFE\xFF"); }},
+      {"UTF-16 LE, CR CR LF",
+       [](const std::string& t) {
+         return Utf16(Replaced(t, "\r\n", "\r\r\n"), "UTF-16LE", "\xFF\xFE");
+       }},
+  };
+  for (const auto& c : cases) {
+    const std::string file = c.form(kWindowsFile);
+    WriteFileBytes(Ini(), file);
+    TIniter param(Program());
+    EXPECT_EQ(param.GetStart(), "2024/01/02 03:04:05") << c.name;
+    EXPECT_EQ(param.GetTimer(), 120) << c.name;
+    EXPECT_EQ(param.GetHorizontalTrue(), 0) << c.name;
+    EXPECT_EQ(param.GetDialogMessage(), "お疲れさま") << c.name;
+    EXPECT_EQ(param.GetTop(), -20) << c.name;
+    EXPECT_EQ(param.GetEndlessCounter(), 7) << c.name;
+    EXPECT_EQ(param.GetColor(), 16711680) << c.name;
+    EXPECT_EQ(param.GetIconTrue(), 0) << c.name;
+
+    param.SetTimer(300);
+    param.SetDialogMessage("次は？");
+    param.SaveToIni();
+    std::string expected = kWindowsFile;
+    expected.replace(expected.find("TIMER = 120"), 11, "Timer=300");
+    expected.replace(expected.find("\x82\xA8\x94\xE6\x82\xEA\x82\xB3\x82\xDC"), 10,
+                     "\x8E\x9F\x82\xCD\x81\x48");
+    EXPECT_EQ(ReadFileBytes(Ini()), c.form(expected)) << c.name;
+  }
+}
+
+// The last line's lone CR, with no LF behind it, still ends a line: the flag
+// before it is read, not taken as its default.
+TEST_F(TIniterTest, AFlagBeforeALastLoneCrIsRead) {
+  WriteFileBytes(Ini(), "[Morvane]\r\nTimer=90\r\nIconTrue=0\r");
+  TIniter param(Program());
+  EXPECT_EQ(param.GetIconTrue(), 0);
+  EXPECT_EQ(param.GetTimer(), 90);
+}
+
+// A UTF-16 file holds any character; the program reads it and writes it back.
+TEST_F(TIniterTest, AUtf16FileKeepsCharactersCp932Lacks) {
+  const std::string message = "Grüße 🙂 お疲れ";
+  for (const char* encoding : {"UTF-16LE", "UTF-16BE"}) {
+    const std::string bom = encoding == std::string("UTF-16LE") ? "\xFF\xFE" : "\xFE\xFF";
+    WriteFileBytes(Ini(), Utf16("[Morvane]\r\nTimer=5\r\n", encoding, bom));
+    {
+      TIniter param(Program());
+      param.SetDialogMessage(message);
+      param.SaveToIni();
+    }
+    EXPECT_EQ(ReadFileBytes(Ini()).substr(0, 2), bom) << encoding;
+    EXPECT_EQ(TIniter(Program()).GetDialogMessage(), message) << encoding;
+    EXPECT_EQ(TIniter(Program()).GetTimer(), 5) << encoding;
+  }
+}
+
 TEST_F(TIniterTest, AnUndecodableValueIsKeptByteForByte) {
   std::string file = kDefaultFile;
   const std::string undecodable = "\x85\x40\xFF\x82";
@@ -222,46 +312,46 @@ TEST_F(TIniterTest, AnUndecodableValueIsKeptByteForByte) {
   EXPECT_EQ(ReadFileBytes(Ini()), expected);
 }
 
-TEST_F(TIniterTest, AnUnwritableFileOrFolderFailsWithItsFullPathAndStaysAsItWas) {
-  const fs::path locks[] = {Ini(), dir_.Path()};
-  for (const auto& locked : locks) {
-    WriteFileBytes(Ini(), kDefaultFile);
-    TIniter param(Program());
-    param.SetTimer(60);
-    fs::permissions(locked, kAllWrite, fs::perm_options::remove);
-    try {
-      param.SaveToIni();
-      ADD_FAILURE() << locked << ": no error";
-    } catch (const EIniFileException& e) {
-      EXPECT_EQ(e.Message(), PathToUtf8(dir_.Path() / "Morvane.ini") + " に書き込めません")
-          << locked;
-    }
-    fs::permissions(locked, fs::perms::owner_write, fs::perm_options::add);
-    EXPECT_EQ(ReadFileBytes(Ini()), kDefaultFile) << locked;
+// Every change goes into the one replacement of the file, or none does: here
+// the file size limit fails the write half way, as a full disk would.
+TEST_F(TIniterTest, AFailedSaveWritesNoKeyAtAll) {
+  WriteFileBytes(Ini(), kDefaultFile);
+  TIniter param(Program());
+  param.SetStart("2024/05/06 07:08:09");
+  param.SetDialogMessage(std::string(10000, 'm'));
+  param.SetColor(0);
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  const auto savedSignal = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit limited = saved;
+  limited.rlim_cur = 4096;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+  try {
+    param.SaveToIni();
+    ADD_FAILURE() << "no error";
+  } catch (const EIniFileException& e) {
+    EXPECT_EQ(e.Message(), Ini() + " に書き込めません");
   }
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, savedSignal);
+  EXPECT_EQ(ReadFileBytes(Ini()), kDefaultFile);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_.Path()), fs::directory_iterator()), 1)
+      << "a temporary file is left";
 }
 
-// A record whose file turns read-only while it is being saved, just before
-// the end message is written.
-class LockedAtDialogMessage : public TIniter {
- public:
-  using TIniter::TIniter;
-  [[nodiscard]] std::string GetDialogMessage() const override {
-    fs::permissions(PathFromUtf8(GetIniFileName()), kAllWrite, fs::perm_options::remove);
-    return TIniter::GetDialogMessage();
-  }
-};
-
-TEST_F(TIniterTest, SavingStopsAtTheKeyThatCannotBeWritten) {
-  WriteFileBytes(Ini(), kDefaultFile);
-  LockedAtDialogMessage param(Program());
-  param.SetStart("2024/05/06 07:08:09");
-  param.SetDialogMessage("end");
-  param.SetColor(0);
-  EXPECT_THROW(param.SaveToIni(), EIniFileException);
-  std::string expected = kDefaultFile;
-  expected.replace(expected.find("2006/06/04 01:00:00"), 19, "2024/05/06 07:08:09");
-  EXPECT_EQ(ReadFileBytes(Ini()), expected) << "Start written, DialogMessage and Color not";
+// Stale temporary files of a killed save go at the next save; files that
+// merely look alike stay.
+TEST_F(TIniterTest, ASaveRemovesTheTemporaryFilesAKilledSaveLeft) {
+  const std::string ours[] = {"Morvane.ini.0123abcd.tmp", "Morvane.ini.ffffffff.tmp"};
+  const std::string others[] = {"Morvane.ini.tmp", "Morvane.ini.0123ABCD.tmp",
+                                "Other.ini.0123abcd.tmp", "Morvane.ini.0123abcd.tmp.bak"};
+  for (const auto& name : ours) WriteFileBytes(dir_.File(name), "[Morvane]\r\n");
+  for (const auto& name : others) WriteFileBytes(dir_.File(name), "x");
+  TIniter param(Program());
+  param.SetTimer(60);
+  param.SaveToIni();
+  for (const auto& name : ours) EXPECT_FALSE(fs::exists(dir_.File(name))) << name;
+  for (const auto& name : others) EXPECT_TRUE(fs::exists(dir_.File(name))) << name;
 }
 
 TEST_F(TIniterTest, JunkFilesLoadWithTheDefaults) {

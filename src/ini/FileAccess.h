@@ -1,0 +1,56 @@
+// The few file operations the settings file needs, over the system's own
+// calls (POSIX on Linux, Win32 on Windows), so that the settings engine
+// carries no stream or file-system library. Paths are UTF-8 texts.
+#pragma once
+
+#include <string>
+
+namespace fileaccess {
+
+#ifdef _WIN32
+inline constexpr const char* kPathSeparators = "\\/";
+#else
+inline constexpr const char* kPathSeparators = "/";
+#endif
+
+enum class ReadResult {
+  Read,
+  Missing,     // nothing at the path, or no folder for it
+  Unreadable,  // something is there, but its bytes could not be read
+};
+
+struct FileContent {
+  ReadResult result = ReadResult::Missing;
+  std::string bytes;
+};
+
+[[nodiscard]] FileContent ReadWholeFile(const std::string& path);
+
+// Gives the file its new bytes, through a link to the file it points to.
+// Refuses (false) a file the process may not write: what counts is an
+// attempt to open it for writing, never its permission bits.
+//
+// The file is replaced at once: the bytes go to a temporary file beside it,
+// which is flushed, takes the old file's mode (and owner, where the process
+// may keep it) and is renamed over it; then the folder is flushed. A crash
+// leaves the old file or the new one, whole. Temporary files that an earlier
+// crash left are removed first.
+//
+// When the folder takes no temporary file, or the rename is refused, but
+// the file itself is writable, the file is rewritten in place; a failure
+// half way writes `previous` back. Only this path can leave a mixed file,
+// and only when the process dies during it.
+//
+// On failure the file stays as it was and no temporary file is left.
+[[nodiscard]] bool WriteWholeFile(const std::string& path, const std::string& bytes,
+                                  const std::string& previous);
+
+// The path made absolute against the current folder; as it was when that
+// cannot be known.
+[[nodiscard]] std::string AbsolutePath(const std::string& path);
+
+// The name of a temporary file WriteWholeFile may leave when it is killed:
+// the file's own name, "." and eight hexadecimal digits, ".tmp".
+[[nodiscard]] bool IsTemporaryNameFor(const std::string& name, const std::string& fileName);
+
+}  // namespace fileaccess

@@ -1,0 +1,120 @@
+// A save killed at any moment leaves the settings file whole: the old
+// content or the new one, never a mix, and the next save clears away what
+// the killed one left.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <iostream>
+#include <random>
+#include <string>
+#include <thread>
+
+#include "AsUser.h"
+#include "TempDir.h"
+#include "ini/TIniter.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Another section of 256 KiB makes each save write that much.
+const std::string kBulk = "[Other]\r\nData=" + std::string(1 << 18, 'b') + "\r\n";
+
+// Saves the settings A or B: two keys that differ between them.
+void Save(const std::string& program, bool a) {
+  TIniter settings(program);
+  settings.SetDialogMessage(std::string(a ? 3000 : 2000, a ? 'A' : 'B'));
+  settings.SetTimer(a ? 111 : 2222);
+  settings.SaveToIni();
+}
+
+// Saves B and A in turn until killed.
+[[noreturn]] void SaveForever(const std::string& program) {
+  for (bool a = false;; a = !a) Save(program, a);
+}
+
+int Temporaries(const fs::path& folder) {
+  int count = 0;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    if (entry.path().filename() != "Morvane.ini") ++count;
+  }
+  return count;
+}
+
+TEST(CrashSafetyTest, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewFileWhole) {
+  const bool switchUsers = CanActAsOtherUsers();
+  const User self = CurrentUser();
+  std::mt19937 random(20261215);
+  for (const User* user : {&kRoot, &kNobody, &self}) {
+    if (switchUsers == (user == &self)) continue;
+    TempDir dir;
+    const fs::path folder = dir.Path() / "program";
+    fs::create_directory(folder);
+    const fs::path ini = folder / "Morvane.ini";
+    const std::string program = folder / "Morvane.exe";
+    WriteFileBytes(ini, kBulk);
+    Save(program, false);
+    const std::string kFileB = ReadFileBytes(ini);
+    const auto began = std::chrono::steady_clock::now();
+    Save(program, true);
+    const auto saveTime = std::chrono::duration_cast<std::chrono::microseconds>(
+                              std::chrono::steady_clock::now() - began)
+                              .count();
+    const std::string kFileA = ReadFileBytes(ini);
+    if (switchUsers) {
+      ASSERT_EQ(::chown(folder.c_str(), user->uid, user->gid), 0);
+      ASSERT_EQ(::chown(ini.c_str(), user->uid, user->gid), 0);
+    }
+    constexpr int kKills = 150;
+    int killedWithTemporary = 0;
+    for (int kill = 0; kill < kKills; ++kill) {
+      int started[2];
+      ASSERT_EQ(::pipe(started), 0);
+      const pid_t child = ::fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        if (user != &self && (::setgid(user->gid) != 0 || ::setuid(user->uid) != 0)) ::_exit(2);
+        (void)::write(started[1], "s", 1);
+        try {
+          SaveForever(program);
+        } catch (...) {
+          ::_exit(3);
+        }
+      }
+      ::close(started[1]);
+      char byte = 0;
+      (void)::read(started[0], &byte, 1);
+      ::close(started[0]);
+      // Anywhere in the first two saves.
+      std::this_thread::sleep_for(std::chrono::microseconds(random() % (2 * saveTime + 1)));
+      ::kill(child, SIGKILL);
+      int status = 0;
+      ::waitpid(child, &status, 0);
+      ASSERT_TRUE(WIFSIGNALED(status)) << user->name << ": the saving child failed, status "
+                                       << status;
+      const std::string content = ReadFileBytes(ini);
+      ASSERT_TRUE(content == kFileA || content == kFileB)
+          << user->name << ", kill " << kill << ": a file of " << content.size() << " bytes";
+      if (Temporaries(folder) > 0) ++killedWithTemporary;
+
+      // The next save, by the same user, finds the file whole and tidies up.
+      const std::string next = RunAs(*user, [&] {
+        Save(program, true);
+        return std::string("saved");
+      });
+      ASSERT_EQ(next, "saved") << user->name << ", kill " << kill;
+      ASSERT_EQ(Temporaries(folder), 0) << user->name << ", kill " << kill;
+    }
+    std::cout << user->name << ": " << kKills << " kills, " << killedWithTemporary
+              << " of them inside a save's temporary file (a save takes " << saveTime
+              << " us)\n";
+    // Kills that never hit a save's writing would prove nothing.
+    EXPECT_GT(killedWithTemporary, 0) << user->name;
+  }
+}
+
+}  // namespace
