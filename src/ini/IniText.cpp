@@ -116,12 +116,14 @@ KeyPlace FindKey(std::string_view content, std::string_view section, std::string
         inSection = true;
         place.sectionFound = true;
         place.insertAt = line.next;
+        place.insertAfterLineEnd = content.substr(line.end, line.next - line.end);
       }
       continue;
     }
     const std::size_t equals = text.find('=');
     if (!inSection || equals == std::string_view::npos) continue;
     place.insertAt = line.next;
+    place.insertAfterLineEnd = content.substr(line.end, line.next - line.end);
     if (!place.keyFound && SameName(Trim(text.substr(0, equals)), key, charset)) {
       place.keyFound = true;
       place.lineBegin = line.begin;
@@ -143,10 +145,11 @@ std::string SetKey(std::string content, std::string_view section, std::string_vi
   }
   const std::string lineEnd(LineEndOf(content));
   if (place.sectionFound) {
-    std::string insertion;
     // The section's last line may be the file's last, without a line end.
-    if (place.insertAt == content.size() && !EndsWithLineEnd(content)) insertion.append(lineEnd);
-    insertion.append(line).append(lineEnd);
+    const bool ended = !place.insertAfterLineEnd.empty();
+    const std::string newLineEnd(ended ? place.insertAfterLineEnd : lineEnd);
+    std::string insertion = ended ? "" : lineEnd;
+    insertion.append(line).append(newLineEnd);
     content.insert(place.insertAt, insertion);
     return content;
   }

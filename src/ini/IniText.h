@@ -40,17 +40,21 @@ struct KeyPlace {
   std::size_t lineEnd = 0;
   std::string_view value;
   // Where a new key line goes: after the section's last key line (or its
-  // header), line end included; meaningful when sectionFound.
+  // header), line end included, and that line's line end; meaningful when
+  // sectionFound.
   std::size_t insertAt = 0;
+  std::string_view insertAfterLineEnd;
 };
 
 [[nodiscard]] KeyPlace FindKey(std::string_view content, std::string_view section,
                                std::string_view key, Charset charset);
 
 // The content with the key set to the value. Only the key's line changes, and
-// keeps its line end; a new key goes after the last key line of its section,
-// a new section at the end of the text. New lines end like the text's first
-// line, or with CR LF when there is none. Names and value hold no line break.
+// keeps its line end; a new key goes after the last key line of its section
+// and ends like that line, so the lines around it keep their line ends. A
+// new section goes at the end of the text, its lines ending like the text's
+// first line, or with CR LF when there is none. Names and value hold no line
+// break.
 [[nodiscard]] std::string SetKey(std::string content, std::string_view section,
                                  std::string_view key, std::string_view value, Charset charset);
 

@@ -22,8 +22,9 @@ std::optional<Int> Reference(const std::string& text) {
   uint64_t magnitude = 0;
   for (; at < text.size(); ++at) {
     if (text[at] < '0' || text[at] > '9') return std::nullopt;
-    magnitude = magnitude * 10 + static_cast<uint64_t>(text[at] - '0');
-    if (magnitude > limit) magnitude = limit + 1;  // stays out of range, no overflow
+    const auto digit = static_cast<uint64_t>(text[at] - '0');
+    // Past the limit it stays just past it, without overflowing.
+    magnitude = magnitude > (limit - digit) / 10 ? limit + 1 : magnitude * 10 + digit;
   }
   if (magnitude > limit || (!negative && magnitude == limit)) return std::nullopt;
   return negative ? static_cast<Int>(0 - magnitude) : static_cast<Int>(magnitude);

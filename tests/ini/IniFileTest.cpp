@@ -163,6 +163,9 @@ TEST_F(IniFileTest, WriteChangesOnlyTheBytesOfItsKey) {
       {"replace before a last lone CR", "[S]\rA=1\r", "[S]\rA=9\r"},
       {"new key after a last lone CR", "[S]\rB=2\r", "[S]\rB=2\rA=9\r"},
       {"new key before a blank line", "[S]\nB=2\n\n[T]\n", "[S]\nB=2\nA=9\n\n[T]\n"},
+      // Ending like the first line (a lone CR) would join the CR LF behind.
+      {"new key ends like the line it follows", "[S]\rB=2\r\r\n\r\n",
+       "[S]\rB=2\r\r\nA=9\r\r\n\r\n"},
   };
   for (const auto& c : cases) {
     WriteFileBytes(path_, c.before);
