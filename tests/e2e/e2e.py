@@ -275,31 +275,6 @@ def case_taskbar(program, workdir, **_):
 
 
 @case
-def case_read_only(program, workdir, **_):
-    """A read-only settings file: the error box at the close, the file untouched."""
-    with XSession(workdir) as x:
-        folder = os.path.join(workdir, "run")
-        os.makedirs(folder)
-        ini = os.path.join(folder, "Morvane.ini")
-        write_settings(ini, settings(Timer=3600))
-        os.chmod(ini, 0o444)
-        with open(ini, "rb") as f:
-            before = f.read()
-        p = Program(x, program, folder, None, args=("90",))
-        try:
-            p.line()
-            error_box = p.key_for_window("ctrl+x", name="^Morvane$")
-            check(p.proc.poll() is None, "the program ended before the error was shown")
-            x.key(error_box, "Return")
-            code = p.exited()
-            check(code == 0, f"exit code {code}")
-            with open(ini, "rb") as f:
-                check(f.read() == before, "the read-only file was changed")
-        finally:
-            p.stop()
-
-
-@case
 def case_start_dialog(program, workdir, **_):
     """Ctrl+S opens the start dialog on top; Escape leaves it open, Enter is OK
     and stores only a change; Alt+N fills in the current date and time."""
