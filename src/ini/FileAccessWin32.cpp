@@ -118,18 +118,19 @@ Outcome ReplaceThroughTemporary(const std::wstring& target, bool exists,
                                const std::string& bytes) {
   std::random_device random;
   std::wstring temporary;
-  Handle file;
-  for (int attempt = 0; attempt < 16 && !file.Valid(); ++attempt) {
+  HANDLE created = INVALID_HANDLE_VALUE;
+  for (int attempt = 0; attempt < 16 && created == INVALID_HANDLE_VALUE; ++attempt) {
     wchar_t suffix[16];
     std::swprintf(suffix, 16, L".%08x.tmp", static_cast<unsigned>(random()));
     temporary = target + suffix;
     // Not shared: a save under way keeps its temporary file from others.
-    file = Handle(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                              FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.Valid() && GetLastError() != ERROR_FILE_EXISTS) {
+    created = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                          FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (created == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) {
       return IsRefusal(GetLastError()) ? Outcome::Refused : Outcome::Failed;
     }
   }
+  Handle file(created);
   if (!file.Valid()) return Outcome::Failed;
   const bool written = WriteAll(file.Get(), bytes) && FlushFileBuffers(file.Get());
   if (!file.Close() || !written) {

@@ -69,7 +69,7 @@ TEST(CrashSafetyTest, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewFileWhole) {
       ASSERT_EQ(::chown(folder.c_str(), user->uid, user->gid), 0);
       ASSERT_EQ(::chown(ini.c_str(), user->uid, user->gid), 0);
     }
-    constexpr int kKills = 150;
+    constexpr int kKills = 250;
     int killedWithTemporary = 0;
     for (int kill = 0; kill < kKills; ++kill) {
       int started[2];
@@ -99,14 +99,17 @@ TEST(CrashSafetyTest, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewFileWhole) {
       const std::string content = ReadFileBytes(ini);
       ASSERT_TRUE(content == kFileA || content == kFileB)
           << user->name << ", kill " << kill << ": a file of " << content.size() << " bytes";
-      if (Temporaries(folder) > 0) ++killedWithTemporary;
+      if (Temporaries(folder) == 0) continue;
+      ++killedWithTemporary;
 
-      // The next save, by the same user, finds the file whole and tidies up.
+      // The next save, by the same user, finds the file whole and clears
+      // away what the killed one left.
       const std::string next = RunAs(*user, [&] {
         Save(program, true);
         return std::string("saved");
       });
       ASSERT_EQ(next, "saved") << user->name << ", kill " << kill;
+      ASSERT_EQ(ReadFileBytes(ini), kFileA) << user->name << ", kill " << kill;
       ASSERT_EQ(Temporaries(folder), 0) << user->name << ", kill " << kill;
     }
     std::cout << user->name << ": " << kKills << " kills, " << killedWithTemporary

@@ -267,6 +267,27 @@ def case_settings_bytes(prefix, exe, folder):
 
 
 @case
+def case_settings_line_ends(prefix, exe, folder):
+    """A settings file with CR CR LF line ends (a CR LF file converted once
+    more) and a last line ended by a lone CR: every value is read (the line
+    stands at Top 200, 6 pixels thick), and a quit with nothing changed
+    leaves every byte as it was."""
+    keys = settings(Start=text(now() - datetime.timedelta(seconds=10)), Timer=7_200_000,
+                    EndlessTrue=0, Top=200, Height=6, IconTrue=0)
+    lines = ["[Morvane]"] + [f"{key}={value}" for key, value in keys.items()]
+    original = ("\r\r\n".join(lines) + "\r").encode("cp932")
+    program = WindowsProgram(prefix, exe, folder, settings_bytes=original)
+    try:
+        program.line()
+        program.line_geometry(lambda g: g[1] == 200 and g[3] == 6 and g[2] > 40)
+        program.exit_by_ctrl_x()
+        written = program.settings_bytes()
+        check(written == original, f"file written as {written!r}")
+    finally:
+        program.stop()
+
+
+@case
 def case_start_dialog(prefix, exe, folder):
     """Ctrl+S opens the start dialog with a 216 x 88 client area. Escape does
     not close it; its close box (Alt+F4 through the window manager) acts as
