@@ -41,7 +41,8 @@ initext::Charset CharsetOf(FileEncoding encoding) {
 }  // namespace
 
 std::string IniDocument::InText(const std::string& utf8) const {
-  std::string text = FFile.encoding == FileEncoding::Ansi ? Utf8ToCp932(utf8) : WellFormedUtf8(utf8);
+  std::string text =
+      FFile.encoding == FileEncoding::Ansi ? Utf8ToCp932(utf8) : WellFormedUtf8(utf8);
   for (char& c : text) {
     if (c == '\r' || c == '\n') c = ' ';
   }

@@ -190,8 +190,8 @@ TEST_F(IniFileTest, ANewFileHoldsTheSectionAndTheKeysWithCrlf) {
 }
 
 TEST_F(IniFileTest, EveryValueReadsBackAsWritten) {
-  const std::string values[] = {"  bye  ", "\tx", "\vx\f", "x\x1A", "\"quoted\"", "\"", "\"\"", "a \"b\" c",
-                                " ", "", "\" half", "end\""};
+  const std::string values[] = {"  bye  ", "\tx", "\vx\f", "x\x1A", "\"quoted\"", "\"",
+                                "\"\"", "a \"b\" c", " ", "", "\" half", "end\""};
   for (const std::string& value : values) {
     Write(path_, "S", "A", value);
     EXPECT_EQ(TIniFile(path_).ReadString("S", "A", "(default)"), value) << "[" << value << "]";
