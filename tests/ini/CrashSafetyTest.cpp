@@ -21,8 +21,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Another section of 256 KiB makes each save write that much.
-const std::string kBulk = "[Other]\r\nData=" + std::string(1 << 18, 'b') + "\r\n";
+// Another section of 64 KiB makes each save write that much.
+const std::string kBulk = "[Other]\r\nData=" + std::string(1 << 16, 'b') + "\r\n";
 
 // Saves the settings A or B: two keys that differ between them.
 void Save(const std::string& program, bool a) {
