@@ -24,17 +24,27 @@ namespace {
 // Another section of 64 KiB makes each save write that much.
 const std::string kBulk = "[Other]\r\nData=" + std::string(1 << 16, 'b') + "\r\n";
 
-// Saves the settings A or B: two keys that differ between them.
-void Save(const std::string& program, bool a) {
-  TIniter settings(program);
+// The settings A or B: two keys that differ between them.
+void Choose(TIniter& settings, bool a) {
   settings.SetDialogMessage(std::string(a ? 3000 : 2000, a ? 'A' : 'B'));
   settings.SetTimer(a ? 111 : 2222);
+}
+
+void Save(const std::string& program, bool a) {
+  TIniter settings(program);
+  Choose(settings, a);
   settings.SaveToIni();
 }
 
-// Saves B and A in turn until killed.
-[[noreturn]] void SaveForever(const std::string& program) {
-  for (bool a = false;; a = !a) Save(program, a);
+// Saves B and A in turn until killed, as a program would at each close;
+// tells `started` once it is loaded and about to save.
+[[noreturn]] void SaveForever(const std::string& program, int started) {
+  TIniter settings(program);
+  (void)::write(started, "s", 1);
+  for (bool a = false;; a = !a) {
+    Choose(settings, a);
+    settings.SaveToIni();
+  }
 }
 
 int Temporaries(const fs::path& folder) {
@@ -78,9 +88,8 @@ TEST(CrashSafetyTest, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewFileWhole) {
       ASSERT_GE(child, 0);
       if (child == 0) {
         if (user != &self && (::setgid(user->gid) != 0 || ::setuid(user->uid) != 0)) ::_exit(2);
-        (void)::write(started[1], "s", 1);
         try {
-          SaveForever(program);
+          SaveForever(program, started[1]);
         } catch (...) {
           ::_exit(3);
         }
@@ -89,7 +98,8 @@ TEST(CrashSafetyTest, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewFileWhole) {
       char byte = 0;
       (void)::read(started[0], &byte, 1);
       ::close(started[0]);
-      // Anywhere in the first two saves.
+      // Anywhere in the first two saves (or just after them, when the child
+      // saves faster than the parent did).
       std::this_thread::sleep_for(std::chrono::microseconds(random() % (2 * saveTime + 1)));
       ::kill(child, SIGKILL);
       int status = 0;
