@@ -66,6 +66,9 @@ void TForm0::ActionTriggered(int actionIndex) {
 }
 
 void TForm0::TimerFired() {
+  // A timer event queued before the timer was stopped still arrives (Win32
+  // keeps a posted WM_TIMER after KillTimer); a paused line must not tick.
+  if (!Timer1.Enabled()) return;
   Serve([this] { Timer1Timer(); });
 }
 

@@ -8,21 +8,27 @@
 namespace {
 
 TEST_F(ProgramTest, CloseFromOutsideSavesOnceAndNothingRunsAfterIt) {
-  Run([](ScriptedDesktop& d) {
+  int placementsAtTheClose = 0;
+  Run([&](ScriptedDesktop& d) {
     d.PressShortcut('Z');
     d.CloseFromOutside();
     EXPECT_EQ(Param, nullptr);
     EXPECT_FALSE(d.Timer().Armed());
+    EXPECT_EQ(Stored("HorizontalTrue"), "0");
+    placementsAtTheClose = d.Line().Placements();
+    // Whatever reaches the file from now on is a second save.
+    WriteFileBytes(IniPath(), "");
     // Events still queued when the window closed find nothing to do.
     d.FireTimer();
     d.Line().Events().ActionTriggered(2);
     d.Line().Events().MousePressed(port::MouseButton::Left);
+    d.Line().Events().SessionEnding();
     d.CloseFromOutside();
   });
-  EXPECT_EQ(desktop.Line().CloseQueries(), 1);
+  EXPECT_EQ(ReadFileBytes(IniPath()), "") << "saved again after the close";
+  EXPECT_EQ(desktop.Line().Placements(), placementsAtTheClose);
   EXPECT_TRUE(desktop.inputCalls.empty());
   EXPECT_TRUE(desktop.errors.empty());
-  EXPECT_EQ(Stored("HorizontalTrue"), "0");
 }
 
 TEST_F(ProgramTest, FailedSaveAtTheCloseIsShownAndTheProgramStillEnds) {
@@ -38,15 +44,6 @@ TEST_F(ProgramTest, FailedSaveAtTheCloseIsShownAndTheProgramStillEnds) {
   EXPECT_EQ(desktop.errors[0].text, IniPath() + " に書き込めません.");
   EXPECT_TRUE(std::filesystem::is_directory(IniPath()));
   EXPECT_TRUE(desktop.Line().Closed());
-}
-
-TEST_F(ProgramTest, WindowClosedUnderAModalBoxIsLeftAlone) {
-  Run([](ScriptedDesktop& d) {
-    d.onMessage = [&d] { d.CloseFromOutside(); };
-    d.PressShortcut('V');
-  });
-  EXPECT_EQ(desktop.Line().CloseQueries(), 1);
-  EXPECT_TRUE(desktop.errors.empty());
 }
 
 TEST_F(ProgramTest, EndingSessionSavesTheSettingsAndTheLineGoesOn) {

@@ -115,7 +115,7 @@ TEST_F(ProgramTest, PeriodOverAtTheFirstTickEndsTheProgramAtOnce) {
     d.script = [&](ScriptedDesktop&) { scriptRan = true; };
     RunProgram(d);
     EXPECT_FALSE(scriptRan) << c.name << ": the loop had nothing left to run";
-    EXPECT_EQ(d.Line().CloseQueries(), 1) << c.name;
+    EXPECT_EQ(d.Line().CloseRequests(), 1) << c.name;
     EXPECT_TRUE(d.errors.empty()) << c.name;
     EXPECT_EQ(d.messages.size(), c.message ? 1u : 0u) << c.name;
   }

@@ -18,7 +18,7 @@ TEST_F(ProgramTest, PeriodWithoutEndlessModeOrMessageEndsTheProgramWithinTheTick
   });
   EXPECT_TRUE(desktop.messages.empty());
   EXPECT_TRUE(desktop.errors.empty());
-  EXPECT_EQ(desktop.Line().CloseQueries(), 1);
+  EXPECT_EQ(desktop.Line().CloseRequests(), 1);
   EXPECT_EQ(Stored("Start"), "2026/12/15 10:00:00");
 }
 

@@ -85,8 +85,8 @@ TEST_F(TimerCommandsTest, NumberTooBigForAnyIntegerIsAnErrorAndTheLineGoesOn) {
 
 TEST_F(TimerCommandsTest, TimeAndStartRestartsWhenTheUserAnswers) {
   desktop.inputAnswers = {std::nullopt, "1800"};
+  desktop.onInput = [this] { desktop.Advance(5'000); };  // the prompt stands open a while
   Run([](ScriptedDesktop& d) {
-    d.Advance(5'000);  // the prompt stood open for a while
     d.PressShortcut('A');
     EXPECT_EQ(Param->GetTimer(), 3600);
     EXPECT_EQ(Param->GetStart(), "2026/12/15 10:15:05");
@@ -94,7 +94,7 @@ TEST_F(TimerCommandsTest, TimeAndStartRestartsWhenTheUserAnswers) {
     d.SetNow(At("2026/12/15 10:30:00"));
     d.ChooseMenuEntry(4);
     EXPECT_EQ(Param->GetTimer(), 1800);
-    EXPECT_EQ(Param->GetStart(), "2026/12/15 10:30:00");
+    EXPECT_EQ(Param->GetStart(), "2026/12/15 10:30:05");
   });
   EXPECT_EQ(desktop.inputCalls[0].title, "タイマー設定／再スタート");
 }
@@ -143,8 +143,8 @@ TEST_F(TimerCommandsTest, HourlyPresetAlignsToTheFullHour) {
     EXPECT_EQ(Param->GetEndlessTrue(), 1);
     EXPECT_EQ(Param->GetContinueTrue(), 1);
     EXPECT_EQ(Param->GetDialogMessage(), "done");
-    // Whole hours from 2006/06/23 01:00 to 2026/12/15 10:00.
-    EXPECT_EQ(Param->GetEndlessCounter(), (At("2026/12/15 10:00:00") - At("2006/06/23 01:00:00")) / 3'600'000);
+    // Whole hours from 2006/06/23 01:00 to 2026/12/15 10:00: 7480 days and 9 hours.
+    EXPECT_EQ(Param->GetEndlessCounter(), 179'529);
     d.FireTimer();
     EXPECT_EQ(d.Line().Bounds().width, 1440);
   });
@@ -190,7 +190,7 @@ TEST_F(TimerCommandsTest, PeriodThatRunsOutUnderTheEndMessagePromptEndsTheProgra
   desktop.onInput = [this] { desktop.SetNow(At("2026/12/15 11:00:05")); };  // typed slowly
   desktop.inputAnswers = {"see you"};
   Run([](ScriptedDesktop& d) { d.PressShortcut('M'); });
-  EXPECT_EQ(desktop.Line().CloseQueries(), 1);
+  EXPECT_EQ(desktop.Line().CloseRequests(), 1);
   ASSERT_EQ(desktop.messages.size(), 1u);
   EXPECT_EQ(desktop.messages[0].text, "see you");
   EXPECT_TRUE(desktop.errors.empty());
@@ -201,7 +201,7 @@ TEST_F(TimerCommandsTest, ShorterPeriodWithoutEndlessModeEndsTheProgram) {
   WriteSettings({{"Start", "2026/12/15 10:00:00"}, {"EndlessTrue", "0"}});
   desktop.inputAnswers = {"600"};
   Run([](ScriptedDesktop& d) { d.PressShortcut('T'); });
-  EXPECT_EQ(desktop.Line().CloseQueries(), 1);
+  EXPECT_EQ(desktop.Line().CloseRequests(), 1);
   EXPECT_TRUE(desktop.errors.empty());
   EXPECT_EQ(Stored("Timer"), "600");
 }

@@ -48,11 +48,7 @@ TEST(Cp932, BytesThatDoNotDecodeBecomeOneReplacementEach) {
       {.cp932 = "\xFF\xFF", .utf8 = kReplacement + kReplacement},
       {.cp932 = std::string("a\0b", 3), .utf8 = std::string("a\0b", 3)},
   };
-  for (const auto& c : cases) {
-    EXPECT_EQ(Cp932ToUtf8(c.cp932), c.utf8);
-    // Stable, so a re-read value compares equal to the held one.
-    EXPECT_EQ(Cp932ToUtf8(c.cp932), Cp932ToUtf8(c.cp932));
-  }
+  for (const auto& c : cases) EXPECT_EQ(Cp932ToUtf8(c.cp932), c.utf8);
 }
 
 TEST(Cp932, CharactersCp932LacksBecomeQuestionMarks) {

@@ -70,13 +70,13 @@ void ScriptedLineWindow::SetBounds(const port::Bounds& bounds) {
 }
 
 void ScriptedLineWindow::Close() {
-  if (closed_) return;
   closed_ = true;
-  ++closeQueries_;
+  ++closeRequests_;
   events_.CloseQuery();
 }
 
 void ScriptedLineWindow::DragWithLeftButton() {
+  if (desktop_.onDrag) desktop_.onDrag();
   if (!dropAt_) return;  // pressed and released without moving
   bounds_.left = dropAt_->first;
   bounds_.top = dropAt_->second;
@@ -170,6 +170,7 @@ std::string ScriptedDesktop::InputBox(const std::string& title, const std::strin
 
 std::optional<uint32_t> ScriptedDesktop::ChooseColor(uint32_t initialBgr) {
   colorCalls.push_back(initialBgr);
+  if (onColor) onColor();
   if (colorAnswers.empty()) return std::nullopt;
   std::optional<uint32_t> answer = colorAnswers.front();
   colorAnswers.pop_front();
@@ -183,7 +184,7 @@ std::unique_ptr<port::TimerDriver> ScriptedDesktop::CreateTimer(port::TimerEvent
 
 std::unique_ptr<port::LineWindow> ScriptedDesktop::CreateLineWindow(
     port::LineWindowEvents& events) {
-  line_ = std::make_shared<ScriptedLineWindow>(events);
+  line_ = std::make_shared<ScriptedLineWindow>(*this, events);
   return std::make_unique<LineWindowHandle>(line_);
 }
 

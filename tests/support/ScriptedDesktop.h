@@ -26,7 +26,9 @@ class ScriptedTimer : public port::TimerDriver {
   [[nodiscard]] bool Armed() const { return armed_; }
   [[nodiscard]] int32_t Interval() const { return interval_; }
   [[nodiscard]] int ArmCount() const { return armCount_; }
-  void Fire() { if (armed_) events_.TimerFired(); }
+  // Delivers a timer event, armed or not: an event already queued arrives
+  // after the timer was stopped (WM_TIMER stays posted after KillTimer).
+  void Fire() { events_.TimerFired(); }
 
  private:
   port::TimerEvents& events_;
@@ -43,7 +45,8 @@ struct ScriptedAction {
 
 class ScriptedLineWindow : public port::LineWindow {
  public:
-  explicit ScriptedLineWindow(port::LineWindowEvents& events) : events_(events) {}
+  ScriptedLineWindow(ScriptedDesktop& desktop, port::LineWindowEvents& events)
+      : desktop_(desktop), events_(events) {}
 
   void SetBounds(const port::Bounds& bounds) override;
   [[nodiscard]] port::Bounds GetBounds() const override { return bounds_; }
@@ -62,7 +65,9 @@ class ScriptedLineWindow : public port::LineWindow {
   [[nodiscard]] uint32_t Color() const { return color_; }
   [[nodiscard]] bool Shown() const { return shown_; }
   [[nodiscard]] bool Closed() const { return closed_; }
-  [[nodiscard]] int CloseQueries() const { return closeQueries_; }
+  // Every close request, each delivered as a close query: a desktop may ask
+  // again (a second close box click, the session end after a close).
+  [[nodiscard]] int CloseRequests() const { return closeRequests_; }
   [[nodiscard]] std::optional<bool> TaskbarButton() const { return taskbarButton_; }
   [[nodiscard]] const std::vector<ScriptedAction>& Actions() const { return actions_; }
   [[nodiscard]] const std::vector<port::MenuEntry>& Menu() const { return menu_; }
@@ -71,12 +76,13 @@ class ScriptedLineWindow : public port::LineWindow {
   void DropAt(int32_t left, int32_t top) { dropAt_ = {left, top}; }
 
  private:
+  ScriptedDesktop& desktop_;
   port::LineWindowEvents& events_;
   port::Bounds bounds_{971, 180, 604, 72};  // as designed, before the program places it
   uint32_t color_ = 0;
   bool shown_ = false;
   bool closed_ = false;
-  int closeQueries_ = 0;
+  int closeRequests_ = 0;
   int placements_ = 0;
   std::optional<bool> taskbarButton_;
   std::vector<ScriptedAction> actions_;
@@ -142,6 +148,9 @@ class ScriptedDesktop : public port::Desktop {
   // close the line under it, say).
   std::function<void()> onMessage;
   std::function<void()> onInput;
+  std::function<void()> onColor;
+  // Runs while the left button holds the line in a drag.
+  std::function<void()> onDrag;
   // Stands in for the message loop, after the line window was first shown
   // and activated. The loop ends when the line window closes; a script that
   // leaves it open ends with the window closed as by its close box.
