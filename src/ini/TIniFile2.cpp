@@ -7,6 +7,11 @@ Flag TIniFile2::ReadBoolean(const std::string& section, const std::string& key,
   return IntToBool(ReadInteger(section, key, BoolToInt(defaultValue)));
 }
 
+bool TIniFile2::HasKey(const std::string& section, const std::string& key) const {
+  // No value read from a line can hold a line break.
+  return ReadString(section, key, "\n") != "\n";
+}
+
 void TIniFile2::UpdateBoolean(const std::string& section, const std::string& key, Flag value) {
   const Flag different = static_cast<Flag>(value ^ 1);
   if (ReadBoolean(section, key, different) != value) WriteInteger(section, key, BoolToInt(value));

@@ -17,6 +17,8 @@ class TIniFile2 : public TIniFile {
   // or holds no integer.
   [[nodiscard]] Flag ReadBoolean(const std::string& section, const std::string& key,
                                  Flag defaultValue) const;
+  // True when the section holds the key, whatever its value.
+  [[nodiscard]] bool HasKey(const std::string& section, const std::string& key) const;
   // Each writes the value unless the key already holds it; a missing or
   // unreadable key always counts as different. Values compare as they read
   // back: "+16" holds 16, "5" holds a flag that is on.

@@ -46,6 +46,25 @@ void TIniter::LoadFromIni() {
   TOption::SetColor(ini.ReadInteger(s, "Color", defaults::Color));
   TOption::SetIconTrue(ini.ReadBoolean(s, "IconTrue", defaults::IconTrue));
   FUnreadableAtLoad = ini.Unreadable();
+  KeepAsInFile();
+}
+
+void TIniter::KeepAsInFile() {
+  FInFile.SetStart(TOption::GetStart());
+  FInFile.SetTimer(TOption::GetTimer());
+  FInFile.SetHorizontalTrue(TOption::GetHorizontalTrue());
+  FInFile.SetVectorTrue(TOption::GetVectorTrue());
+  FInFile.SetDialogMessageTrue(TOption::GetDialogMessageTrue());
+  FInFile.SetDialogMessage(TOption::GetDialogMessage());
+  FInFile.SetWidth(TOption::GetWidth());
+  FInFile.SetHeight(TOption::GetHeight());
+  FInFile.SetTop(TOption::GetTop());
+  FInFile.SetLeft(TOption::GetLeft());
+  FInFile.SetEndlessTrue(TOption::GetEndlessTrue());
+  FInFile.SetEndlessCounter(TOption::GetEndlessCounter());
+  FInFile.SetContinueTrue(TOption::GetContinueTrue());
+  FInFile.SetColor(TOption::GetColor());
+  FInFile.SetIconTrue(TOption::GetIconTrue());
 }
 
 void TIniter::SaveToIni() {
@@ -58,20 +77,40 @@ void TIniter::SaveToIni() {
   }
   TIniFile2 ini(FIniFileName);
   const std::string& s = FSection;
-  ini.UpdateString(s, "Start", GetStart());
-  ini.UpdateInteger(s, "Timer", GetTimer());
-  ini.UpdateBoolean(s, "HorizontalTrue", GetHorizontalTrue());
-  ini.UpdateBoolean(s, "VectorTrue", GetVectorTrue());
-  ini.UpdateBoolean(s, "DialogMessageTrue", GetDialogMessageTrue());
-  ini.UpdateString(s, "DialogMessage", GetDialogMessage());
-  ini.UpdateInteger(s, "Width", GetWidth());
-  ini.UpdateInteger(s, "Height", GetHeight());
-  ini.UpdateInteger(s, "Top", GetTop());
-  ini.UpdateInteger(s, "Left", GetLeft());
-  ini.UpdateBoolean(s, "EndlessTrue", GetEndlessTrue());
-  ini.UpdateInteger(s, "EndlessCounter", GetEndlessCounter());
-  ini.UpdateBoolean(s, "ContinueTrue", GetContinueTrue());
-  ini.UpdateInteger(s, "Color", GetColor());
-  ini.UpdateBoolean(s, "IconTrue", GetIconTrue());
+  // A setting this copy left alone keeps what another copy may have saved.
+  const auto ours = [&](const char* key, bool changed) { return changed || !ini.HasKey(s, key); };
+  const TOption& was = FInFile;
+  if (ours("Start", GetStart() != was.GetStart())) ini.UpdateString(s, "Start", GetStart());
+  if (ours("Timer", GetTimer() != was.GetTimer())) ini.UpdateInteger(s, "Timer", GetTimer());
+  if (ours("HorizontalTrue", GetHorizontalTrue() != was.GetHorizontalTrue())) {
+    ini.UpdateBoolean(s, "HorizontalTrue", GetHorizontalTrue());
+  }
+  if (ours("VectorTrue", GetVectorTrue() != was.GetVectorTrue())) {
+    ini.UpdateBoolean(s, "VectorTrue", GetVectorTrue());
+  }
+  if (ours("DialogMessageTrue", GetDialogMessageTrue() != was.GetDialogMessageTrue())) {
+    ini.UpdateBoolean(s, "DialogMessageTrue", GetDialogMessageTrue());
+  }
+  if (ours("DialogMessage", GetDialogMessage() != was.GetDialogMessage())) {
+    ini.UpdateString(s, "DialogMessage", GetDialogMessage());
+  }
+  if (ours("Width", GetWidth() != was.GetWidth())) ini.UpdateInteger(s, "Width", GetWidth());
+  if (ours("Height", GetHeight() != was.GetHeight())) ini.UpdateInteger(s, "Height", GetHeight());
+  if (ours("Top", GetTop() != was.GetTop())) ini.UpdateInteger(s, "Top", GetTop());
+  if (ours("Left", GetLeft() != was.GetLeft())) ini.UpdateInteger(s, "Left", GetLeft());
+  if (ours("EndlessTrue", GetEndlessTrue() != was.GetEndlessTrue())) {
+    ini.UpdateBoolean(s, "EndlessTrue", GetEndlessTrue());
+  }
+  if (ours("EndlessCounter", GetEndlessCounter() != was.GetEndlessCounter())) {
+    ini.UpdateInteger(s, "EndlessCounter", GetEndlessCounter());
+  }
+  if (ours("ContinueTrue", GetContinueTrue() != was.GetContinueTrue())) {
+    ini.UpdateBoolean(s, "ContinueTrue", GetContinueTrue());
+  }
+  if (ours("Color", GetColor() != was.GetColor())) ini.UpdateInteger(s, "Color", GetColor());
+  if (ours("IconTrue", GetIconTrue() != was.GetIconTrue())) {
+    ini.UpdateBoolean(s, "IconTrue", GetIconTrue());
+  }
   ini.UpdateFile();
+  KeepAsInFile();
 }

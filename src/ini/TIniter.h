@@ -26,13 +26,19 @@ class TIniter : public TOption {
   // Reads the fifteen settings through the record's own setters, so that no
   // side effect of a subclass runs.
   void LoadFromIni();
-  // Writes every setting whose value in the file differs, all in one
-  // replacement of the file. Throws EIniFileException when the file cannot
-  // be written, or could not be read at the last load; the file then stays
-  // as it was.
+  // Writes, all in one replacement of the file, every setting whose value
+  // in the file differs and that changed since the last load or save or is
+  // missing from the file: another copy of the program may have saved the
+  // others meanwhile. Throws EIniFileException when the file cannot be
+  // written, or could not be read at the last load; the file then stays as
+  // it was.
   void SaveToIni();
 
  private:
+  void KeepAsInFile();
+
+  // The settings as the last load or save left them in the file.
+  TOption FInFile;
   std::string FProgramFilePath;
   std::string FUserSettingsFolder;
   std::string FIniFileName;

@@ -58,6 +58,23 @@ TEST_F(ProgramTest, EndingSessionSavesTheSettingsAndTheLineGoesOn) {
   EXPECT_EQ(Stored("VectorTrue"), "1");
 }
 
+TEST_F(ProgramTest, LastOfTwoCopiesToSaveKeepsItsChangesAndTheOthersUntouchedKeys) {
+  WriteSettings({{"Start", "2026/12/15 10:00:00"}, {"HorizontalTrue", "1"}, {"Top", "100"}});
+  Run([this](ScriptedDesktop& d) {
+    d.PressShortcut('Z');
+    // Meanwhile another copy of the program saved its own changes.
+    WriteSettings({{"Start", "2026/12/15 10:05:00"},
+                   {"HorizontalTrue", "1"},
+                   {"Top", "555"},
+                   {"Timer", "1800"}});
+  });
+  EXPECT_EQ(Stored("HorizontalTrue"), "0");
+  EXPECT_EQ(Stored("Start"), "2026/12/15 10:05:00");
+  EXPECT_EQ(Stored("Top"), "555");
+  EXPECT_EQ(Stored("Timer"), "1800");
+  EXPECT_EQ(Stored("Color"), "255") << "a key the file lacks is still written";
+}
+
 TEST_F(ProgramTest, LoopThatEndsWithoutAClosedWindowStillSaves) {
   // A desktop whose loop ends by itself (the toolkit quit) must not lose settings.
   struct QuittingDesktop : ScriptedDesktop {

@@ -93,6 +93,25 @@ TEST_F(IniFileTest, MissingFileGivesDefaultsAndIsNotCreated) {
   EXPECT_FALSE(fs::exists(path_));
 }
 
+// Quotes go around exactly the values that reading would change otherwise:
+// blanks at either end, or a quote at both ends.
+TEST_F(IniFileTest, ValueThatReadingWouldChangeIsWrittenInQuotes) {
+  struct Case {
+    std::string value, line;
+  };
+  const Case cases[] = {
+      {"  bye  ", "A=\"  bye  \""},  {"\tx", "A=\"\tx\""},   {" ", "A=\" \""},
+      {"\"quoted\"", "A=\"\"quoted\"\""}, {"\"\"", "A=\"\"\"\""},
+      {"\"", "A=\""},                {"\" half", "A=\" half"}, {"end\"", "A=end\""},
+      {"a \"b\" c", "A=a \"b\" c"},    {"", "A="},
+  };
+  for (const Case& c : cases) {
+    WriteFileBytes(path_, "[S]\r\n");
+    TIniFile(path_).WriteString("S", "A", c.value);
+    EXPECT_EQ(ReadFileBytes(path_), "[S]\r\n" + c.line + "\r\n") << "[" << c.value << "]";
+  }
+}
+
 TEST_F(IniFileTest, ReadIntegerTakesOnlyInt32Decimal) {
   struct Case {
     const char* value;
