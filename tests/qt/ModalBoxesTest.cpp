@@ -45,15 +45,18 @@ TEST_F(ModalBoxesTest, InputBoxGivesTheDefaultUnlessConfirmed) {
 
 TEST_F(ModalBoxesTest, InputBoxOffersTheDefaultSelected) {
   QString title, prompt;
+  Qt::TextFormat promptFormat = Qt::AutoText;
   ModalDriver driver([&](QWidget& dialog) {
     title = dialog.windowTitle();
     prompt = dialog.findChild<QLabel*>()->text();
+    promptFormat = dialog.findChild<QLabel*>()->textFormat();
     QTest::keyClicks(&Edit(dialog), QStringLiteral("90"));  // replaces the selection
     QTest::keyClick(&Edit(dialog), Qt::Key_Return);
   });
   EXPECT_EQ(desktop.InputBox("タイマー設定 1時間", "秒単位で\r\n（63年まで）", "3600"), "90");
   EXPECT_EQ(title, QStringLiteral("タイマー設定 1時間"));
   EXPECT_EQ(prompt, QStringLiteral("秒単位で\n（63年まで）"));
+  EXPECT_EQ(promptFormat, Qt::PlainText) << "a prompt is never read as markup";
 }
 
 TEST_F(ModalBoxesTest, InputBoxTakesAtMost255Characters) {
@@ -84,12 +87,14 @@ TEST_F(ModalBoxesTest, MessageBoxesShowTitleTextAndOneButton) {
   for (const Case& c : cases) {
     QMessageBox::Icon icon{};
     QString title, text;
+    Qt::TextFormat format = Qt::AutoText;
     qsizetype buttons = 0;
     ModalDriver driver([&](QWidget& widget) {
       auto& box = static_cast<QMessageBox&>(widget);
       icon = box.icon();
       title = box.windowTitle();
-      text = box.text();
+      text = box.text();  // the raw text, whatever the format
+      format = box.textFormat();
       buttons = box.buttons().size();
       QTest::keyClick(&box, Qt::Key_Return);
     });
@@ -97,6 +102,7 @@ TEST_F(ModalBoxesTest, MessageBoxesShowTitleTextAndOneButton) {
     EXPECT_EQ(icon, c.icon) << c.name;
     EXPECT_EQ(title, QStringLiteral("Morvane")) << c.name;
     EXPECT_EQ(text, QStringLiteral("\"Morvane.exe\"  version 2.0\n\n<b>x</b>")) << c.name;
+    EXPECT_EQ(format, Qt::PlainText) << c.name << ": \"<b>x</b>\" would show as bold x";
     EXPECT_EQ(buttons, 1) << c.name;
   }
 }
