@@ -4,7 +4,10 @@
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QMenu>
+#include <QMetaMethod>
+#include <QSessionManager>
 #include <QTest>
 #include <QTimer>
 
@@ -227,5 +230,22 @@ TEST_F(QtLineWindowTest, CloseFromOutsideGoesThroughTheCore) {
   EXPECT_EQ(events.closeQueries, 1);
   EXPECT_EQ(closedCalls, 1);
 }
+
+#if QT_CONFIG(sessionmanager)
+TEST_F(QtLineWindowTest, SessionEndIsReportedAndTheLineStays) {
+  ShowActive();
+  // Qt asks for the data to keep when the session manager announces the end
+  // of the session. Qt makes its session manager object only when one runs,
+  // and the line takes nothing from it, so the request is raised here with a
+  // stand-in that nothing reads.
+  alignas(QSessionManager) unsigned char standIn[sizeof(QSessionManager)] = {};
+  const QMetaMethod request = QMetaMethod::fromSignal(&QGuiApplication::commitDataRequest);
+  ASSERT_TRUE(request.invoke(qApp, Qt::DirectConnection,
+                             QGenericArgument("QSessionManager&", standIn)));
+  EXPECT_EQ(events.sessionEnds, 1);
+  EXPECT_EQ(events.closeQueries, 0) << "the end may still be cancelled";
+  EXPECT_TRUE(window.isVisible());
+}
+#endif
 
 }  // namespace
