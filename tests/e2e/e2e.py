@@ -16,9 +16,9 @@ import sys
 import time
 from datetime import datetime, timedelta
 
-from xsession import (SKIP, Failure, Program, XSession, as_ordinary_user, check,
+from xsession import (Failure, Program, XSession, as_ordinary_user, check, holds,
                       make_private_folder, make_workdir, missing_tools, poll, read_settings,
-                      write_settings)
+                      unavailable, write_settings)
 
 CASES = {}
 
@@ -56,8 +56,14 @@ def line_bounds(work_area, horizontal, vector, length, top, height, left, width)
     return (left, y, width, length)
 
 
-def near(actual, expected, tolerance=1):
-    return all(abs(a - e) <= tolerance for a, e in zip(actual, expected))
+def placed(geometry, work_area, horizontal, vector, length, top, height, left, width):
+    """True when the line stands exactly where the placement rule puts a line
+    of its own length, and that length is the wanted one give or take the
+    pixel that the clock may move it between the reading and the look."""
+    own_length = geometry[2] if horizontal else geometry[3]
+    return (abs(own_length - length) <= 1 and
+            geometry == line_bounds(work_area, horizontal, vector, own_length, top, height,
+                                    left, width))
 
 
 def run_program(x, program, workdir, name, values, args=()):
@@ -80,17 +86,18 @@ def case_geometry(program, workdir, **_):
             try:
                 p.line()
 
-                def expected():
+                def length():
                     left_fraction = 1 - (datetime.now() - start).total_seconds() / period
                     extent = work_area[2] if horizontal else work_area[3]
-                    return line_bounds(work_area, horizontal, vector,
-                                       round(extent * left_fraction), 200, 3, 300, 4)
+                    return round(extent * left_fraction)
 
                 try:
-                    p.line_geometry(lambda g: near(g, expected()), timeout=5)
+                    p.line_geometry(lambda g: placed(g, work_area, horizontal, vector, length(),
+                                                     200, 3, 300, 4), timeout=5)
                 except Failure:
+                    expected = line_bounds(work_area, horizontal, vector, length(), 200, 3, 300, 4)
                     raise Failure(f"HorizontalTrue={horizontal} VectorTrue={vector}: line at "
-                                  f"{x.geometry(p.window)}, expected {expected()}")
+                                  f"{x.geometry(p.window)}, expected {expected}")
                 p.exit_by_ctrl_x()
             finally:
                 p.stop()
@@ -159,8 +166,9 @@ def case_endless(program, workdir, bare_window=None, **_):
             work = poll("another window", lambda: x.visible_windows(other.pid, "bare_window"))[0]
             x.focus(work)
             restarted = start + timedelta(seconds=10)
-            poll("the next period", lambda: datetime.now() > restarted + timedelta(seconds=1.5),
-                 timeout=15)
+            # Watched from before the restart until well after it.
+            holds("the focus staying with the other window", lambda: x.active_window() == work,
+                  duration=(restarted - datetime.now()).total_seconds() + 1.5)
             check(p.proc.poll() is None, "the program ended in endless mode")
             poll("the line back", lambda: line in x.visible_windows(p.proc.pid), timeout=5)
             check("_NET_WM_STATE_SKIP_TASKBAR" in x.net_wm_state(line),
@@ -236,7 +244,7 @@ def case_drag(program, workdir, **_):
                     drag(x, (work_left + 100, dropped_top - offset[1] + 3), offset)
                     try:
                         p.line_geometry(lambda g: g[:2] == (work_left, dropped_top) and
-                                        near(g[2:], (width, 6)))
+                                        abs(g[2] - width) <= 1 and g[3] == 6)
                     except Failure:
                         raise Failure(f"window manager {window_manager}: line dropped at "
                                       f"{x.geometry(p.window)}, expected top {dropped_top}")
@@ -257,10 +265,12 @@ def case_taskbar(program, workdir, **_):
         try:
             line = p.line()
             check(skip not in x.net_wm_state(line), "a taskbar button is wanted")
-            p.key_until("ctrl+i", "the button to go", lambda: skip in x.net_wm_state(line))
+            # A toggle is pressed once: a second press would undo a slow first one.
+            p.key("ctrl+i")
+            poll("the button to go", lambda: skip in x.net_wm_state(line))
             check("_NET_WM_STATE_SKIP_PAGER" in x.net_wm_state(line), "no pager entry either")
-            p.key_until("ctrl+i", "the button to come back",
-                        lambda: skip not in x.net_wm_state(line))
+            p.key("ctrl+i")
+            poll("the button to come back", lambda: skip not in x.net_wm_state(line))
             p.exit_by_ctrl_x()
             check(p.settings()["IconTrue"] == "1", "IconTrue back at 1")
         finally:
@@ -287,8 +297,8 @@ def case_start_dialog(program, workdir, **_):
             check(x.geometry(dialog)[2:] == (216, 88), f"dialog of {x.geometry(dialog)[2:]}")
             check("_NET_WM_STATE_ABOVE" in x.net_wm_state(dialog), "the dialog stays on top")
             x.key(dialog, "Escape")
-            time.sleep(0.3)
-            check(dialog in x.visible_windows(p.proc.pid), "Escape closed the dialog")
+            holds("the dialog staying open after Escape",
+                  lambda: dialog in x.visible_windows(p.proc.pid))
             x.key(dialog, "Return")
             poll("OK to close the dialog", lambda: dialog not in x.visible_windows(p.proc.pid))
 
@@ -693,8 +703,7 @@ def main():
     if options.case in ("deb", "lintian"):
         missing += [t for t in PACKAGE_TOOLS if shutil.which(t) is None]
     if missing:
-        print("skipped, missing: " + " ".join(missing))
-        return SKIP
+        return unavailable(missing)
     workdir = make_workdir()
     began = time.monotonic()
     try:

@@ -10,7 +10,7 @@ import subprocess
 import tempfile
 import time
 
-TOOLS = ("Xvfb", "icewm", "xdotool", "xprop", "xwininfo")
+TOOLS = ("Xvfb", "icewm", "xdotool", "xprop", "xwininfo", "import")
 SKIP = 77  # CTest's SKIP_RETURN_CODE for these tests
 SCREEN = (1920, 1080)
 
@@ -36,8 +36,33 @@ def poll(what, probe, timeout=10.0, interval=0.05):
         time.sleep(interval)
 
 
+def holds(what, probe, duration=1.5, interval=0.05):
+    """Fails as soon as probe() is false within the next duration seconds:
+    that something does not happen is seen only by watching for a while."""
+    deadline = time.monotonic() + duration
+    while time.monotonic() < deadline:
+        if not probe():
+            raise Failure(f"{what} did not hold")
+        time.sleep(interval)
+
+
 def missing_tools():
     return [t for t in TOOLS if shutil.which(t) is None]
+
+
+def tools_required():
+    """Under CI, and whenever scripts/test.sh runs the tests (it installs
+    every tool first), a missing tool is a failure, not a skip."""
+    return bool(os.environ.get("CI") or os.environ.get("MORVANE_E2E_REQUIRED"))
+
+
+def unavailable(missing):
+    """The exit code for a test that cannot run without the missing tools."""
+    if tools_required():
+        print("FAILED: missing " + ", ".join(missing))
+        return 1
+    print("skipped, missing: " + ", ".join(missing))
+    return SKIP
 
 
 class XSession:
