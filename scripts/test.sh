@@ -7,11 +7,17 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-packages.sh test
 jobs=$(nproc)
+# Every tool is installed now: an end-to-end test that finds one missing fails.
+export MORVANE_E2E_REQUIRED=1
 
 echo "== build and test =="
-cmake -S . -B build
+# Built first, so that no compiler runs beside the timing-sensitive tests.
+scripts/build-windows.sh
+cmake -S . -B build -DMORVANE_WINDOWS_EXE="$PWD/build-win/Morvane.exe"
 cmake --build build -j"$jobs"
-(cd build && ctest --output-on-failure -j"$jobs")
+(cd build && ctest --output-on-failure -j"$jobs" -LE e2e)
+# The real programs on a real X server, one at a time.
+(cd build && ctest --output-on-failure -L e2e)
 
 echo "== the core under AddressSanitizer and UndefinedBehaviorSanitizer =="
 cmake -S . -B build-sanitize -DMORVANE_SANITIZE=ON -DMORVANE_DESKTOP=OFF

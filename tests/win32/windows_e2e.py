@@ -6,8 +6,8 @@ line stands, which windows open, what the settings file holds afterwards.
 
 Usage: windows_e2e.py [--exe Morvane.exe] [--case NAME]...
 Without --exe (or MORVANE_WINDOWS_EXE) it cross-builds the program with
-scripts/build-windows.sh. Exits 77 (skipped) when Wine, the X tools or, for
-the build, mingw-w64 are missing."""
+scripts/build-windows.sh. Exits 77 (skipped) when Wine, the X tools or
+mingw-w64 are missing, except under CI or scripts/test.sh, where that fails."""
 
 import argparse
 import datetime
@@ -19,8 +19,9 @@ import sys
 import time
 import traceback
 
-from winesession import (SKIP, Failure, WindowsProgram, WinePrefix, XSession, check,
-                         make_workdir, missing_tools, missing_wine_tools, poll, read_settings)
+from winesession import (MINGW, Failure, WindowsProgram, WinePrefix, XSession, check, holds,
+                         make_workdir, missing_tools, missing_wine_tools, poll, read_settings,
+                         unavailable)
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 CASES = {}
@@ -85,13 +86,20 @@ def case_geometry(prefix, exe, folder):
                   Width=4)
     left, top, width, height = prefix.session.work_area_now()
 
-    def expected(horizontal, vector):
+    def expected(horizontal, vector, length=None):
+        """Where the line stands: exactly, for its own length; that length is
+        the wanted one give or take the pixel the clock may move it by."""
         extent = width if horizontal else height
         elapsed = (datetime.datetime.now() - start).total_seconds()
-        length = round(extent * (1 - elapsed / period))
+        length = round(extent * (1 - elapsed / period)) if length is None else length
         if horizontal:
             return (left if vector else left + width - length, 200, length, 6)
         return (300, top if vector else top + height - length, 4, length)
+
+    def placed(geometry, horizontal, vector):
+        own_length = geometry[2] if horizontal else geometry[3]
+        return (near(own_length, expected(horizontal, vector)[2 if horizontal else 3], 1) and
+                geometry == expected(horizontal, vector, own_length))
 
     program = WindowsProgram(prefix, exe, folder, settings(**values))
     try:
@@ -100,12 +108,11 @@ def case_geometry(prefix, exe, folder):
                                          ("ctrl+d", 0, 1)):
             if keys:
                 program.key(keys)
-            want = expected(horizontal, vector)
             try:
-                program.line_geometry(
-                    lambda g: all(near(a, b, 1) for a, b in zip(g, want)))
+                program.line_geometry(lambda g: placed(g, horizontal, vector))
             except Failure as e:
-                raise Failure(f"horizontal {horizontal}, vector {vector}: want {want}; {e}")
+                raise Failure(f"horizontal {horizontal}, vector {vector}: want "
+                              f"{expected(horizontal, vector)}; {e}")
         program.exit_by_ctrl_x()
         stored = program.settings()
         check((stored["HorizontalTrue"], stored["VectorTrue"]) == ("0", "1"),
@@ -135,7 +142,9 @@ def case_period_prompt(prefix, exe, folder):
         program.line()
         before = program.windows()
         program.key("ctrl+t")
-        prompt = program.new_window(before, "^タイマー設定 1時間$")
+        prompt, texts = program.box(before, "タイマー設定 1時間")
+        check("3600" in texts and "秒単位で指定してください\r\n（2,000,000,000≒63年まで）" in texts,
+              f"the prompt shows {texts}")
         prefix.session.type_text(prompt, "45")
         prefix.session.key(prompt, "Return")
         program.gone(prompt)
@@ -164,7 +173,8 @@ def case_period_end(prefix, exe, folder):
     try:
         told.line()
         before = told.windows()
-        message = told.new_window(before, "^Morvane$", timeout=15)
+        message, texts = told.box(before, "Morvane", timeout=15)
+        check(DEFAULTS["DialogMessage"] in texts, f"the end message box says {texts}")
         check(told.proc.poll() is None, "the program ended before the message was closed")
         prefix.session.key(message, "Return")
         code = told.exited()
@@ -213,10 +223,10 @@ def case_drag(prefix, exe, folder):
             prefix.session.run("xdotool", "mousemove", str(x + 30), str(y))
             time.sleep(0.1)  # the window manager follows motion, not jumps
         prefix.session.run("xdotool", "mouseup", "1")
-        program.line_geometry(lambda g: g[0] == area_left and near(g[1], 400, 1))
+        program.line_geometry(lambda g: g[:2] == (area_left, 400) and g[3] == 6)
         program.exit_by_ctrl_x()
         stored = program.settings()
-        check(near(int(stored["Top"]), 400, 1) and near(int(stored["Left"]), area_left + 30, 1),
+        check((stored["Top"], stored["Left"]) == ("400", str(area_left + 30)),
               f"Top={stored['Top']} Left={stored['Left']}")
     finally:
         program.stop()
@@ -308,8 +318,7 @@ def case_start_dialog(prefix, exe, folder):
         cancelled.line()
         dialog = open_dialog(cancelled)
         prefix.session.key(dialog, "Escape")
-        time.sleep(0.5)  # long enough for a close to show
-        check(dialog in cancelled.windows(), "Escape closed the dialog")
+        holds("the dialog staying open after Escape", lambda: dialog in cancelled.windows())
         prefix.session.key(dialog, "alt+n")
         prefix.session.key(dialog, "alt+F4")
         cancelled.gone(dialog)
@@ -358,7 +367,9 @@ def case_save_error(prefix, exe, folder):
         program.line()
         before = program.windows()
         program.key("ctrl+x")
-        error = program.new_window(before, "^Morvane$")
+        error, texts = program.box(before, "Morvane")
+        check(any(t.endswith("Morvane.ini に書き込めません.") for t in texts),
+              f"the error box says {texts}")
         check(program.proc.poll() is None, "the program ended before the error box was closed")
         prefix.session.key(error, "Return")
         code = program.exited()
@@ -414,7 +425,9 @@ def case_help(prefix, exe, folder):
         program.line()
         before = program.windows()
         program.key("ctrl+h")
-        message = program.new_window(before, "^Morvane$")
+        message, texts = program.box(before, "Morvane")
+        check(any(t.endswith('Morvane20.txt" is nothing.') for t in texts),
+              f"the help message says {texts}")
         prefix.session.key(message, "Return")
         program.gone(message)
         program.exit_by_ctrl_x()
@@ -472,6 +485,54 @@ def case_line_look(prefix, exe, folder):
         program.stop()
 
 
+@case
+def case_end_message_text(prefix, exe, folder):
+    """Ctrl+M switches the end message on and asks for its text with the
+    stored one selected; the changed Japanese text reaches the file in
+    CP932, and every other byte of the file stays."""
+    keys = settings(Start=text(now() - datetime.timedelta(seconds=10)), EndlessTrue=0)
+    original = ("\r\n".join(["[Morvane]"] + [f"{k}={v}" for k, v in keys.items()]) +
+                "\r\n").encode("cp932")
+    program = WindowsProgram(prefix, exe, folder, settings_bytes=original)
+    try:
+        program.line()
+        before = program.windows()
+        program.key("ctrl+m")
+        prompt, texts = program.box(before, "終了時メッセージ")
+        check(DEFAULTS["DialogMessage"] in texts, f"the prompt offers {texts}")
+        prefix.session.key(prompt, "End", "BackSpace")
+        prefix.session.type_text(prompt, "!")
+        prefix.session.key(prompt, "Return")
+        program.gone(prompt)
+        program.exit_by_ctrl_x()
+        expected = original.replace(b"DialogMessageTrue=0\r\n", b"DialogMessageTrue=1\r\n")
+        expected = expected.replace(("DialogMessage=時間がきました、お次は？").encode("cp932"),
+                                    ("DialogMessage=時間がきました、お次は!").encode("cp932"))
+        written = program.settings_bytes()
+        check(written == expected, f"file written as {written!r}, expected {expected!r}")
+    finally:
+        program.stop()
+
+
+@case
+def case_session_end(prefix, exe, folder):
+    """The end of the Windows session (wineboot --end-session sends
+    WM_QUERYENDSESSION, then WM_ENDSESSION) saves the settings and ends the
+    program. Last, since it ends the session's other programs too."""
+    program = WindowsProgram(prefix, exe, folder, settings(Top=200, Height=6))
+    try:
+        program.line()
+        program.key("ctrl+z")
+        program.line_geometry(lambda g: g[2] == 1 and g[3] > 40)
+        prefix.run("wineboot", "--end-session")
+        code = program.exited()
+        check(code == 0, f"exit code {code}")
+        check(program.settings()["HorizontalTrue"] == "0",
+              f"HorizontalTrue={program.settings()['HorizontalTrue']}")
+    finally:
+        program.stop()
+
+
 # ---- running ----
 
 def windows_program(args):
@@ -479,9 +540,6 @@ def windows_program(args):
     exe = args.exe or os.environ.get("MORVANE_WINDOWS_EXE")
     if exe:
         return exe
-    if shutil.which("x86_64-w64-mingw32-g++") is None:
-        print("SKIP: no mingw-w64 to build Morvane.exe (g++-mingw-w64-x86-64)")
-        sys.exit(SKIP)
     subprocess.run([os.path.join(ROOT, "scripts", "build-windows.sh")], check=True,
                    stdout=subprocess.DEVNULL)
     return os.path.join(ROOT, "build-win", "Morvane.exe")
@@ -493,9 +551,9 @@ def main():
     parser.add_argument("--case", action="append", choices=sorted(CASES))
     args = parser.parse_args()
     missing = missing_tools() + missing_wine_tools()
+    missing += [MINGW] if shutil.which(MINGW) is None else []
     if missing:
-        print("SKIP: missing " + ", ".join(missing))
-        return SKIP
+        return unavailable(missing)
     program = windows_program(args)
     workdir = make_workdir()
     # A copy, so that a build running meanwhile cannot change the program

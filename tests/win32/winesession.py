@@ -3,17 +3,21 @@ of these tests' own under a temporary folder (never ~/.wine), prepared once
 with a persistent wineserver, and the program run from a folder of its own."""
 
 import glob
+import json
 import os
 import shutil
 import subprocess
 import sys
+import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 from xsession import (  # noqa: E402,F401
-    SKIP, Failure, XSession, as_ordinary_user, check, make_private_folder, make_workdir,
-    missing_tools, poll, read_settings, write_settings)
+    Failure, XSession, as_ordinary_user, check, holds, make_private_folder, make_workdir,
+    missing_tools, poll, read_settings, unavailable, write_settings)
 
 WINE_TOOLS = ("wine", "wineboot", "wineserver")
+MINGW = "x86_64-w64-mingw32-g++"
+HERE = os.path.dirname(os.path.abspath(__file__))
 
 
 def missing_wine_tools():
@@ -31,6 +35,7 @@ class WinePrefix:
         self.launcher = as_ordinary_user() if ordinary_user else ()
         make_folder = make_private_folder if self.launcher else os.makedirs
         home = os.path.join(workdir, "home")
+        self.window_texts = os.path.join(workdir, "window_texts.exe")
         data = os.path.join(workdir, "xdg-data")
         config = os.path.join(workdir, "xdg-config")
         wineprefix = os.path.join(workdir, "prefix")
@@ -50,6 +55,19 @@ class WinePrefix:
         # Windows opens text files with Notepad; a new Wine 8 prefix knows
         # the text file type but does not link ".txt" to it.
         self.run("wine", "reg", "add", r"HKCR\.txt", "/ve", "/d", "txtfile", "/f")
+
+    def dialogs(self):
+        """Title and control texts of every visible dialog-class window
+        (message boxes, input box, start dialog), read inside Wine."""
+        if not os.path.exists(self.window_texts):  # the reader, built like the program
+            subprocess.run([MINGW, "-std=c++20", "-Wall", "-Wextra", "-Os", "-static", "-s",
+                            "-o", self.window_texts, os.path.join(HERE, "window_texts.cpp")],
+                           check=True)
+        with tempfile.TemporaryFile() as out:
+            subprocess.run([*self.launcher, "wine", self.window_texts], env=self.env, stdout=out,
+                           stderr=subprocess.DEVNULL, timeout=60)
+            out.seek(0)
+            return [json.loads(line) for line in out.read().decode().splitlines() if line]
 
     def run(self, *args, timeout=60):
         # No pipes: the wineserver and Wine's services outlive the command and
@@ -79,6 +97,7 @@ class WindowsProgram:
     def __init__(self, prefix, exe, folder, settings=None, settings_bytes=None, args=(),
                  read_only=False):
         self.session = prefix.session
+        self.prefix = prefix
         os.makedirs(folder, exist_ok=True)
         self.path = os.path.join(folder, "Morvane.exe")
         shutil.copy2(exe, self.path)
@@ -120,6 +139,22 @@ class WindowsProgram:
             fresh = [w for w in self.windows(name) if w not in before]
             return fresh[0] if fresh else None
         return poll(f"a new window {name}", find, timeout)
+
+    def box(self, before, title, timeout=10):
+        """A new dialog-class window with this title: its X window, found by
+        title and a box's size (the taskbar owner window bears the title
+        too, but has no size), and the texts of its controls."""
+        def find():
+            for window in self.windows(f"^{title}$"):
+                if window not in before and all(
+                        side >= 60 for side in self.session.geometry(window)[2:]):
+                    return window
+            return None
+        window = poll(f"a box titled {title}", find, timeout)
+        found = poll(f"the texts of the box titled {title}", lambda: [
+            d for d in self.prefix.dialogs() if d["title"] == title], timeout)
+        check(len(found) == 1, f"{len(found)} boxes titled {title}: {found}")
+        return window, found[0]["texts"]
 
     def gone(self, window, timeout=10):
         poll("a window to close", lambda: window not in self.windows(), timeout)

@@ -1,0 +1,78 @@
+// Reads the boxes on a Windows desktop from outside, for the Wine tests: for
+// every visible top-level window of the dialog class "#32770" (message boxes,
+// the input box, the start dialog), one JSON line on standard output with
+// its title and the texts of its controls, in UTF-8.
+//
+//   wine window_texts.exe
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string Utf8(const std::wstring& text) {
+  if (text.empty()) return {};
+  const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                       nullptr, 0, nullptr, nullptr);
+  std::string bytes(static_cast<std::size_t>(size), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), bytes.data(), size,
+                      nullptr, nullptr);
+  return bytes;
+}
+
+std::string Json(const std::wstring& text) {
+  std::string out = "\"";
+  for (const char c : Utf8(text)) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (static_cast<unsigned char>(c) < 0x20) {
+      char escaped[8];
+      wsprintfA(escaped, "\\u%04x", static_cast<unsigned char>(c));
+      out += escaped;
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+// GetWindowText does not ask a control of another process for its text (an
+// edit line's, say); WM_GETTEXT does, and the system carries it across.
+std::wstring TextOf(HWND window) {
+  DWORD_PTR length = 0;
+  if (!SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &length)) {
+    return {};
+  }
+  std::wstring text(length + 1, L'\0');
+  DWORD_PTR copied = 0;
+  SendMessageTimeoutW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()),
+                      SMTO_ABORTIFHUNG, 5000, &copied);
+  text.resize(copied);
+  return text;
+}
+
+BOOL CALLBACK CollectChild(HWND child, LPARAM texts) {
+  reinterpret_cast<std::vector<std::wstring>*>(texts)->push_back(TextOf(child));
+  return TRUE;
+}
+
+BOOL CALLBACK PrintDialog(HWND window, LPARAM) {
+  wchar_t className[64] = {};
+  GetClassNameW(window, className, 64);
+  if (!IsWindowVisible(window) || lstrcmpW(className, L"#32770") != 0) return TRUE;
+  std::vector<std::wstring> texts;
+  EnumChildWindows(window, CollectChild, reinterpret_cast<LPARAM>(&texts));
+  std::string line = "{\"title\": " + Json(TextOf(window)) + ", \"texts\": [";
+  for (std::size_t i = 0; i < texts.size(); ++i) line += (i ? ", " : "") + Json(texts[i]);
+  line += "]}\n";
+  DWORD written = 0;
+  WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), line.data(), static_cast<DWORD>(line.size()),
+            &written, nullptr);
+  return TRUE;
+}
+
+}  // namespace
+
+int main() { return EnumWindows(PrintDialog, 0) ? 0 : 1; }
