@@ -52,7 +52,7 @@ TEST_F(ProgramTest, EndRequestUnderAnyBoxSavesWhatCameBeforeAndEndsQuietly) {
       EXPECT_EQ(Param, nullptr) << c.name;
     };
     EXPECT_EQ(RunProgram(d), 0) << c.name;
-    EXPECT_EQ(d.Line().CloseQueries(), 1) << c.name;
+    EXPECT_EQ(d.Line().CloseRequests(), 1) << c.name;
     EXPECT_TRUE(d.errors.empty()) << c.name;
     EXPECT_FALSE(d.Timer().Armed()) << c.name;
     EXPECT_EQ(Stored("HorizontalTrue"), "0") << c.name;

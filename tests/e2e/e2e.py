@@ -480,10 +480,9 @@ def case_restart_keeps_focus(program, workdir, **_):
             p.key_until("ctrl+6", "the hourly clock",
                         lambda: x.geometry(line)[2] < x.work_area[2] - 5 or
                         datetime.now().minute == 0)
-            time.sleep(2)
+            holds("the line keeping the focus", lambda: x.active_window() == line, duration=2)
             events = stop_watching(watcher)
             check("UnmapNotify" not in events, f"the line was unmapped:\n{events}")
-            check(x.active_window() == line, "the line lost the focus")
             box = p.new_window_finder([line])
             x.run("xdotool", "key", "ctrl+v")  # no new focusing: the line must have it
             box = poll("the version box", box, timeout=5)
