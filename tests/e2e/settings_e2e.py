@@ -16,7 +16,7 @@ import time
 from datetime import datetime
 
 from xsession import (SKIP, Failure, Program, XSession, check, make_workdir, missing_tools,
-                      read_settings, write_settings)
+                      read_settings, unavailable, write_settings)
 
 NOBODY = 65534
 CASES = {}
@@ -156,8 +156,7 @@ def main():
     options = parser.parse_args()
     missing = missing_tools()
     if missing:
-        print("skipped, missing: " + " ".join(missing))
-        return SKIP
+        return unavailable(missing)
     if os.geteuid() != 0:
         print("skipped: making files of another user takes root")
         return SKIP

@@ -107,7 +107,7 @@ TEST_F(IniFileTest, ValueThatReadingWouldChangeIsWrittenInQuotes) {
   };
   for (const Case& c : cases) {
     WriteFileBytes(path_, "[S]\r\n");
-    TIniFile(path_).WriteString("S", "A", c.value);
+    Write(path_, "S", "A", c.value);
     EXPECT_EQ(ReadFileBytes(path_), "[S]\r\n" + c.line + "\r\n") << "[" << c.value << "]";
   }
 }
