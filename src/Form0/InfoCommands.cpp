@@ -1,8 +1,8 @@
 // The version message and the help file.
 #include "Form0/TForm0.h"
 
-#include "common/Utf8Path.h"
 #include "common/VersionText.h"
+#include "ini/FileAccess.h"
 #include "ini2/TParam.h"
 
 void TForm0::VersionExecute() {
@@ -17,8 +17,7 @@ void TForm0::VersionExecute() {
 void TForm0::HelpExecute() {
   // The help file lies beside the program file, whatever the program file is
   // called. The line keeps moving while the viewer starts.
-  const std::filesystem::path folder = PathFromUtf8(FDesktop.ProgramFilePath()).parent_path();
-  const std::string path = PathToUtf8((folder / HelpFileName()).make_preferred());
+  const std::string path = fileaccess::FolderPart(FDesktop.ProgramFilePath()) + HelpFileName();
   if (FDesktop.FileExists(path)) {
     FDesktop.OpenDocument(path);
   } else {

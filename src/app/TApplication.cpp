@@ -4,7 +4,7 @@
 
 #include "common/Exception.h"
 #include "common/Utf8.h"
-#include "common/Utf8Path.h"
+#include "ini/FileAccess.h"
 
 TApplication* Application = nullptr;
 
@@ -45,7 +45,7 @@ std::string ErrorBoxText(const std::string& message) {
 }
 
 std::string ApplicationTitle(const std::string& programFilePath) {
-  std::string name = PathToUtf8(PathFromUtf8(programFilePath).filename());
+  std::string name = fileaccess::NamePart(programFilePath);
   name = name.substr(0, name.find('.'));
   for (std::size_t i = 1; i < name.size(); ++i) {
     if (name[i] >= 'A' && name[i] <= 'Z') name[i] = static_cast<char>(name[i] - 'A' + 'a');

@@ -49,6 +49,22 @@ struct FileContent {
 // cannot be known.
 [[nodiscard]] std::string AbsolutePath(const std::string& path);
 
+// A path cut at its last separator: the folder part keeps the separator (""
+// for a bare name), so that FolderPart(path) + NamePart(path) == path.
+[[nodiscard]] std::string FolderPart(const std::string& path);
+[[nodiscard]] std::string NamePart(const std::string& path);
+
+// name inside folder, with the system's separator between them when folder
+// has none at its end.
+[[nodiscard]] std::string JoinPath(const std::string& folder, const std::string& name);
+
+// Whether path names a file, not a folder (links followed).
+[[nodiscard]] bool IsFile(const std::string& path);
+
+// Creates folder and the folders above it that are missing. A failure shows
+// when a file is written there.
+void CreateFolders(const std::string& folder);
+
 // The name of a temporary file WriteWholeFile may leave when it is killed:
 // the file's own name, "." and eight hexadecimal digits, ".tmp".
 [[nodiscard]] bool IsTemporaryNameFor(const std::string& name, const std::string& fileName);

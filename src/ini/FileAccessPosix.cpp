@@ -197,6 +197,18 @@ bool WriteWholeFile(const std::string& path, const std::string& bytes,
   return file.Valid() && RewriteInPlace(file.Get(), bytes, previous);
 }
 
+bool IsFile(const std::string& path) {
+  struct stat status {};
+  return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+void CreateFolders(const std::string& folder) {
+  for (std::size_t at = folder.find('/', 1); at != std::string::npos; at = folder.find('/', at + 1)) {
+    ::mkdir(folder.substr(0, at).c_str(), 0777);
+  }
+  ::mkdir(folder.c_str(), 0777);
+}
+
 std::string AbsolutePath(const std::string& path) {
   if (path.starts_with('/')) return path;
   char* folder = ::getcwd(nullptr, 0);

@@ -218,6 +218,21 @@ bool WriteWholeFile(const std::string& path, const std::string& bytes,
   return exists && RewriteInPlace(*target, bytes, previous);
 }
 
+bool IsFile(const std::string& path) {
+  const DWORD attributes = GetFileAttributesW(Wide(path).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+void CreateFolders(const std::string& folder) {
+  const std::wstring wide = Wide(folder);
+  // From the top down; a folder that exists, or a drive, refuses harmlessly.
+  for (std::size_t at = wide.find_first_of(L"\\/", 1); at != std::wstring::npos;
+       at = wide.find_first_of(L"\\/", at + 1)) {
+    CreateDirectoryW(wide.substr(0, at).c_str(), nullptr);
+  }
+  CreateDirectoryW(wide.c_str(), nullptr);
+}
+
 std::string AbsolutePath(const std::string& path) {
   const std::wstring wide = Wide(path);
   const DWORD length = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);

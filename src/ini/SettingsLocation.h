@@ -4,7 +4,6 @@
 // settings folder instead.
 #pragma once
 
-#include <filesystem>
 #include <string>
 
 struct SettingsLocation {
@@ -22,4 +21,4 @@ struct SettingsLocation {
 
 // Whether this process may create a file in folder: what the system allows
 // it, root and read-only mounts included, not what the mode bits say.
-[[nodiscard]] bool CanCreateFilesIn(const std::filesystem::path& folder);
+[[nodiscard]] bool CanCreateFilesIn(const std::string& folder);

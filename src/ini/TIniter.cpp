@@ -1,15 +1,10 @@
 #include "ini/TIniter.h"
 
-#include <filesystem>
-#include <system_error>
-
-#include "common/Utf8Path.h"
 #include "ini/Defaults.h"
 #include "ini/EIniFileException.h"
+#include "ini/FileAccess.h"
 #include "ini/SettingsLocation.h"
 #include "ini/TIniFile2.h"
-
-namespace fs = std::filesystem;
 
 TIniter::TIniter(std::string programFilePath, std::string userSettingsFolder)
     : FProgramFilePath(std::move(programFilePath)),
@@ -71,10 +66,7 @@ void TIniter::SaveToIni() {
   // Its settings were never read, so writing ours would lose them.
   if (FUnreadableAtLoad) throw CannotWrite(FIniFileName);
   // The user's settings folder may not exist yet; a failure shows at the write.
-  if (FInUserSettingsFolder) {
-    std::error_code ignored;
-    fs::create_directories(PathFromUtf8(FIniFileName).parent_path(), ignored);
-  }
+  if (FInUserSettingsFolder) fileaccess::CreateFolders(fileaccess::FolderPart(FIniFileName));
   TIniFile2 ini(FIniFileName);
   const std::string& s = FSection;
   // A setting this copy left alone keeps what another copy may have saved.
