@@ -626,22 +626,33 @@ def case_end_signals(program, workdir, **_):
 
 @case
 def case_line_look(program, workdir, **_):
-    """The line is above other windows, without a frame, in its colour."""
+    """The line is above other windows, without a frame, in its colour, also
+    over the length it gains when a new period starts."""
     with XSession(workdir) as x:
+        # A 24 s period 20 s gone: a short line, full length again in 4 s.
         p = run_program(x, program, workdir, "run",
-                        settings(Top=300, Height=3, Color=0x4080FF))  # BGR
+                        settings(Top=300, Height=3, Color=0x4080FF, Timer=24, EndlessTrue=1,
+                                 Start=text(now() - timedelta(seconds=20))))  # BGR
         try:
             line = p.line()
             left = x.work_area[0]
-            p.line_geometry(lambda g: g[:2] == (left, 300) and g[2] > 100)
+            short = p.line_geometry(lambda g: g[:2] == (left, 300) and 100 < g[2] < 1000)
             check("_NET_WM_STATE_ABOVE" in x.net_wm_state(line), "not above other windows")
             extents = prop(x, line, "_NET_FRAME_EXTENTS")
             check("=" not in extents or set(re.findall(r"\d+", extents.split("=")[1])) == {"0"},
                   f"a frame: {extents}")
-            column = pixels(x, left + 10, 299, 1, 5)
             colour = (0xFF, 0x80, 0x40)
-            check(column[1:4] == [colour] * 3 and colour not in (column[0], column[4]),
-                  f"pixels {column}")
+
+            def check_column(at):
+                column = pixels(x, at, 299, 1, 5)
+                check(column[1:4] == [colour] * 3 and colour not in (column[0], column[4]),
+                      f"pixels at x={at}: {column}")
+            check_column(left + 10)
+            # Shrinking by 80 px a second: the middle of the long line stays on it.
+            p.line_geometry(lambda g: g[2] > 1200, timeout=15)
+            check_column(left + 10)
+            check_column(left + 600)
+            check(short[2] < 600, f"the line was {short[2]} px long")
             p.exit_by_ctrl_x()
         finally:
             p.stop()

@@ -3,10 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 
 #include "FakeLineEvents.h"
@@ -30,6 +35,44 @@ class QtDesktopTest : public ::testing::Test {
   QObject watchdogContext;
   bool watchdogFired = false;
 };
+
+// Local time as the zone in TZ gives it, the way the line reads it.
+class QtDesktopClockTest : public QtDesktopTest {
+ protected:
+  ~QtDesktopClockTest() override { SetZone(savedZone); }
+
+  static void SetZone(const QByteArray& zone) {
+    if (zone.isNull()) {
+      qunsetenv("TZ");
+    } else {
+      qputenv("TZ", zone);
+    }
+  }
+  // How far Now() is from UTC shifted by offsetSeconds, in milliseconds.
+  [[nodiscard]] qint64 DistanceFrom(int offsetSeconds) {
+    const port::LocalDateTime n = desktop.Now();
+    const QDateTime now(QDate(n.year, n.month, n.day),
+                        QTime(n.hour, n.minute, n.second, n.millisecond), Qt::UTC);
+    return std::abs(now.msecsTo(QDateTime::currentDateTimeUtc().addSecs(offsetSeconds)));
+  }
+
+  const QByteArray savedZone = qgetenv("TZ");
+};
+
+TEST_F(QtDesktopClockTest, NowFollowsAZoneChangeWithinASecond) {
+  SetZone("UTC0");
+  QDeadlineTimer deadline(3000);
+  while (DistanceFrom(0) > 100 && !deadline.hasExpired()) QThread::msleep(10);
+  EXPECT_LE(DistanceFrom(0), 100);
+
+  SetZone("JST-9");
+  QElapsedTimer changed;
+  changed.start();
+  while (DistanceFrom(9 * 3600) > 100 && changed.elapsed() < 3000) QThread::msleep(10);
+  EXPECT_LE(DistanceFrom(9 * 3600), 100);
+  // Generous for a loaded machine; the offset is looked up once a second.
+  EXPECT_LT(changed.elapsed(), 2000);
+}
 
 TEST_F(QtDesktopTest, WorkAreaHasExclusiveRightAndBottom) {
   // The offscreen platform's one screen is 800 x 800 with nothing docked.

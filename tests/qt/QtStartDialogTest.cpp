@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDateEdit>
 #include <QPushButton>
 #include <QTest>
@@ -9,6 +10,7 @@
 #include <QWindow>
 #include <functional>
 
+#include "DeferredStartDialog.h"
 #include "Dialog/TForm1.h"
 #include "ModalDriver.h"
 
@@ -130,6 +132,44 @@ TEST_F(QtStartDialogTest, EscapeStaysAndTheCloseBoxCancels) {
   EXPECT_EQ(events.cancel, 1);
   EXPECT_EQ(events.ok, 0);
   EXPECT_FALSE(dialog.isVisible());
+}
+
+// The desktop's dialog is built when first shown; until then it keeps what
+// the core sets, and afterwards gives what the user picked.
+TEST(DeferredStartDialogTest, BuiltWhenFirstShownWithWhatTheCoreSet) {
+  FakeStartEvents events;
+  qtport::DeferredStartDialog dialog(TForm1::Layout(), events, nullptr);
+  events.end = [&] { dialog.EndModal(); };
+  const port::CalendarDate date{2006, 6, 4};
+  const port::TimeOfDay time{1, 2, 3, 0};
+  dialog.SetDate(date);
+  dialog.SetTime(time);
+  const auto builtPickers = [] {
+    int count = 0;
+    for (QWidget* w : QApplication::allWidgets()) count += qobject_cast<QDateEdit*>(w) != nullptr;
+    return count;
+  };
+  EXPECT_EQ(builtPickers(), 0);
+  EXPECT_EQ(dialog.GetDate(), date);
+  EXPECT_EQ(dialog.GetTime(), time);
+
+  QDate shownDate;
+  QTime shownTime;
+  ModalDriver pick([&](QWidget& shown) {
+    auto* datePicker = shown.findChild<QDateEdit*>();
+    auto* timePicker = shown.findChild<QTimeEdit*>();
+    shownDate = datePicker->date();
+    shownTime = timePicker->time();
+    datePicker->setDate(QDate(2030, 1, 2));
+    events.OkClicked();
+  });
+  dialog.ShowModal();
+  ASSERT_TRUE(pick.Acted());
+  EXPECT_EQ(shownDate, QDate(2006, 6, 4));
+  EXPECT_EQ(shownTime, QTime(1, 2, 3));
+  EXPECT_EQ(builtPickers(), 1);
+  EXPECT_EQ(dialog.GetDate(), (port::CalendarDate{2030, 1, 2}));
+  EXPECT_EQ(dialog.GetTime(), time);
 }
 
 TEST_F(QtStartDialogTest, OpensWithTheDatePickerFocusedWhereItWasLeft) {

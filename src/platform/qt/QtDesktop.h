@@ -3,6 +3,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <cstdint>
 #include <memory>
 
 #include "platform/Desktop.h"
@@ -44,6 +45,9 @@ class QtDesktop final : public port::Desktop {
   std::vector<std::string> arguments_;
   bool lineClosed_ = false;
   QPointer<QWidget> line_;  // owns the boxes
+  // The second of UTC for which offsetMSecs_, local time's lead, was looked up.
+  int64_t offsetSecond_ = -1;
+  int64_t offsetMSecs_ = 0;
   std::unique_ptr<EndSignals> endSignals_;
 };
 

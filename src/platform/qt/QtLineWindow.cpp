@@ -52,11 +52,20 @@ QtLineWindow::QtLineWindow(port::LineWindowEvents& events, std::function<void()>
       menu_(new QMenu(this)) {
   // Only a taskbar button shows the title.
   setWindowTitle(QGuiApplication::applicationDisplayName());
-  setAutoFillBackground(true);
   // Sized once the Qt way, so that showing leaves the size alone; from here
   // on the line is placed natively.
   setGeometry(placed_);
   winId();
+  // On X the server fills the line with its colour: a tick that lengthens it
+  // then costs one request, and Qt paints nothing.
+  serverFilled_ = x11::SetBackground(*windowHandle(), palette().color(QPalette::Window));
+  if (serverFilled_) {
+    setAttribute(Qt::WA_PaintOnScreen);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+  } else {
+    setAutoFillBackground(true);
+  }
 #if QT_CONFIG(sessionmanager)
   connect(qApp, &QGuiApplication::commitDataRequest, this,
           [this](QSessionManager&) { events_.SessionEnding(); });
@@ -97,6 +106,15 @@ void QtLineWindow::SetColor(uint32_t colorBgr) {
   QPalette p = palette();
   p.setColor(QPalette::Window, ColorFromBgr(colorBgr));
   setPalette(p);
+  if (serverFilled_) x11::SetBackground(*windowHandle(), ColorFromBgr(colorBgr));
+}
+
+QPaintEngine* QtLineWindow::paintEngine() const {
+  return serverFilled_ ? nullptr : QWidget::paintEngine();
+}
+
+void QtLineWindow::paintEvent(QPaintEvent* event) {
+  if (!serverFilled_) QWidget::paintEvent(event);
 }
 
 void QtLineWindow::Show() {

@@ -38,6 +38,8 @@ class QtLineWindow final : public QWidget, public port::LineWindow {
   void SetPopupMenu(const std::vector<port::MenuEntry>& entries) override;
 
  protected:
+  [[nodiscard]] QPaintEngine* paintEngine() const override;
+  void paintEvent(QPaintEvent* event) override;
   bool event(QEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
@@ -66,6 +68,7 @@ class QtLineWindow final : public QWidget, public port::LineWindow {
   std::vector<Command> commands_;
   port::Bounds bounds_{1, 1, 1, 1};  // as the core set them
   QRect placed_{1, 1, 1, 1};         // where the line was put, in device pixels
+  bool serverFilled_ = false;  // the X server paints the line
   bool empty_ = false;
   bool taskbarButton_ = true;
   bool closing_ = false;

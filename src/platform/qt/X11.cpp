@@ -1,5 +1,6 @@
 #include "X11.h"
 
+#include <QColor>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWindow>
@@ -152,6 +153,26 @@ void SetEmptyShape(QWindow& window, bool empty) {
   xcb_flush(c);
 }
 
+bool SetBackground(QWindow& window, const QColor& color) {
+  xcb_connection_t* c = Connection();
+  if (!c) return false;
+  // The colour map turns the colour into the pixel value of the window's visual.
+  const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+  const QColor rgb = color.toRgb();
+  const auto reply = Own(xcb_alloc_color_reply(
+      c,
+      xcb_alloc_color(c, screen->default_colormap, static_cast<uint16_t>(rgb.red() * 257),
+                      static_cast<uint16_t>(rgb.green() * 257),
+                      static_cast<uint16_t>(rgb.blue() * 257)),
+      nullptr));
+  const auto id = static_cast<xcb_window_t>(window.winId());
+  const uint32_t pixel = reply ? reply->pixel : screen->black_pixel;
+  xcb_change_window_attributes(c, id, XCB_CW_BACK_PIXEL, &pixel);
+  xcb_clear_area(c, 0, id, 0, 0, 0, 0);
+  xcb_flush(c);
+  return true;
+}
+
 std::optional<QRect> WorkArea(const QScreen& screen) {
   xcb_connection_t* c = Connection();
   if (!c) return std::nullopt;
@@ -203,6 +224,7 @@ std::optional<QPoint> WindowPosition(QWindow& window) {
 
 void SetSkipTaskbar(QWindow&, bool) {}
 bool Place(QWindow&, const QRect&) { return false; }
+bool SetBackground(QWindow&, const QColor&) { return false; }
 void SetEmptyShape(QWindow&, bool) {}
 bool LeftButtonDown() { return QGuiApplication::mouseButtons().testFlag(Qt::LeftButton); }
 std::optional<QPoint> PointerPosition() { return std::nullopt; }

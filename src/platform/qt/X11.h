@@ -9,6 +9,7 @@
 #include <QRect>
 #include <optional>
 
+class QColor;
 class QScreen;
 class QWindow;
 
@@ -31,6 +32,10 @@ bool Place(QWindow& window, const QRect& devicePixels);
 // pointer through, yet stays mapped, so it keeps the focus and its taskbar
 // entry. false removes the shape again. Does nothing when not on X.
 void SetEmptyShape(QWindow& window, bool empty);
+
+// Has the X server fill the window with color, so that Qt need not paint it:
+// neither when it is resized nor when it is uncovered. false when not on X.
+bool SetBackground(QWindow& window, const QColor& color);
 
 // The screen's work area in device pixels, as Qt finds its available
 // geometry: the window manager's work area within the screen.

@@ -2,7 +2,9 @@
 
 #include <knownfolders.h>
 #include <shellapi.h>
+#include <objbase.h>
 #include <shlobj.h>
+#include <stdlib.h>
 
 #include "InputBoxDialog.h"
 #include "WideText.h"
@@ -12,9 +14,48 @@
 #include "WindowClass.h"
 #include "app/TApplication.h"
 
+namespace {
+constexpr int64_t kFileTimeUnitsPerSecond = 10'000'000;
+
+int64_t FileTimeUnits(const FILETIME& time) {
+  return static_cast<int64_t>((static_cast<uint64_t>(time.dwHighDateTime) << 32) |
+                              time.dwLowDateTime);
+}
+
+FILETIME FileTimeOf(int64_t units) {
+  const auto bits = static_cast<uint64_t>(units);
+  return {static_cast<DWORD>(bits), static_cast<DWORD>(bits >> 32)};
+}
+
+// How far local time is ahead of UTC at utc, in FILETIME units.
+int64_t LocalOffset(const FILETIME& utc) {
+  SYSTEMTIME utcFields{};
+  SYSTEMTIME localFields{};
+  FILETIME local{};
+  if (!FileTimeToSystemTime(&utc, &utcFields) ||
+      !SystemTimeToTzSpecificLocalTime(nullptr, &utcFields, &localFields) ||
+      !SystemTimeToFileTime(&localFields, &local)) {
+    return 0;
+  }
+  return FileTimeUnits(local) - FileTimeUnits(utc);
+}
+}  // namespace
+
 port::LocalDateTime Win32Desktop::Now() {
+  // The line asks on every tick, up to 500 times a second: the UTC clock
+  // costs no call to the system, the zone's offset is looked up once a
+  // second, so a zone or daylight-saving change shows within a second.
+  FILETIME utc{};
+  GetSystemTimeAsFileTime(&utc);
+  const int64_t units = FileTimeUnits(utc);
+  const int64_t second = units / kFileTimeUnitsPerSecond;
+  if (second != offsetSecond_) {
+    offsetSecond_ = second;
+    localOffset_ = LocalOffset(utc);
+  }
+  const FILETIME local = FileTimeOf(units + localOffset_);
   SYSTEMTIME now{};
-  GetLocalTime(&now);
+  FileTimeToSystemTime(&local, &now);
   return {now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond, now.wMilliseconds};
 }
 
@@ -50,11 +91,14 @@ std::optional<uint32_t> Win32Desktop::ChooseColor(uint32_t initialBgr) {
 // ---- desktop services ----
 
 port::Rect Win32Desktop::WorkArea() {
+  // Read on every tick, so kept until the line window hears it changed.
+  if (workArea_ && line_ != nullptr && !line_->TakeWorkAreaChange()) return *workArea_;
   RECT area{};
   if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0)) {
     area = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
   }
-  return {area.left, area.top, area.right, area.bottom};
+  workArea_ = port::Rect{area.left, area.top, area.right, area.bottom};
+  return *workArea_;
 }
 
 std::string Win32Desktop::ProgramFilePath() {
@@ -84,12 +128,10 @@ std::string Win32Desktop::UserSettingsFolder() {
 }
 
 std::vector<std::string> Win32Desktop::Arguments() {
-  int count = 0;
-  LPWSTR* arguments = CommandLineToArgvW(GetCommandLineW(), &count);
-  if (arguments == nullptr) return {};
+  // The C runtime has split the command line already; the shell's splitter
+  // would load its large DLL at start.
   std::vector<std::string> result;
-  for (int i = 1; i < count; ++i) result.push_back(Narrow(arguments[i]));
-  LocalFree(arguments);
+  for (int i = 1; i < __argc && __wargv != nullptr; ++i) result.push_back(Narrow(__wargv[i]));
   return result;
 }
 
@@ -99,6 +141,12 @@ bool Win32Desktop::FileExists(const std::string& path) {
 }
 
 void Win32Desktop::OpenDocument(const std::string& path) {
+  // The shell may hand the document to a COM handler. Set up here, not at
+  // start, so that a run that opens nothing does not load COM.
+  if (!comInitialized_) {
+    comInitialized_ = true;
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+  }
   ShellExecuteW(BoxOwner(), L"open", Widen(path).c_str(), nullptr, nullptr, SW_SHOW);
 }
 

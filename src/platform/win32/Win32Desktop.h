@@ -3,6 +3,8 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <optional>
 
 #include "Win32.h"
 #include "platform/Desktop.h"
@@ -44,5 +46,10 @@ class Win32Desktop final : public port::Desktop {
   [[nodiscard]] HWND BoxOwner() const;
 
   Win32LineWindow* line_ = nullptr;
+  std::optional<port::Rect> workArea_;
+  // The second of UTC for which localOffset_ was looked up.
+  int64_t offsetSecond_ = -1;
+  int64_t localOffset_ = 0;
+  bool comInitialized_ = false;
   std::array<COLORREF, 16> customColors_{};
 };

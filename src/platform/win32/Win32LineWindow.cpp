@@ -3,6 +3,7 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "WideText.h"
 #include "WindowClass.h"
@@ -39,10 +40,12 @@ void Win32LineWindow::SetBounds(const port::Bounds& bounds) {
   // Windows has no negative extent; 0 already shows nothing.
   const port::Bounds wanted{bounds.left, bounds.top, std::max(bounds.width, 0),
                             std::max(bounds.height, 0)};
-  if (wanted == GetBounds()) return;
+  if (wanted == placed_) return;
   SetWindowPos(hwnd_.get(), nullptr, wanted.left, wanted.top, wanted.width, wanted.height,
                SWP_NOACTIVATE | SWP_NOZORDER);
 }
+
+bool Win32LineWindow::TakeWorkAreaChange() { return std::exchange(workAreaChanged_, false); }
 
 port::Bounds Win32LineWindow::GetBounds() const {
   RECT rect{};
@@ -203,6 +206,16 @@ LRESULT Win32LineWindow::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, L
     case WM_ERASEBKGND:
       OnEraseBackground(reinterpret_cast<HDC>(wParam));
       return 1;
+    case WM_WINDOWPOSCHANGED:
+      // Also a move by the user or another program, which the next tick undoes.
+      placed_ = GetBounds();
+      break;
+    case WM_SETTINGCHANGE:
+      if (wParam == SPI_SETWORKAREA) workAreaChanged_ = true;
+      break;
+    case WM_DISPLAYCHANGE:
+      workAreaChanged_ = true;
+      break;
     case WM_ACTIVATE: {
       // The default gives the line the keyboard focus, which the shortcuts
       // need, before the core hears of the activation.

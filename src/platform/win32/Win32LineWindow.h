@@ -6,6 +6,7 @@
 
 #include "Win32.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,8 @@ class Win32LineWindow final : public port::LineWindow {
 
   // The window that owns the program's modal boxes; null once closed.
   [[nodiscard]] HWND Handle() const { return hwnd_.get(); }
+  // Whether the work area may have changed since the last call.
+  [[nodiscard]] bool TakeWorkAreaChange();
   // Runs the command whose shortcut the message is; true if it was one.
   bool TranslateShortcut(MSG& message);
 
@@ -69,6 +72,10 @@ class Win32LineWindow final : public port::LineWindow {
   UniqueWindow owner_;
   UniqueWindow hwnd_;
   std::vector<Action> actions_;
+  // Where the line is, as last placed or moved; kept so that a tick that
+  // changes nothing asks the system nothing.
+  std::optional<port::Bounds> placed_;
+  bool workAreaChanged_ = true;
   bool shown_ = false;
   bool taskbarButton_ = true;
   bool closing_ = false;

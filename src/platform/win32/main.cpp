@@ -2,7 +2,6 @@
 #include "Win32.h"
 
 #include <commctrl.h>
-#include <objbase.h>
 
 #include <exception>
 
@@ -13,8 +12,6 @@
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   const INITCOMMONCONTROLSEX controls{sizeof controls, ICC_DATE_CLASSES | ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
-  // The shell may hand the help file to a COM handler.
-  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
   Win32Desktop desktop;
   try {
     return RunProgram(desktop);
