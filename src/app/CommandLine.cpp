@@ -1,7 +1,7 @@
 #include "app/CommandLine.h"
 
-#include "common/IntConv.h"
-#include "ini2/TParam.h"
+#include "text/IntConv.h"
+#include "line/BoundSettings.h"
 
 void ApplyCommandLine(const std::vector<std::string>& arguments) {
   if (arguments.empty()) return;

@@ -1,12 +1,12 @@
 #include "app/Program.h"
 
-#include "Dialog/TForm1.h"
-#include "Form0/TForm0.h"
-#include "MonitorScreen/TMonitorScreen.h"
+#include "line/StartDialog.h"
+#include "line/LineTimer.h"
+#include "line/WorkArea.h"
 #include "app/CommandLine.h"
-#include "app/TApplication.h"
-#include "common/MSecs.h"
-#include "ini2/TParam.h"
+#include "app/ErrorHandler.h"
+#include "time/MSecs.h"
+#include "line/BoundSettings.h"
 
 namespace {
 // The globals name objects of this run only; none outlives it.
@@ -27,12 +27,12 @@ int RunProgram(port::Desktop& desktop) {
   GlobalsReset resetGlobals;
   LaunchDateTime = desktop.Now();
   NowMSecs = LocalDateTimeToMSecs(LaunchDateTime);
-  TApplication application(desktop);
+  ErrorHandler application(desktop);
   Application = &application;
   // Dates and times are always "yyyy/mm/dd" and "hh:mm:ss"; nothing to set.
   const std::string launchTime = MSecsToDateTimeText(NowMSecs);
-  Param = new TParam(launchTime, desktop.ProgramFilePath(), desktop.UserSettingsFolder());
-  Monitor = new TMonitorScreen(desktop);
+  Param = new BoundSettings(launchTime, desktop.ProgramFilePath(), desktop.UserSettingsFolder());
+  Monitor = new WorkArea(desktop);
   application.CreateForm(Form0);
   application.CreateForm(Form1);
   ApplyCommandLine(desktop.Arguments());

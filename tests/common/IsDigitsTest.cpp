@@ -1,4 +1,4 @@
-#include "common/IsDigits.h"
+#include "text/IsDigits.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "common/MSecs.h"
+#include "time/MSecs.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "common/Exception.h"
+#include "text/Exception.h"
 
 namespace port {
 void PrintTo(const CalendarDate& d, std::ostream* os) { *os << DateToText(d); }
@@ -181,7 +181,7 @@ TEST(MSecsToDateTimeTextTest, EveryValueReadsBackToItsSecond) {
   }
 }
 
-// The result of reading, or the message of the EConvertError it threw.
+// The result of reading, or the message of the ConvertError it threw.
 template <typename Read>
 auto Outcome(Read read, const std::string& text) {
   using Result = decltype(read(text));
@@ -191,7 +191,7 @@ auto Outcome(Read read, const std::string& text) {
   } outcome;
   try {
     outcome.value = read(text);
-  } catch (const EConvertError& e) {
+  } catch (const ConvertError& e) {
     outcome.error = e.what();
   }
   return outcome;

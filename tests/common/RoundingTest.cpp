@@ -1,4 +1,4 @@
-#include "common/Rounding.h"
+#include "time/Rounding.h"
 
 #include <gtest/gtest.h>
 

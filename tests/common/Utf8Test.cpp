@@ -1,4 +1,4 @@
-#include "common/Utf8.h"
+#include "text/Utf8.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "common/VersionText.h"
+#include "text/VersionText.h"
 
 #include <gtest/gtest.h>
 

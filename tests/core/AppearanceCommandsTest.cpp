@@ -1,6 +1,6 @@
 // The appearance commands.
 #include "ProgramFixture.h"
-#include "ini2/TParam.h"
+#include "line/BoundSettings.h"
 
 namespace {
 

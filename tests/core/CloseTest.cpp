@@ -1,9 +1,9 @@
 // Every way the line window closes.
 #include <filesystem>
 
-#include "Form0/TForm0.h"
+#include "line/LineTimer.h"
 #include "ProgramFixture.h"
-#include "ini2/TParam.h"
+#include "line/BoundSettings.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 // is placed, never closed or shown afresh.
 #include <filesystem>
 
-#include "Form0/TForm0.h"
+#include "line/LineTimer.h"
 #include "ProgramFixture.h"
-#include "ini2/TParam.h"
+#include "line/BoundSettings.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "Form0/LineGeometry.h"
+#include "line/LineGeometry.h"
 
 namespace {
 

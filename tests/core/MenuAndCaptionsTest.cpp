@@ -2,7 +2,7 @@
 #include <set>
 
 #include "ProgramFixture.h"
-#include "ini2/TParam.h"
+#include "line/BoundSettings.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "ScriptedDesktop.h"
 #include "TempDir.h"
 #include "app/Program.h"
-#include "common/MSecs.h"
+#include "time/MSecs.h"
 
 // Millisecond value of a date-time text, plus extra milliseconds.
 inline int64_t At(const std::string& text, int64_t extraMSecs = 0) {

@@ -1,7 +1,7 @@
 // The start date and time dialog.
-#include "Dialog/TForm1.h"
+#include "line/StartDialog.h"
 #include "ProgramFixture.h"
-#include "ini2/TParam.h"
+#include "line/BoundSettings.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Start-up, the launch rule and the command line, as whole runs.
 #include "ProgramFixture.h"
-#include "Form0/TForm0.h"
-#include "ini2/TParam.h"
+#include "line/LineTimer.h"
+#include "line/BoundSettings.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The tick at the end of a period, as whole runs.
 #include "ProgramFixture.h"
-#include "ini2/TParam.h"
+#include "line/BoundSettings.h"
 
 namespace {
 

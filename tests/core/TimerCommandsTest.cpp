@@ -1,6 +1,6 @@
 // The timer commands, chosen by shortcut and from the menu.
 #include "ProgramFixture.h"
-#include "ini2/TParam.h"
+#include "line/BoundSettings.h"
 
 namespace {
 

@@ -5,26 +5,26 @@
 #include <cstdlib>
 #include <string>
 
-#include "common/Exception.h"
-#include "common/MSecs.h"
+#include "text/Exception.h"
+#include "time/MSecs.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   try {
     const int64_t value = DateTimeTextToMSecs(text);
     if (DateTimeTextToMSecs(MSecsToDateTimeText(value)) != value) std::abort();
-  } catch (const EConvertError&) {
+  } catch (const ConvertError&) {
   }
   try {
     const port::CalendarDate date = TextToDate(text);
     if (!IsValidDate(date.year, date.month, date.day)) std::abort();
     if (TextToDate(DateToText(date)) != date) std::abort();
-  } catch (const EConvertError&) {
+  } catch (const ConvertError&) {
   }
   try {
     const port::TimeOfDay time = TextToTime(text);
     if (TextToTime(TimeToText(time)) != time) std::abort();
-  } catch (const EConvertError&) {
+  } catch (const ConvertError&) {
   }
   return 0;
 }

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "ini/IniDocument.h"
+#include "settings/IniDocument.h"
 
 namespace {
 

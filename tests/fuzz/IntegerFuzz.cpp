@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "common/Exception.h"
-#include "common/IntConv.h"
+#include "text/Exception.h"
+#include "text/IntConv.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   std::optional<int64_t> wide;
   try {
     wide = StrToInt64(text);
-  } catch (const EConvertError&) {
+  } catch (const ConvertError&) {
   }
   if (wide != Reference<int64_t>(text)) std::abort();
   return 0;

@@ -15,7 +15,7 @@
 
 #include "AsUser.h"
 #include "TempDir.h"
-#include "ini/TIniter.h"
+#include "settings/SettingsFile.h"
 
 namespace fs = std::filesystem;
 
@@ -25,13 +25,13 @@ namespace {
 const std::string kBulk = "[Other]\r\nData=" + std::string(1 << 16, 'b') + "\r\n";
 
 // The settings A or B: two keys that differ between them.
-void Choose(TIniter& settings, bool a) {
+void Choose(SettingsFile& settings, bool a) {
   settings.SetDialogMessage(std::string(a ? 3000 : 2000, a ? 'A' : 'B'));
   settings.SetTimer(a ? 111 : 2222);
 }
 
 void Save(const std::string& program, bool a) {
-  TIniter settings(program);
+  SettingsFile settings(program);
   Choose(settings, a);
   settings.SaveToIni();
 }
@@ -39,7 +39,7 @@ void Save(const std::string& program, bool a) {
 // Saves B and A in turn until killed, as a program would at each close;
 // tells `started` once it is loaded and about to save.
 [[noreturn]] void SaveForever(const std::string& program, int started) {
-  TIniter settings(program);
+  SettingsFile settings(program);
   (void)::write(started, "s", 1);
   for (bool a = false;; a = !a) {
     Choose(settings, a);

@@ -1,4 +1,4 @@
-#include "ini/IniFile.h"
+#include "settings/IniFile.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -10,7 +10,7 @@
 #include <string>
 
 #include "TempDir.h"
-#include "ini/EIniFileException.h"
+#include "settings/SettingsFileError.h"
 
 namespace fs = std::filesystem;
 
@@ -19,7 +19,7 @@ namespace {
 // One write and its update of the file.
 void Write(const std::string& path, const std::string& section, const std::string& key,
            const std::string& value) {
-  TIniFile ini(path);
+  IniFile ini(path);
   ini.WriteString(section, key, value);
   ini.UpdateFile();
 }
@@ -29,7 +29,7 @@ class IniFileTest : public testing::Test {
   [[nodiscard]] std::string Read(const std::string& content, const std::string& section,
                                  const std::string& key) {
     WriteFileBytes(path_, content);
-    return TIniFile(path_).ReadString(section, key, "(default)");
+    return IniFile(path_).ReadString(section, key, "(default)");
   }
   [[nodiscard]] int FilesInFolder() const {
     int count = 0;
@@ -87,7 +87,7 @@ TEST_F(IniFileTest, ReadsByTheFormatRules) {
 }
 
 TEST_F(IniFileTest, MissingFileGivesDefaultsAndIsNotCreated) {
-  TIniFile ini(path_);
+  IniFile ini(path_);
   EXPECT_EQ(ini.ReadString("S", "A", "d"), "d");
   EXPECT_EQ(ini.ReadInteger("S", "A", 7), 7);
   EXPECT_FALSE(fs::exists(path_));
@@ -132,7 +132,7 @@ TEST_F(IniFileTest, ReadIntegerTakesOnlyInt32Decimal) {
   };
   for (const auto& c : cases) {
     WriteFileBytes(path_, std::string("[S]\nTimer=") + c.value + "\n");
-    EXPECT_EQ(TIniFile(path_).ReadInteger("S", "Timer", 3600), c.expected) << c.value;
+    EXPECT_EQ(IniFile(path_).ReadInteger("S", "Timer", 3600), c.expected) << c.value;
   }
 }
 
@@ -152,7 +152,7 @@ TEST_F(IniFileTest, LongValuesAreCutTo2047BytesWithoutSplittingACharacter) {
   };
   for (const auto& c : cases) {
     WriteFileBytes(path_, "[S]\r\nA=" + c.value + "\r\n");
-    EXPECT_EQ(TIniFile(path_).ReadString("S", "A", ""), c.expected) << c.name;
+    EXPECT_EQ(IniFile(path_).ReadString("S", "A", ""), c.expected) << c.name;
   }
 }
 
@@ -194,7 +194,7 @@ TEST_F(IniFileTest, WriteChangesOnlyTheBytesOfItsKey) {
 }
 
 TEST_F(IniFileTest, ANewFileHoldsTheSectionAndTheKeysWithCrlf) {
-  TIniFile ini(path_);
+  IniFile ini(path_);
   ini.WriteString("Morvane", "Start", "2006/06/04 01:00:00");
   ini.WriteInteger("Morvane", "Timer", -5);
   ini.WriteString("Morvane", "DialogMessage", "次は？\r\nno line break");
@@ -204,7 +204,7 @@ TEST_F(IniFileTest, ANewFileHoldsTheSectionAndTheKeysWithCrlf) {
             "[Morvane]\r\nStart=2006/06/04 01:00:00\r\nTimer=-5\r\n"
             "DialogMessage=\x8E\x9F\x82\xCD\x81\x48  no line break\r\n");
   EXPECT_EQ(ini.ReadInteger("Morvane", "Timer", 0), -5);
-  EXPECT_EQ(TIniFile(path_).ReadString("Morvane", "DialogMessage", ""), "次は？  no line break");
+  EXPECT_EQ(IniFile(path_).ReadString("Morvane", "DialogMessage", ""), "次は？  no line break");
   EXPECT_EQ(FilesInFolder(), 1) << "no temporary file left";
 }
 
@@ -213,7 +213,7 @@ TEST_F(IniFileTest, EveryValueReadsBackAsWritten) {
                                 "\"\"", "a \"b\" c", " ", "", "\" half", "end\""};
   for (const std::string& value : values) {
     Write(path_, "S", "A", value);
-    EXPECT_EQ(TIniFile(path_).ReadString("S", "A", "(default)"), value) << "[" << value << "]";
+    EXPECT_EQ(IniFile(path_).ReadString("S", "A", "(default)"), value) << "[" << value << "]";
   }
 }
 
@@ -227,10 +227,10 @@ TEST_F(IniFileTest, WriteKeepsThePermissionBits) {
 
 TEST_F(IniFileTest, PathThatIsAFolderFailsToWrite) {
   fs::create_directory(path_);
-  TIniFile ini(path_);
+  IniFile ini(path_);
   EXPECT_EQ(ini.ReadString("S", "A", "d"), "d");
   EXPECT_TRUE(ini.Unreadable());
-  EXPECT_THROW(ini.WriteString("S", "A", "1"), EIniFileException);
+  EXPECT_THROW(ini.WriteString("S", "A", "1"), SettingsFileError);
 }
 
 // The file size limit makes the write of the temporary file fail half way, as
@@ -244,7 +244,7 @@ TEST_F(IniFileTest, FailedWriteLeavesTheFileAsItWasAndNoTemporary) {
   rlimit limited = saved;
   limited.rlim_cur = 4096;
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
-  EXPECT_THROW(Write(path_, "S", "A", std::string(10000, 'x')), EIniFileException);
+  EXPECT_THROW(Write(path_, "S", "A", std::string(10000, 'x')), SettingsFileError);
   setrlimit(RLIMIT_FSIZE, &saved);
   std::signal(SIGXFSZ, savedSignal);
   EXPECT_EQ(ReadFileBytes(path_), before);
@@ -272,7 +272,7 @@ TEST_F(IniFileTest, AnyContentLoadsAndStaysWritable) {
   for (const auto& c : cases) {
     EXPECT_EQ(Read(c.content, "S", "A"), c.expected) << c.name;
     Write(path_, "S", "B", "2");
-    EXPECT_EQ(TIniFile(path_).ReadString("S", "B", ""), "2") << c.name;
+    EXPECT_EQ(IniFile(path_).ReadString("S", "B", ""), "2") << c.name;
   }
 }
 

@@ -1,4 +1,4 @@
-#include "common/IntConv.h"
+#include "text/IntConv.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <limits>
 #include <string>
 
-#include "common/Exception.h"
+#include "text/Exception.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ TEST(IntConv, StrToIntRefusesEverythingElseWithTheMessage) {
     try {
       (void)StrToInt(text);
       ADD_FAILURE() << "accepted '" << text << "'";
-    } catch (const EConvertError& e) {
+    } catch (const ConvertError& e) {
       EXPECT_EQ(e.Message(), "'" + text + "' は整数ではありません");
     }
     int32_t value = 99;
@@ -54,9 +54,9 @@ TEST(IntConv, StrToInt64CoversTheWholeInt64Range) {
   EXPECT_EQ(StrToInt64("2147483648"), int64_t{2147483648});
   EXPECT_EQ(StrToInt64("9223372036854775807"), std::numeric_limits<int64_t>::max());
   EXPECT_EQ(StrToInt64("-9223372036854775808"), std::numeric_limits<int64_t>::min());
-  EXPECT_THROW((void)StrToInt64("9223372036854775808"), EConvertError);
-  EXPECT_THROW((void)StrToInt64("-9223372036854775809"), EConvertError);
-  EXPECT_THROW((void)StrToInt64("12a"), EConvertError);
+  EXPECT_THROW((void)StrToInt64("9223372036854775808"), ConvertError);
+  EXPECT_THROW((void)StrToInt64("-9223372036854775809"), ConvertError);
+  EXPECT_THROW((void)StrToInt64("12a"), ConvertError);
 }
 
 TEST(IntConv, IntToStrWritesPlainDecimal) {

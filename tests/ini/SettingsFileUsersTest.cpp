@@ -14,7 +14,7 @@
 
 #include "AsUser.h"
 #include "TempDir.h"
-#include "ini/TIniter.h"
+#include "settings/SettingsFile.h"
 
 namespace fs = std::filesystem;
 
@@ -33,7 +33,7 @@ const std::string kSaved = "saved";
 
 // Loads the settings beside program, sets the period to 60 s and saves.
 std::string SavePeriod60(const std::string& program) {
-  TIniter settings(program);
+  SettingsFile settings(program);
   settings.SetTimer(60);
   settings.SaveToIni();
   return kSaved;
@@ -236,7 +236,7 @@ TEST_F(SettingsFileUsersTest, AFileUnreadableAtLaunchIsNeverWritten) {
       // Started while the file cannot be read; closed once it can.
       const std::string result = RunAs(*user, [&] {
         c.lock(ini);
-        TIniter settings((folder / "Morvane.exe").string());
+        SettingsFile settings((folder / "Morvane.exe").string());
         c.unlock(ini);
         settings.SetTimer(60);
         settings.SaveToIni();
@@ -259,7 +259,7 @@ TEST_F(SettingsFileUsersTest, AFailedRewriteInPlaceLeavesTheFileAsItWas) {
   Make(ini, {&kRoot, 0666});
   Make(folder, {&kRoot, 0755});
   const std::string result = RunAs(kNobody, [&] {
-    TIniter settings((folder / "Morvane.exe").string());
+    SettingsFile settings((folder / "Morvane.exe").string());
     settings.SetDialogMessage(std::string(10000, 'x'));
     std::signal(SIGXFSZ, SIG_IGN);
     const rlimit limit{1024, 1024};

@@ -1,4 +1,4 @@
-#include "ini/SettingsLocation.h"
+#include "settings/SettingsLocation.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -8,8 +8,8 @@
 
 #include "TempDir.h"
 #include "Unprivileged.h"
-#include "common/Utf8Path.h"
-#include "ini/TIniter.h"
+#include "text/Utf8Path.h"
+#include "settings/SettingsFile.h"
 
 namespace fs = std::filesystem;
 
@@ -91,7 +91,7 @@ TEST_F(SettingsLocationTest, TheUserFolderIsCreatedAtTheFirstSaveNotAtTheLoad) {
   fs::permissions(Program(), kReadOnlyFolder);
   {
     const Unprivileged user;
-    TIniter settings(PathToUtf8(Program() / "Morvane"), PathToUtf8(UserFolder()));
+    SettingsFile settings(PathToUtf8(Program() / "Morvane"), PathToUtf8(UserFolder()));
     EXPECT_EQ(settings.GetTimer(), 3600);
     EXPECT_FALSE(fs::exists(Home() / ".config")) << "loading creates nothing";
     settings.SetTimer(90);

@@ -11,7 +11,7 @@
 #include <functional>
 
 #include "DeferredStartDialog.h"
-#include "Dialog/TForm1.h"
+#include "line/StartDialog.h"
 #include "ModalDriver.h"
 
 namespace {
@@ -41,7 +41,7 @@ class QtStartDialogTest : public ::testing::Test {
     return focus == widget || widget->isAncestorOf(focus);
   }
 
-  const port::StartDialogLayout layout = TForm1::Layout();
+  const port::StartDialogLayout layout = StartDialog::Layout();
   FakeStartEvents events;
   qtport::QtStartDialog dialog{layout, events, nullptr};
   QDateEdit* date = dialog.findChild<QDateEdit*>();
@@ -138,7 +138,7 @@ TEST_F(QtStartDialogTest, EscapeStaysAndTheCloseBoxCancels) {
 // the core sets, and afterwards gives what the user picked.
 TEST(DeferredStartDialogTest, BuiltWhenFirstShownWithWhatTheCoreSet) {
   FakeStartEvents events;
-  qtport::DeferredStartDialog dialog(TForm1::Layout(), events, nullptr);
+  qtport::DeferredStartDialog dialog(StartDialog::Layout(), events, nullptr);
   events.end = [&] { dialog.EndModal(); };
   const port::CalendarDate date{2006, 6, 4};
   const port::TimeOfDay time{1, 2, 3, 0};

@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-#include "common/MSecs.h"
+#include "time/MSecs.h"
 
 namespace {
 

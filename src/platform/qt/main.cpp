@@ -8,7 +8,7 @@
 
 #include "QtDesktop.h"
 #include "app/Program.h"
-#include "app/TApplication.h"
+#include "app/ErrorHandler.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ int main(int argc, char* argv[]) {
   // One name everywhere: the taskbar, the window class and the boxes' title
   // follow the program file, also when it was started through a link.
   QApplication::setApplicationName(
-      QString::fromStdString(ApplicationTitle(desktop.ProgramFilePath())));
+      QString::fromStdString(ProgramTitle(desktop.ProgramFilePath())));
   try {
     return RunProgram(desktop);
   } catch (const std::exception& e) {

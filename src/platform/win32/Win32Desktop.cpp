@@ -12,7 +12,7 @@
 #include "Win32StartDialog.h"
 #include "Win32TimerDriver.h"
 #include "WindowClass.h"
-#include "app/TApplication.h"
+#include "app/ErrorHandler.h"
 
 namespace {
 constexpr int64_t kFileTimeUnitsPerSecond = 10'000'000;
@@ -157,7 +157,7 @@ std::unique_ptr<port::TimerDriver> Win32Desktop::CreateTimer(port::TimerEvents& 
 }
 
 std::unique_ptr<port::LineWindow> Win32Desktop::CreateLineWindow(port::LineWindowEvents& events) {
-  return std::make_unique<Win32LineWindow>(events, Widen(ApplicationTitle(ProgramFilePath())),
+  return std::make_unique<Win32LineWindow>(events, Widen(ProgramTitle(ProgramFilePath())),
                                            line_);
 }
 

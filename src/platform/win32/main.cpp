@@ -7,7 +7,7 @@
 
 #include "Win32Desktop.h"
 #include "app/Program.h"
-#include "app/TApplication.h"
+#include "app/ErrorHandler.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   const INITCOMMONCONTROLSEX controls{sizeof controls, ICC_DATE_CLASSES | ICC_STANDARD_CLASSES};
@@ -17,7 +17,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     return RunProgram(desktop);
   } catch (const std::exception& e) {
     // Only a desktop that cannot make the program's windows comes here.
-    desktop.ShowError(ApplicationTitle(desktop.ProgramFilePath()), ErrorBoxText(e.what()));
+    desktop.ShowError(ProgramTitle(desktop.ProgramFilePath()), ErrorBoxText(e.what()));
     return 1;
   }
 }

@@ -1,8 +1,0 @@
-#include "common/IsDigits.h"
-
-#include <algorithm>
-
-bool IsDigits(const std::string& text) {
-  return !text.empty() &&
-         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}

@@ -1,0 +1,29 @@
+// The line window's timer component: an interval and an enabled state over a
+// desktop timer. Setting either to the value it has does nothing; any real
+// change starts a full new interval.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/Desktop.h"
+
+class Timer {
+ public:
+  // Enabled, with the given interval, armed at once.
+  Timer(std::unique_ptr<port::TimerDriver> driver, int32_t interval);
+  Timer(const Timer&) = delete;
+  Timer& operator=(const Timer&) = delete;
+
+  [[nodiscard]] int32_t Interval() const { return FInterval; }
+  void SetInterval(int32_t interval);
+  [[nodiscard]] bool Enabled() const { return FEnabled; }
+  void SetEnabled(bool enabled);
+
+ private:
+  void Rearm();
+
+  std::unique_ptr<port::TimerDriver> FDriver;
+  int32_t FInterval;
+  bool FEnabled = true;
+};

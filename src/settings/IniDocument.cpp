@@ -1,0 +1,65 @@
+#include "settings/IniDocument.h"
+
+#include <string_view>
+
+#include "text/Cp932.h"
+#include "settings/IniText.h"
+
+namespace {
+
+// The size of the buffer the Windows profile functions read a value into,
+// its terminating NUL included.
+constexpr std::size_t kValueBuffer = 2048;
+
+std::string_view CutCp932(std::string_view value) {
+  const std::size_t limit = kValueBuffer - 1;
+  if (value.size() <= limit) return value;
+  std::size_t at = 0;
+  while (at < limit) at += Cp932CharLength(value, at);
+  // A double-byte character across the cut loses its lead byte too.
+  return value.substr(0, at > limit ? at - 2 : limit);
+}
+
+// Counts UTF-16 units: four UTF-8 bytes make a surrogate pair, which is cut
+// whole; anything shorter is one unit.
+std::string_view CutUtf16(std::string_view value) {
+  std::size_t units = 0;
+  for (std::size_t at = 0; at < value.size();) {
+    const auto lead = static_cast<unsigned char>(value[at]);
+    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    units += length == 4 ? 2 : 1;
+    if (units > kValueBuffer - 1) return value.substr(0, at);
+    at += length;
+  }
+  return value;
+}
+
+initext::Charset CharsetOf(FileEncoding encoding) {
+  return encoding == FileEncoding::Ansi ? initext::Charset::Cp932 : initext::Charset::Utf8;
+}
+
+}  // namespace
+
+std::string IniDocument::InText(const std::string& utf8) const {
+  std::string text =
+      FFile.encoding == FileEncoding::Ansi ? Utf8ToCp932(utf8) : WellFormedUtf8(utf8);
+  for (char& c : text) {
+    if (c == '\r' || c == '\n') c = ' ';
+  }
+  return text;
+}
+
+std::optional<std::string> IniDocument::Read(const std::string& section,
+                                             const std::string& key) const {
+  const initext::KeyPlace place =
+      initext::FindKey(FFile.text, InText(section), InText(key), CharsetOf(FFile.encoding));
+  if (!place.keyFound) return std::nullopt;
+  if (FFile.encoding == FileEncoding::Ansi) return Cp932ToUtf8(std::string(CutCp932(place.value)));
+  return WellFormedUtf8(std::string(CutUtf16(place.value)));
+}
+
+void IniDocument::Write(const std::string& section, const std::string& key,
+                        const std::string& value) {
+  FFile.text = initext::SetKey(std::move(FFile.text), InText(section), InText(key), InText(value),
+                               CharsetOf(FFile.encoding));
+}

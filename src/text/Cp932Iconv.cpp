@@ -1,0 +1,80 @@
+// CP932 through iconv. glibc's "SHIFT_JIS" refuses characters that Windows
+// writes (NEC and IBM extensions, "～" as U+FF5E), so the converter is "CP932".
+#include <iconv.h>
+
+#include <cerrno>
+#include <cstddef>
+#include <stdexcept>
+
+#include "text/Cp932.h"
+
+namespace {
+
+class Converter {
+ public:
+  Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {
+    if (cd_ == reinterpret_cast<iconv_t>(-1)) {
+      throw std::runtime_error(std::string("iconv has no converter from ") + from + " to " + to);
+    }
+  }
+  ~Converter() { iconv_close(cd_); }
+  Converter(const Converter&) = delete;
+  Converter& operator=(const Converter&) = delete;
+
+  // Converts input; each character that does not convert is replaced by
+  // `replacement` and skipped by the length `charLength` gives.
+  template <typename CharLength>
+  std::string Convert(const std::string& input, const char* replacement, CharLength charLength) {
+    std::string output;
+    std::size_t at = 0;
+    while (at < input.size()) {
+      char buffer[4096];
+      char* in = const_cast<char*>(input.data() + at);
+      std::size_t inLeft = input.size() - at;
+      char* out = buffer;
+      std::size_t outLeft = sizeof buffer;
+      const std::size_t result = iconv(cd_, &in, &inLeft, &out, &outLeft);
+      const int error = errno;
+      output.append(buffer, static_cast<std::size_t>(out - buffer));
+      at = input.size() - inLeft;
+      if (result == static_cast<std::size_t>(-1) && error != E2BIG) {
+        // EILSEQ, or EINVAL for a character cut off at the end.
+        output += replacement;
+        at += charLength(input, at);
+        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+      }
+    }
+    return output;
+  }
+
+ private:
+  iconv_t cd_;
+};
+
+bool IsUtf8Continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
+// A well-formed sequence counts as one character; a stray byte as one of its own.
+std::size_t Utf8CharLength(const std::string& text, std::size_t at) {
+  const auto lead = static_cast<unsigned char>(text[at]);
+  const std::size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
+                             : lead >= 0xE0 && lead <= 0xEF ? 3
+                             : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                            : 1;
+  if (at + length > text.size()) return 1;
+  for (std::size_t i = 1; i < length; ++i) {
+    if (!IsUtf8Continuation(static_cast<unsigned char>(text[at + i]))) return 1;
+  }
+  return length;
+}
+
+}  // namespace
+
+std::string Cp932ToUtf8(const std::string& bytes) {
+  return Converter("UTF-8", "CP932")
+      .Convert(bytes, "\xEF\xBF\xBD",
+               [](const std::string& input, std::size_t at) { return Cp932CharLength(input, at); });
+}
+
+std::string Utf8ToCp932(const std::string& text) {
+  return Converter("CP932", "UTF-8").Convert(text, "?", Utf8CharLength);
+}

@@ -1,0 +1,22 @@
+#include "text/VersionText.h"
+
+std::string VersionText(const std::string& name, const std::string& major,
+                        const std::string& minor, const std::string& suffix1,
+                        const std::string& suffix2) {
+  return "\"" + name + ".exe\"  version " + major + "." + minor + suffix1 + suffix2;
+}
+
+std::string NoticeText(const std::string& firstYear) {
+  std::string years = firstYear;
+  if (firstYear != NoticeYear) years += std::string("-") + NoticeYear;
+  return "Copyright (C) " + years + " Morvane developers";
+}
+
+std::string VersionLine() {
+  return VersionText(ProductName, MajorVersion, MinorVersion, FirstSuffix, SecondSuffix);
+}
+
+std::string HelpFileName() {
+  return std::string(ProductName) + MajorVersion + MinorVersion + FirstSuffix + SecondSuffix +
+         ".txt";
+}
