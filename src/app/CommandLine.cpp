@@ -1,14 +1,13 @@
 #include "app/CommandLine.h"
 
 #include "text/IntConv.h"
-#include "line/BoundSettings.h"
 
-void ApplyCommandLine(const std::vector<std::string>& arguments) {
+void ApplyCommandLine(const std::vector<std::string>& arguments, LineTimer& line) {
   if (arguments.empty()) return;
   int32_t period = 0;
   if (!TryStrToInt(arguments.front(), period)) return;
   try {
-    Param->SetTimer(period);
+    line.SetPeriodFromCommandLine(period);
   } catch (...) {
     // Whatever the command line brings never stops the start.
   }

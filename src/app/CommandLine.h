@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "line/LineTimer.h"
+
 // The first argument, when it is a whole number in the 32-bit range, is the
 // period in seconds; anything else is ignored without a word.
-void ApplyCommandLine(const std::vector<std::string>& arguments);
+void ApplyCommandLine(const std::vector<std::string>& arguments, LineTimer& line);

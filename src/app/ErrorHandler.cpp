@@ -6,18 +6,11 @@
 #include "text/Utf8.h"
 #include "settings/FileAccess.h"
 
-ErrorHandler* Application = nullptr;
-
 ErrorHandler::ErrorHandler(port::Desktop& desktop)
-    : FDesktop(desktop), FTitle(ProgramTitle(desktop.ProgramFilePath())) {}
+    : desktop_(desktop), title_(ProgramTitle(desktop.ProgramFilePath())) {}
 
-ErrorHandler::~ErrorHandler() {
-  // Forms go in the reverse order of their creation.
-  while (!FForms.empty()) FForms.pop_back();
-}
-
-void ErrorHandler::ShowException(const std::string& message) {
-  FDesktop.ShowError(FTitle, ErrorBoxText(message));
+void ErrorHandler::ShowError(const std::string& message) {
+  desktop_.ShowError(title_, ErrorBoxText(message));
 }
 
 void ErrorHandler::ShowCurrentException() noexcept {
@@ -27,13 +20,13 @@ void ErrorHandler::ShowCurrentException() noexcept {
     // Silent by design.
   } catch (const std::exception& e) {
     try {
-      ShowException(e.what());
+      ShowError(e.what());
     } catch (...) {
       // The error box itself failed; nothing is left to tell the user with.
     }
   } catch (...) {
     try {
-      ShowException("Unknown error");
+      ShowError("Unknown error");
     } catch (...) {
     }
   }

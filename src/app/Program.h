@@ -1,9 +1,32 @@
-// The program's entry: the start-up sequence on a desktop, then the message
-// loop until the line window closes. The same sequence runs on Qt, on Win32
-// and on the scripted desktop of the tests.
+// The program: the one object graph of a run, built on a desktop. The same
+// start-up runs on Qt, on Win32 and on the scripted desktop of the tests.
 #pragma once
 
-#include "platform/Desktop.h"
+#include <string>
 
-// Returns the process exit code.
+#include "app/ErrorHandler.h"
+#include "line/LineTimer.h"
+#include "platform/Desktop.h"
+#include "settings/SettingsFile.h"
+
+class Program {
+ public:
+  // Reads the settings and creates the line, hidden.
+  explicit Program(port::Desktop& desktop);
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+
+  // Shows the line and runs the message loop until the line closes; returns
+  // the process exit code.
+  int Run();
+  [[nodiscard]] LineTimer& Line() { return line_; }
+
+ private:
+  port::Desktop& desktop_;
+  ErrorHandler errors_;
+  SettingsFile settingsFile_;
+  LineTimer line_;
+};
+
+// Builds the program on the desktop and runs it.
 int RunProgram(port::Desktop& desktop);

@@ -1,14 +1,16 @@
 #include "line/Action.h"
 
 Action::Action(port::LineWindow& window, const port::ActionSpec& definition)
-    : FWindow(window), FIndex(window.AddAction(definition)), FCaption(definition.caption) {}
+    : window_(window), index_(window.AddAction(definition)), caption_(definition.caption) {}
 
 void Action::SetCaption(const std::string& caption) {
-  FCaption = caption;
-  FWindow.SetActionCaption(FIndex, caption);
+  if (caption == caption_) return;
+  caption_ = caption;
+  window_.SetActionCaption(index_, caption);
 }
 
 void Action::SetChecked(bool checked) {
-  FChecked = checked;
-  FWindow.SetActionChecked(FIndex, checked);
+  if (checked == checked_) return;
+  checked_ = checked;
+  window_.SetActionChecked(index_, checked);
 }

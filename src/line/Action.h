@@ -1,5 +1,6 @@
 // One command of the line window: caption, Ctrl+key shortcut and check mark,
-// mirrored at once into the window's menu.
+// mirrored at once into the window's menu; setting what it already shows
+// does not reach the window.
 #pragma once
 
 #include <string>
@@ -12,15 +13,15 @@ class Action {
   Action(const Action&) = delete;
   Action& operator=(const Action&) = delete;
 
-  [[nodiscard]] const std::string& Caption() const { return FCaption; }
+  [[nodiscard]] const std::string& Caption() const { return caption_; }
   void SetCaption(const std::string& caption);
-  [[nodiscard]] bool Checked() const { return FChecked; }
+  [[nodiscard]] bool Checked() const { return checked_; }
   void SetChecked(bool checked);
-  [[nodiscard]] int Index() const { return FIndex; }
+  [[nodiscard]] int Index() const { return index_; }
 
  private:
-  port::LineWindow& FWindow;
-  int FIndex;
-  std::string FCaption;
-  bool FChecked = false;
+  port::LineWindow& window_;
+  int index_;
+  std::string caption_;
+  bool checked_ = false;
 };

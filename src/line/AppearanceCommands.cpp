@@ -1,56 +1,55 @@
 // The commands that change how the line looks.
-#include "line/LineTimer.h"
-
 #include "line/Color.h"
+#include "line/LineTimer.h"
 #include "text/IntConv.h"
 #include "text/IsDigits.h"
-#include "line/BoundSettings.h"
 
 namespace {
 constexpr const char* ThicknessPrompt = "ピクセル単位で指定してください";
 }  // namespace
 
-void LineTimer::HorizontalTrueExecute() {
-  Param->SetHorizontalTrue(Param->GetHorizontalTrue() == 1 ? 0 : 1);
+void LineTimer::ToggleOrientation() {
+  settings_.horizontal = settings_.horizontal == 1 ? 0 : 1;
   // The line now shrinks along the other side of the work area.
-  Param->UpdateTimerInterval();
-  TimerAction();
+  UpdateTickInterval();
+  Tick();
 }
 
-void LineTimer::VectorTrueExecute() {
-  Param->SetVectorTrue(Param->GetVectorTrue() == 1 ? 0 : 1);
-  TimerAction();
+void LineTimer::ToggleDirection() {
+  settings_.direction = settings_.direction == 1 ? 0 : 1;
+  Tick();
 }
 
-void LineTimer::ThicknessExecute() {
+void LineTimer::AskThickness() {
   Paused([this] {
-    const bool horizontal = Param->GetHorizontalTrue() == 1;
+    const bool horizontal = settings_.horizontal == 1;
     const char* title = horizontal ? "ラインの太さ(Height)" : "ラインの太さ(Width)";
     std::string answer;
     do {
       answer = InputBox(title, ThicknessPrompt,
-                        IntToStr(horizontal ? Param->GetHeight() : Param->GetWidth()));
+                        IntToStr(horizontal ? settings_.height : settings_.width));
     } while (!IsDigits(answer));
     const int32_t thickness = StrToInt(answer);
     if (horizontal) {
-      Param->SetHeight(thickness);
+      settings_.height = thickness;
     } else {
-      Param->SetWidth(thickness);
+      settings_.width = thickness;
     }
   });
 }
 
-void LineTimer::ColorSettingExecute() {
+void LineTimer::ChooseColor() {
   Paused([this] {
-    const std::optional<uint32_t> chosen = FDesktop.ChooseColor(ColorToBgr(Color()));
+    ShowSettings();
+    const std::optional<uint32_t> chosen = desktop_.ChooseColor(ColorToBgr(settings_.color));
     AbortIfClosed();
     if (!chosen) return;
-    Param->SetColor(static_cast<int32_t>(*chosen));
-    SetColor(Param->GetColor());
+    settings_.color = static_cast<int32_t>(*chosen);
+    ShowColor();
   });
 }
 
-void LineTimer::IconVisibleExecute() {
-  Param->SetIconTrue(Param->GetIconTrue() == 1 ? 0 : 1);
-  ShowTaskbarIcon(Param->GetIconTrue());
+void LineTimer::ToggleTaskbarButton() {
+  settings_.taskbarButton = settings_.taskbarButton == 1 ? 0 : 1;
+  ShowTaskbarButton();
 }

@@ -3,28 +3,30 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/Desktop.h"
 
 enum class Command {
-  Start,
-  ExecTimeToStart,
-  ReTimer,
-  TimeAndStart,
-  ReStart,
-  Default,
-  EndlessTrue,
-  HorizontalTrue,
-  VectorTrue,
-  DialogMessageTrue,
-  IconVisible,
-  ColorSetting,
-  Thickness,
-  ContinueTrue,
-  Help,
-  Version,
-  TimerEnd,
+  EditStart,
+  StartAtLaunchTime,
+  AskPeriod,
+  AskPeriodAndRestart,
+  Restart,
+  HourlyPreset,
+  ToggleEndless,
+  ToggleOrientation,
+  ToggleDirection,
+  ToggleEndMessage,
+  ToggleTaskbarButton,
+  ChooseColor,
+  AskThickness,
+  ToggleContinue,
+  OpenHelp,
+  ShowVersion,
+  EndTimer,
   Exit,
 };
 
@@ -32,7 +34,6 @@ inline constexpr int CommandCount = 18;
 
 struct CommandSpec {
   Command command;
-  const char* name;
   const char* caption;  // as the form first shows it
   char shortcutKey;     // with Ctrl
 };
@@ -42,3 +43,6 @@ extern const std::array<CommandSpec, CommandCount> CommandTable;
 
 // Top to bottom: a command, or a separator when empty.
 [[nodiscard]] std::vector<port::MenuEntry> PopupMenuEntries();
+
+// "タイマー設定 " and the period in days, hours, minutes and seconds, then "(&T)".
+[[nodiscard]] std::string TimerCaption(int32_t period);

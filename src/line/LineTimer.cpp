@@ -1,63 +1,69 @@
 #include "line/LineTimer.h"
 
-#include "line/LineGeometry.h"
-#include "line/WorkArea.h"
-#include "app/ErrorHandler.h"
 #include "line/Color.h"
+#include "line/LineGeometry.h"
 #include "text/Exception.h"
+#include "text/IntConv.h"
+#include "text/Utf8.h"
 #include "time/Int32.h"
 #include "time/MSecs.h"
-#include "line/BoundSettings.h"
-
-LineTimer* Form0 = nullptr;
-int64_t NowMSecs = 0;
-port::LocalDateTime LaunchDateTime;
 
 namespace {
 // The timer's interval until the settings set the real one.
 constexpr int32_t DesignTimerInterval = 100;
+
+// A start at exactly midnight is written as the date alone; it is stored in
+// its full form.
+std::string FullStartText(const std::string& text) {
+  return Utf8Length(text) == 10 ? text + " 00:00:00" : text;
+}
 }  // namespace
 
-LineTimer::LineTimer(port::Desktop& desktop)
-    : Timer1(desktop.CreateTimer(*this), DesignTimerInterval),
-      FDesktop(desktop),
-      FWindow(desktop.CreateLineWindow(*this)) {
+LineTimer::LineTimer(port::Desktop& desktop, ErrorHandler& errors, SettingsFile& settingsFile,
+                     std::string launchTime)
+    : desktop_(desktop),
+      errors_(errors),
+      settingsFile_(settingsFile),
+      settings_(settingsFile.Load()),
+      launchTime_(std::move(launchTime)),
+      workArea_(desktop),
+      timer_(desktop.CreateTimer(*this), DesignTimerInterval),
+      window_(desktop.CreateLineWindow(*this)) {
   for (const CommandSpec& definition : CommandTable) {
-    FActions[static_cast<std::size_t>(definition.command)] =
-        std::make_unique<Action>(*FWindow,
-                                  port::ActionSpec{definition.caption, definition.shortcutKey});
+    actions_[static_cast<std::size_t>(definition.command)] = std::make_unique<Action>(
+        *window_, port::ActionSpec{definition.caption, definition.shortcutKey});
   }
-  FWindow->SetPopupMenu(PopupMenuEntries());
+  window_->SetPopupMenu(PopupMenuEntries());
+  startDialog_ = std::make_unique<StartDialog>(desktop, errors, *this);
 }
 
 LineTimer::~LineTimer() = default;
 
-void LineTimer::SetBounds(int32_t left, int32_t top, int32_t width, int32_t height) {
-  FWindow->SetBounds({left, top, width, height});
-}
+void LineTimer::Show() { window_->Show(); }
 
-void LineTimer::SetColor(int32_t color) {
-  FColor = color;
-  FWindow->SetColor(ColorToBgr(color));
-}
-
-void LineTimer::Show() { FWindow->Show(); }
-
-void LineTimer::Close() { FWindow->Close(); }
+void LineTimer::Close() { window_->Close(); }
 
 // ---- events from the desktop ----
 
 void LineTimer::Serve(const std::function<void()>& handler) {
-  if (FClosed) return;
-  Application->HandleEvent(handler);
+  if (closed_) return;
+  errors_.Run([&] {
+    try {
+      handler();
+    } catch (...) {
+      if (!closed_) ShowSettings();
+      throw;
+    }
+    if (!closed_) ShowSettings();
+  });
 }
 
 void LineTimer::Activated() {
-  Serve([this] { FormActivate(); });
+  Serve([this] { OnFirstActivation(); });
 }
 
 void LineTimer::MousePressed(port::MouseButton button) {
-  Serve([this, button] { FormMouseDown(button); });
+  Serve([this, button] { OnMouseDown(button); });
 }
 
 void LineTimer::ActionTriggered(int actionIndex) {
@@ -68,52 +74,111 @@ void LineTimer::ActionTriggered(int actionIndex) {
 void LineTimer::TimerFired() {
   // A timer event queued before the timer was stopped still arrives (Win32
   // keeps a posted WM_TIMER after KillTimer); a paused line must not tick.
-  if (!Timer1.Enabled()) return;
-  Serve([this] { Timer1Timer(); });
+  if (!timer_.Enabled()) return;
+  Serve([this] { Tick(); });
 }
 
 void LineTimer::CloseQuery() {
-  Serve([this] { FormCloseQuery(); });
+  Serve([this] { CloseOnce(); });
 }
 
 void LineTimer::SessionEnding() {
-  // The session may still be cancelled and the line go on, so the settings
-  // stay; only their file is brought up to date now.
-  Serve([] { Param->SaveToIni(); });
+  // The session may still be cancelled and the line go on, so only the
+  // settings file is brought up to date now.
+  Serve([this] { settingsFile_.Save(settings_); });
 }
 
 void LineTimer::RunCommand(Command command) {
   switch (command) {
-    case Command::Start: StartExecute(); break;
-    case Command::ExecTimeToStart: ExecTimeToStartExecute(); break;
-    case Command::ReTimer: ReTimerExecute(); break;
-    case Command::TimeAndStart: TimeAndStartExecute(); break;
-    case Command::ReStart: ReStartExecute(); break;
-    case Command::Default: DefaultExecute(); break;
-    case Command::EndlessTrue: EndlessTrueExecute(); break;
-    case Command::HorizontalTrue: HorizontalTrueExecute(); break;
-    case Command::VectorTrue: VectorTrueExecute(); break;
-    case Command::DialogMessageTrue: DialogMessageTrueExecute(); break;
-    case Command::IconVisible: IconVisibleExecute(); break;
-    case Command::ColorSetting: ColorSettingExecute(); break;
-    case Command::Thickness: ThicknessExecute(); break;
-    case Command::ContinueTrue: ContinueTrueExecute(); break;
-    case Command::Help: HelpExecute(); break;
-    case Command::Version: VersionExecute(); break;
-    case Command::TimerEnd: TimerEndExecute(); break;
-    case Command::Exit: ExitExecute(); break;
+    case Command::EditStart: EditStart(); break;
+    case Command::StartAtLaunchTime: StartAtLaunchTime(); break;
+    case Command::AskPeriod: AskPeriod(); break;
+    case Command::AskPeriodAndRestart: AskPeriodAndRestart(); break;
+    case Command::Restart: Restart(); break;
+    case Command::HourlyPreset: HourlyPreset(); break;
+    case Command::ToggleEndless: ToggleEndless(); break;
+    case Command::ToggleOrientation: ToggleOrientation(); break;
+    case Command::ToggleDirection: ToggleDirection(); break;
+    case Command::ToggleEndMessage: ToggleEndMessage(); break;
+    case Command::ToggleTaskbarButton: ToggleTaskbarButton(); break;
+    case Command::ChooseColor: ChooseColor(); break;
+    case Command::AskThickness: AskThickness(); break;
+    case Command::ToggleContinue: ToggleContinue(); break;
+    case Command::OpenHelp: OpenHelp(); break;
+    case Command::ShowVersion: ShowVersion(); break;
+    case Command::EndTimer: EndTimer(); break;
+    case Command::Exit: Close(); break;
   }
+}
+
+// ---- what follows from the settings ----
+
+void LineTimer::ShowSettings() {
+  const Settings& s = settings_;
+  ActionFor(Command::EditStart).SetCaption(s.start + " スタート日時(&S)");
+  ActionFor(Command::StartAtLaunchTime)
+      .SetCaption(launchTime_ + "（起動日時）をスタート日時に(&U)");
+  ActionFor(Command::AskPeriod).SetCaption(TimerCaption(s.period));
+  ActionFor(Command::ToggleEndless).SetCaption("エンドレス(&E)");
+  const bool h = s.horizontal == 1;
+  const bool v = s.direction == 1;
+  ActionFor(Command::ToggleOrientation)
+      .SetCaption(h ? "横から縦ラインに変更する(&Z)" : "縦から横ラインに変更する(&Z)");
+  ActionFor(Command::ToggleDirection)
+      .SetCaption(h ? (v ? "左から短くに変更する(&D)" : "右から短くに変更する(&D)")
+                    : (v ? "上から短くに変更する(&D)" : "下から短くに変更する(&D)"));
+  ActionFor(Command::ToggleEndMessage).SetChecked(s.endMessageOn == 1);
+  ActionFor(Command::ToggleEndless).SetChecked(s.endless == 1);
+  ActionFor(Command::ToggleContinue).SetChecked(s.continueAfterEnd == 1);
+  ActionFor(Command::ToggleTaskbarButton).SetChecked(s.taskbarButton == 1);
+}
+
+void LineTimer::ShowColor() { window_->SetColor(ColorToBgr(settings_.color)); }
+
+void LineTimer::ShowTaskbarButton() { window_->ShowTaskbarButton(settings_.taskbarButton == 1); }
+
+void LineTimer::SetStart(const std::string& text) {
+  settings_.start = FullStartText(text);
+  UpdateTickInterval();
+}
+
+void LineTimer::SetPeriod(int32_t seconds) {
+  settings_.period = seconds;
+  settings_.endlessCount = 0;
+  UpdateTickInterval();
+}
+
+void LineTimer::SetPeriodFromCommandLine(int32_t seconds) {
+  SetPeriod(seconds);
+  ShowSettings();
+}
+
+Extended LineTimer::StartMSecs() const {
+  return static_cast<Extended>(DateTimeTextToMSecs(settings_.start));
+}
+
+Extended LineTimer::PeriodMSecs() const {
+  return static_cast<Extended>(static_cast<int64_t>(settings_.period) * 1000);
+}
+
+void LineTimer::SetTickInterval(Extended period, int32_t extent) {
+  timer_.SetInterval(TickInterval(period, extent));
+}
+
+void LineTimer::UpdateTickInterval() {
+  const int32_t extent = settings_.horizontal == 1 ? workArea_.Width() : workArea_.Height();
+  SetTickInterval(PeriodMSecs(), extent);
 }
 
 // ---- modal work ----
 
 void LineTimer::Paused(const std::function<void()>& work) {
-  const bool wasEnabled = Timer1.Enabled();
-  Timer1.SetEnabled(false);
+  const bool wasEnabled = timer_.Enabled();
+  timer_.SetEnabled(false);
   const auto resume = [&] {
-    if (FClosed) return;  // the timer stays off for good
-    Timer1.SetEnabled(wasEnabled);
-    TimerAction();
+    if (closed_) return;  // the timer stays off for good
+    timer_.SetEnabled(wasEnabled);
+    Tick();
   };
   try {
     work();
@@ -125,153 +190,144 @@ void LineTimer::Paused(const std::function<void()>& work) {
 }
 
 void LineTimer::AbortIfClosed() const {
-  if (FClosed) throw QuietAbort();
+  if (closed_) throw QuietAbort();
 }
 
 std::string LineTimer::InputBox(const std::string& title, const std::string& prompt,
-                             const std::string& defaultText) {
-  std::string answer = FDesktop.InputBox(title, prompt, defaultText);
+                                const std::string& defaultText) {
+  ShowSettings();
+  std::string answer = desktop_.InputBox(title, prompt, defaultText);
   AbortIfClosed();
   return answer;
 }
 
 void LineTimer::ShowMessage(const std::string& text) {
-  FDesktop.ShowMessage(Application->Title(), text);
+  ShowSettings();
+  desktop_.ShowMessage(errors_.Title(), text);
   AbortIfClosed();
 }
 
 // ---- lifecycle ----
 
 int64_t LineTimer::SampleClock() {
-  NowMSecs = ClockSample(FDesktop);
-  return NowMSecs;
+  now_ = ClockSample(desktop_);
+  return now_;
 }
 
-Extended LineTimer::ReadableStartMSecs() {
+void LineTimer::RepairUnreadableStart() {
   try {
-    return Param->StartMSecs();
+    (void)StartMSecs();
   } catch (const ConvertError&) {
-    // Only a hand-edited file holds such a start. Asking at every tick would
-    // bury the user in error boxes; a new period from now is what a restart
-    // would give.
-    const int64_t now = NowMSecs - NowMSecs % 1000;
-    Param->SetStart(MSecsToDateTimeText(now));
-    return static_cast<Extended>(now);
+    // Asking at every tick would bury the user in error boxes; a new period
+    // from now is what a restart would give.
+    SetStart(MSecsToDateTimeText(now_ - now_ % 1000));
   }
 }
 
-void LineTimer::FormCreate() {
+void LineTimer::OnCreate() {
   SampleClock();
-  const std::string nowText = MSecsToDateTimeText(NowMSecs);
-  if (Param->GetContinueTrue() == 1) {
-    const Extended start = ReadableStartMSecs();
-    if (static_cast<Extended>(NowMSecs) >= start + Param->PeriodMSecs()) {
-      if (Param->GetEndlessTrue() == 1) {
-        StartReSetting();
+  const std::string nowText = MSecsToDateTimeText(now_);
+  if (settings_.continueAfterEnd == 1) {
+    RepairUnreadableStart();
+    if (static_cast<Extended>(now_) >= StartMSecs() + PeriodMSecs()) {
+      if (settings_.endless == 1) {
+        CatchUpStart();
       } else {
-        Param->SetStart(nowText);
+        SetStart(nowText);
       }
     }
   } else {
-    Param->SetStart(nowText);
+    SetStart(nowText);
   }
-  if (Param->GetDialogMessageTrue() == 1) Param->SetEndlessTrue(0);
-  SetColor(Param->GetColor());
-  Param->ApplyAll();
+  if (settings_.endMessageOn == 1) settings_.endless = 0;
+  ShowColor();
+  settings_.start = FullStartText(settings_.start);
+  settings_.endlessCount = 0;
+  UpdateTickInterval();
+  ShowSettings();
 }
 
-void LineTimer::FormActivate() {
+void LineTimer::OnFirstActivation() {
   // Closing a prompt hands the focus back to the line; only the first
   // activation is the window's own.
-  if (FActivated) return;
-  FActivated = true;
-  TimerAction();
-  if (FClosed) return;  // the period was over at the first tick
-  ShowTaskbarIcon(Param->GetIconTrue());
-  ActionFor(Command::IconVisible).SetChecked(Param->GetIconTrue() == 1);
+  if (activated_) return;
+  activated_ = true;
+  Tick();
+  if (closed_) return;  // the period was over at the first tick
+  ShowTaskbarButton();
 }
 
-void LineTimer::FormMouseDown(port::MouseButton button) {
+void LineTimer::OnMouseDown(port::MouseButton button) {
   Paused([this, button] {
     if (button != port::MouseButton::Left) return;
-    FWindow->DragWithLeftButton();
+    window_->DragWithLeftButton();
     AbortIfClosed();
-    const port::Bounds dropped = FWindow->GetBounds();
-    Param->SetTop(dropped.top);
-    Param->SetLeft(dropped.left);
+    const port::Bounds dropped = window_->GetBounds();
+    settings_.top = dropped.top;
+    settings_.left = dropped.left;
   });
 }
 
-void LineTimer::FormCloseQuery() {
-  if (FClosed) return;
-  FClosed = true;
-  Timer1.SetEnabled(false);
-  delete Monitor;
-  Monitor = nullptr;
-  // Released even when the save fails; the error then reaches the error box.
-  std::unique_ptr<BoundSettings> settings(Param);
-  Param = nullptr;
-  settings->SaveToIni();
+void LineTimer::CloseOnce() {
+  if (closed_) return;
+  closed_ = true;
+  timer_.SetEnabled(false);
+  settingsFile_.Save(settings_);
 }
-
-void LineTimer::ShowTaskbarIcon(Flag flag) { FWindow->ShowTaskbarButton(flag == 1); }
 
 // ---- the tick ----
 
-void LineTimer::TimerAction() {
-  if (FClosed) return;
+void LineTimer::Tick() {
+  if (closed_) return;
   SampleClock();
-  const Extended start = ReadableStartMSecs();
-  const Extended period = Param->PeriodMSecs();
-  const LineSettings line{Param->GetHorizontalTrue(), Param->GetVectorTrue(),
-                          Param->GetTop(),            Param->GetHeight(),
-                          Param->GetLeft(),           Param->GetWidth()};
+  RepairUnreadableStart();
+  const Extended start = StartMSecs();
+  const Extended period = PeriodMSecs();
+  const LineSettings line{settings_.horizontal, settings_.direction, settings_.top,
+                          settings_.height,     settings_.left,      settings_.width};
   // One reading of the work area serves the whole tick, so the length and
   // the place of the line cannot come from two different work areas.
-  const port::Rect workArea{Monitor->WorkAreaLeft(), Monitor->WorkAreaTop(),
-                            Monitor->WorkAreaRight(), Monitor->WorkAreaBottom()};
-  const int32_t extent = line.horizontal == 1 ? WrappingSub(workArea.right, workArea.left)
-                                              : WrappingSub(workArea.bottom, workArea.top);
+  const port::Rect area = workArea_.Rect();
+  const int32_t extent = line.horizontal == 1 ? WrappingSub(area.right, area.left)
+                                              : WrappingSub(area.bottom, area.top);
 
   if (!(period > 0) || extent <= 0) {
     // Without a period there is nothing to count down: the line stands at
     // full length. Without a work area there is nowhere to draw; the end of
     // the period is judged once one is back. Either way nothing moves, so
     // the tick slows down until it does.
-    const port::Bounds b = LinePlacement(line, workArea, period > 0 ? 0 : extent);
-    SetBounds(b.left, b.top, b.width, b.height);
-    Timer1.SetInterval(IdleTickInterval);
-    FIdle = true;
+    window_->SetBounds(LinePlacement(line, area, period > 0 ? 0 : extent));
+    SetTickInterval(period, extent);
+    idle_ = true;
     return;
   }
-  if (FIdle) {
-    FIdle = false;
-    Param->UpdateTimerInterval();
+  if (idle_) {
+    idle_ = false;
+    UpdateTickInterval();
   }
 
-  const Extended elapsed = static_cast<Extended>(NowMSecs) - start;
+  const Extended elapsed = static_cast<Extended>(now_) - start;
   const int64_t length = LineLength(elapsed, period, extent);
-  const port::Bounds b = LinePlacement(line, workArea, length);
-  SetBounds(b.left, b.top, b.width, b.height);
+  window_->SetBounds(LinePlacement(line, area, length));
   if (length > 0) return;
 
-  if (Param->GetEndlessTrue() == 1) {
+  if (settings_.endless == 1) {
     const Extended periods = Int(elapsed / period);
-    Param->SetStart(MSecsToDateTimeText(Round(period * periods + start)));
-    Param->SetEndlessCounter(WrappingAdd(Param->GetEndlessCounter(), Low32(Trunc(periods))));
-  } else if (Param->GetDialogMessageTrue() == 1) {
-    Timer1.SetEnabled(false);
-    ShowMessage(Param->GetDialogMessage());
+    SetStart(MSecsToDateTimeText(Round(period * periods + start)));
+    settings_.endlessCount = WrappingAdd(settings_.endlessCount, Low32(Trunc(periods)));
+  } else if (settings_.endMessageOn == 1) {
+    timer_.SetEnabled(false);
+    ShowMessage(settings_.endMessage);
     Close();
   } else {
     Close();
   }
 }
 
-void LineTimer::StartReSetting() {
-  const Extended period = Param->PeriodMSecs();
+void LineTimer::CatchUpStart() {
+  const Extended period = PeriodMSecs();
   if (!(period > 0)) return;  // nothing to catch up by
-  const Extended start = Param->StartMSecs();
-  const Extended periods = Int((static_cast<Extended>(NowMSecs) - start) / period);
-  Param->SetStart(MSecsToDateTimeText(Round(periods * period + start)));
+  const Extended start = StartMSecs();
+  const Extended periods = Int((static_cast<Extended>(now_) - start) / period);
+  SetStart(MSecsToDateTimeText(Round(periods * period + start)));
 }

@@ -1,84 +1,56 @@
-// The line window: a borderless, always-on-top window whose background is the
-// line. Holds the tick, the window's event handlers and one handler per
-// command. Every event from the desktop enters through the application's
-// error handler, and none is served once the close query has run.
+// The line timer: a borderless, always-on-top window whose background is the
+// line, shrinking as the period runs out. Owns the settings, the work area,
+// the timer, the window, the commands and the start dialog. Every event from
+// the desktop enters through the error handler, and none is served once the
+// line has closed.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 
-#include "line/CommandTable.h"
+#include "app/ErrorHandler.h"
 #include "line/Action.h"
+#include "line/CommandTable.h"
+#include "line/StartDialog.h"
 #include "line/Timer.h"
-#include "settings/Flag.h"
-#include "time/Rounding.h"
+#include "line/WorkArea.h"
 #include "platform/Desktop.h"
+#include "settings/Settings.h"
+#include "settings/SettingsFile.h"
+#include "time/Rounding.h"
 
 class LineTimer : public port::LineWindowEvents, public port::TimerEvents {
  public:
-  explicit LineTimer(port::Desktop& desktop);
+  // launchTime: the launch moment as a date-time text.
+  LineTimer(port::Desktop& desktop, ErrorHandler& errors, SettingsFile& settingsFile,
+            std::string launchTime);
   ~LineTimer() override;
   LineTimer(const LineTimer&) = delete;
   LineTimer& operator=(const LineTimer&) = delete;
 
-  // Runs the creation handler; the application calls it once the global
-  // Form0 refers to this window.
-  void DoCreate() { FormCreate(); }
-
-  [[nodiscard]] Action& ActionFor(Command command) {
-    return *FActions[static_cast<std::size_t>(command)];
-  }
-  [[nodiscard]] port::LineWindow& Window() { return *FWindow; }
-  void SetBounds(int32_t left, int32_t top, int32_t width, int32_t height);
-  [[nodiscard]] int32_t Color() const { return FColor; }
-  void SetColor(int32_t color);
+  // Reads the settings and brings the start up to date, as the launch needs.
+  void OnCreate();
+  // Takes the period in seconds from the command line.
+  void SetPeriodFromCommandLine(int32_t seconds);
   void Show();
-  // Closes the window; the close query releases the settings and saves them.
+  // Asks the desktop to close the window; the close runs through CloseOnce.
   void Close();
-  // True once the close query has run: the settings are gone.
-  [[nodiscard]] bool Closed() const { return FClosed; }
+  // The one close: stops the timer and saves the settings. Runs once, however
+  // many ways the end is asked for.
+  void CloseOnce();
+  [[nodiscard]] bool Closed() const { return closed_; }
 
-  // Event handlers.
-  void FormCreate();
-  void FormActivate();
-  void FormMouseDown(port::MouseButton button);
-  void FormCloseQuery();
-  void Timer1Timer() { TimerAction(); }
-
-  // The tick and its helpers.
-  void TimerAction();
-  void StartReSetting();
-  void ShowTaskbarIcon(Flag flag);
-
-  // Timer commands.
-  void ReTimerAction(const std::string& caption);
-  [[nodiscard]] bool IntegerMaxCheck(const std::string& text) const;
-  void StartExecute();
-  void ExecTimeToStartExecute();
-  void ReTimerExecute();
-  void TimeAndStartExecute();
-  void ReStartExecute();
-  void DefaultExecute();
-  void EndlessTrueExecute();
-  void DialogMessageTrueExecute();
-  void ContinueTrueExecute();
-  void TimerEndExecute();
-  void ExitExecute();
-  // Appearance commands.
-  void HorizontalTrueExecute();
-  void VectorTrueExecute();
-  void ThicknessExecute();
-  void ColorSettingExecute();
-  void IconVisibleExecute();
-  // Version and help.
-  void VersionExecute();
-  void HelpExecute();
-
-  Timer Timer1;
+  [[nodiscard]] Settings& CurrentSettings() { return settings_; }
+  [[nodiscard]] Action& ActionFor(Command command) {
+    return *actions_[static_cast<std::size_t>(command)];
+  }
+  [[nodiscard]] port::LineWindow& Window() { return *window_; }
+  [[nodiscard]] Extended PeriodMSecs() const;
+  // A new start: stored in its full form, and the tick interval follows.
+  void SetStart(const std::string& text);
 
  private:
   // port::LineWindowEvents and port::TimerEvents.
@@ -89,38 +61,83 @@ class LineTimer : public port::LineWindowEvents, public port::TimerEvents {
   void SessionEnding() override;
   void TimerFired() override;
 
-  // Runs an event unless the window has closed, showing any error.
+  // Runs an event unless the line has closed, showing any error; the menu
+  // then shows the settings as the event left them.
   void Serve(const std::function<void()>& handler);
+  void RunCommand(Command command);
+  void OnFirstActivation();
+  void OnMouseDown(port::MouseButton button);
+
+  // The tick: the line's length and place from the clock, and the end of
+  // the period.
+  void Tick();
+  // Moves the start by whole periods up to the latest one that has begun.
+  void CatchUpStart();
+  // Only a hand-edited file holds a start that cannot be read.
+  void RepairUnreadableStart();
+  [[nodiscard]] Extended StartMSecs() const;
+  // The one writer of the tick interval.
+  void SetTickInterval(Extended period, int32_t extent);
+  // The interval for the period and the extent of the current orientation;
+  // follows every change of the start, the period and the orientation.
+  void UpdateTickInterval();
+  void SetPeriod(int32_t seconds);
+  // Brings every caption and check mark in line with the settings.
+  void ShowSettings();
+  void ShowColor();
+  void ShowTaskbarButton();
+
+  // Timer commands.
+  void EditStart();
+  void StartAtLaunchTime();
+  void AskPeriod();
+  void AskPeriodAndRestart();
+  void Restart();
+  void HourlyPreset();
+  void ToggleEndless();
+  void ToggleEndMessage();
+  void ToggleContinue();
+  void EndTimer();
+  // Appearance commands.
+  void ToggleOrientation();
+  void ToggleDirection();
+  void AskThickness();
+  void ChooseColor();
+  void ToggleTaskbarButton();
+  // Version and help.
+  void ShowVersion();
+  void OpenHelp();
+
+  // Asks for a period until the answer is usable; the prompt's title is the
+  // command's caption without its "(&T)".
+  void PromptForPeriod(const std::string& caption);
+
   // The pause of the commands with a modal box: the timer stands still while
   // work runs, then gets its state back and one tick runs, also when work
   // ends in an error.
   void Paused(const std::function<void()>& work);
-  // Modal boxes; each ends the running operation quietly when the window
-  // was closed while it was open.
+  // Modal boxes; each ends the running operation quietly when the line
+  // closed while it was open.
   std::string InputBox(const std::string& title, const std::string& prompt,
                        const std::string& defaultText);
   void ShowMessage(const std::string& text);
   void AbortIfClosed() const;
-
-  // The clock sample, and the start as a millisecond value; an unreadable
-  // start is replaced by the current time.
   int64_t SampleClock();
-  Extended ReadableStartMSecs();
-  void RunCommand(Command command);
 
-  port::Desktop& FDesktop;
-  std::unique_ptr<port::LineWindow> FWindow;
-  std::array<std::unique_ptr<Action>, CommandCount> FActions;
-  int32_t FColor = 0;
-  bool FActivated = false;
-  bool FClosed = false;
+  port::Desktop& desktop_;
+  ErrorHandler& errors_;
+  SettingsFile& settingsFile_;
+  Settings settings_;
+  const std::string launchTime_;
+  WorkArea workArea_;
+  Timer timer_;
+  std::unique_ptr<port::LineWindow> window_;
+  std::array<std::unique_ptr<Action>, CommandCount> actions_;
+  std::unique_ptr<StartDialog> startDialog_;
+  // The latest clock sample, in milliseconds.
+  int64_t now_ = 0;
+  bool activated_ = false;
+  bool closed_ = false;
   // The last tick found nothing to shrink and slowed the timer down.
-  bool FIdle = false;
+  bool idle_ = false;
 };
-
-// The line window.
-extern LineTimer* Form0;
-// The latest clock sample, in milliseconds.
-extern int64_t NowMSecs;
-// The launch moment as the clock showed it.
-extern port::LocalDateTime LaunchDateTime;

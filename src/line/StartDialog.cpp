@@ -1,14 +1,13 @@
 #include "line/StartDialog.h"
 
 #include "line/LineTimer.h"
-#include "app/ErrorHandler.h"
 #include "time/MSecs.h"
-#include "line/BoundSettings.h"
 
-StartDialog* Form1 = nullptr;
-
-StartDialog::StartDialog(port::Desktop& desktop)
-    : FDesktop(desktop), FWindow(desktop.CreateStartDialog(Layout(), *this)) {}
+StartDialog::StartDialog(port::Desktop& desktop, ErrorHandler& errors, LineTimer& line)
+    : desktop_(desktop),
+      errors_(errors),
+      line_(line),
+      window_(desktop.CreateStartDialog(Layout(), *this)) {}
 
 port::StartDialogLayout StartDialog::Layout() {
   port::StartDialogLayout layout;
@@ -26,38 +25,38 @@ port::StartDialogLayout StartDialog::Layout() {
   return layout;
 }
 
-void StartDialog::ButtonOKClick() {
+void StartDialog::OnOk() {
   // Compared as texts, not instants: a start stored in another form is
   // written back in the full form.
-  const std::string text = DateToText(FWindow->GetDate()) + " " + TimeToText(FWindow->GetTime());
-  if (Param->GetStart() != text) {
-    Param->SetStart(text);
-    Param->SetEndlessCounter(0);
+  const std::string text = DateToText(window_->GetDate()) + " " + TimeToText(window_->GetTime());
+  if (line_.CurrentSettings().start != text) {
+    line_.SetStart(text);
+    line_.CurrentSettings().endlessCount = 0;
   }
-  FWindow->EndModal();
+  window_->EndModal();
 }
 
-void StartDialog::ButtonCancelClick() { FWindow->EndModal(); }
+void StartDialog::OnCancel() { window_->EndModal(); }
 
-void StartDialog::ButtonNowClick() {
-  FWindow->SetDate(Today(FDesktop));
-  FWindow->SetTime(TimeNow(FDesktop));
+void StartDialog::OnNow() {
+  window_->SetDate(Today(desktop_));
+  window_->SetTime(TimeNow(desktop_));
 }
 
 void StartDialog::OkClicked() {
   // The line window may have closed under the dialog (a log-off); the
   // settings are gone then, but the dialog must still close.
-  if (Form0 == nullptr || Form0->Closed()) {
-    FWindow->EndModal();
+  if (line_.Closed()) {
+    window_->EndModal();
     return;
   }
-  Application->HandleEvent([this] { ButtonOKClick(); });
+  errors_.Run([this] { OnOk(); });
 }
 
 void StartDialog::CancelClicked() {
-  Application->HandleEvent([this] { ButtonCancelClick(); });
+  errors_.Run([this] { OnCancel(); });
 }
 
 void StartDialog::NowClicked() {
-  Application->HandleEvent([this] { ButtonNowClick(); });
+  errors_.Run([this] { OnNow(); });
 }

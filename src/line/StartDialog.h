@@ -1,37 +1,38 @@
 // The start date and time dialog: a date picker and a time picker filled from
 // the start; OK stores them as the new start, Cancel leaves it, Now fills the
 // pickers with the current date and time. Created hidden at start-up and kept,
-// so the pickers and the dialog's place live on between showings.
+// so the pickers and the dialog's place live on between showings. Owned by
+// the line timer.
 #pragma once
 
 #include <memory>
 
+#include "app/ErrorHandler.h"
 #include "platform/Desktop.h"
+
+class LineTimer;
 
 class StartDialog : public port::StartDialogEvents {
  public:
-  explicit StartDialog(port::Desktop& desktop);
+  StartDialog(port::Desktop& desktop, ErrorHandler& errors, LineTimer& line);
   StartDialog(const StartDialog&) = delete;
   StartDialog& operator=(const StartDialog&) = delete;
 
-  void DoCreate() {}
-
   [[nodiscard]] static port::StartDialogLayout Layout();
-  [[nodiscard]] port::StartDialogWindow& Window() { return *FWindow; }
-  void ShowModal() { FWindow->ShowModal(); }
+  [[nodiscard]] port::StartDialogWindow& Window() { return *window_; }
+  void ShowModal() { window_->ShowModal(); }
 
-  void ButtonOKClick();
-  void ButtonCancelClick();
-  void ButtonNowClick();
+  void OnOk();
+  void OnCancel();
+  void OnNow();
 
  private:
   void OkClicked() override;
   void CancelClicked() override;
   void NowClicked() override;
 
-  port::Desktop& FDesktop;
-  std::unique_ptr<port::StartDialogWindow> FWindow;
+  port::Desktop& desktop_;
+  ErrorHandler& errors_;
+  LineTimer& line_;
+  std::unique_ptr<port::StartDialogWindow> window_;
 };
-
-// The start date and time dialog.
-extern StartDialog* Form1;

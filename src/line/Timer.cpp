@@ -1,27 +1,27 @@
 #include "line/Timer.h"
 
 Timer::Timer(std::unique_ptr<port::TimerDriver> driver, int32_t interval)
-    : FDriver(std::move(driver)), FInterval(interval) {
+    : driver_(std::move(driver)), interval_(interval) {
   Rearm();
 }
 
 void Timer::SetInterval(int32_t interval) {
-  if (interval == FInterval) return;
-  FInterval = interval;
+  if (interval == interval_) return;
+  interval_ = interval;
   Rearm();
 }
 
 void Timer::SetEnabled(bool enabled) {
-  if (enabled == FEnabled) return;
-  FEnabled = enabled;
+  if (enabled == enabled_) return;
+  enabled_ = enabled;
   Rearm();
 }
 
 void Timer::Rearm() {
   // An interval of 0 or below means a stopped timer, never a busy one.
-  if (FEnabled && FInterval > 0) {
-    FDriver->Arm(FInterval);
+  if (enabled_ && interval_ > 0) {
+    driver_->Arm(interval_);
   } else {
-    FDriver->Disarm();
+    driver_->Disarm();
   }
 }

@@ -15,15 +15,15 @@ class Timer {
   Timer(const Timer&) = delete;
   Timer& operator=(const Timer&) = delete;
 
-  [[nodiscard]] int32_t Interval() const { return FInterval; }
+  [[nodiscard]] int32_t Interval() const { return interval_; }
   void SetInterval(int32_t interval);
-  [[nodiscard]] bool Enabled() const { return FEnabled; }
+  [[nodiscard]] bool Enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
 
  private:
   void Rearm();
 
-  std::unique_ptr<port::TimerDriver> FDriver;
-  int32_t FInterval;
-  bool FEnabled = true;
+  std::unique_ptr<port::TimerDriver> driver_;
+  int32_t interval_;
+  bool enabled_ = true;
 };

@@ -1,11 +1,9 @@
 // The commands that set when and how long the line runs, and how it ends.
 #include "line/LineTimer.h"
-
 #include "text/IntConv.h"
 #include "text/IsDigits.h"
-#include "time/MSecs.h"
 #include "text/Utf8.h"
-#include "line/BoundSettings.h"
+#include "time/MSecs.h"
 
 namespace {
 constexpr int64_t PeriodCeiling = 2'000'000'000;
@@ -14,84 +12,92 @@ constexpr const char* PresetStart = "2006/06/23 01:00:00";
 constexpr int32_t PresetPeriod = 3600;
 constexpr const char* PeriodPrompt = "秒単位で指定してください\r\n（2,000,000,000≒63年まで）";
 constexpr const char* EndMessageTitle = "終了時メッセージ";
+
+bool WithinPeriodCeiling(const std::string& text) { return StrToInt64(text) <= PeriodCeiling; }
 }  // namespace
 
-bool LineTimer::IntegerMaxCheck(const std::string& text) const {
-  return StrToInt64(text) <= PeriodCeiling;
+void LineTimer::EditStart() {
+  Paused([this] {
+    // The full start text holds the date in characters 1 to 10 and the time
+    // in characters 12 to 19.
+    const std::string start = settings_.start;
+    startDialog_->Window().SetDate(TextToDate(Utf8Copy(start, 0, 10)));
+    startDialog_->Window().SetTime(TextToTime(Utf8Copy(start, 11, 8)));
+    ShowSettings();
+    startDialog_->ShowModal();
+    AbortIfClosed();
+  });
 }
 
-void LineTimer::ReTimerAction(const std::string& caption) {
+void LineTimer::PromptForPeriod(const std::string& caption) {
   for (;;) {
-    const std::string title =
-        Utf8Copy(caption, 0, Utf8Length(caption) - std::min(Utf8Length(caption), CaptionSuffixLength));
-    const std::string answer = InputBox(title, PeriodPrompt, IntToStr(Param->GetTimer()));
+    const std::string title = Utf8Copy(
+        caption, 0, Utf8Length(caption) - std::min(Utf8Length(caption), CaptionSuffixLength));
+    const std::string answer = InputBox(title, PeriodPrompt, IntToStr(settings_.period));
     // A period of no seconds has nothing to count down, so 0 is refused
     // like any other unusable answer.
-    if (IsDigits(answer) && IntegerMaxCheck(answer) && StrToInt64(answer) > 0) {
-      Param->SetTimer(StrToInt(answer));
+    if (IsDigits(answer) && WithinPeriodCeiling(answer) && StrToInt64(answer) > 0) {
+      SetPeriod(StrToInt(answer));
       return;
     }
   }
 }
 
-void LineTimer::ReTimerExecute() {
-  Paused([this] { ReTimerAction(ActionFor(Command::ReTimer).Caption()); });
+void LineTimer::AskPeriod() {
+  Paused([this] { PromptForPeriod(ActionFor(Command::AskPeriod).Caption()); });
 }
 
-void LineTimer::TimeAndStartExecute() {
+void LineTimer::AskPeriodAndRestart() {
   Paused([this] {
-    ReTimerAction(ActionFor(Command::TimeAndStart).Caption());
+    PromptForPeriod(ActionFor(Command::AskPeriodAndRestart).Caption());
     // Read after the prompt: the new period starts when the user answers.
-    Param->SetStart(MSecsToDateTimeText(ClockSample(FDesktop)));
+    SetStart(MSecsToDateTimeText(ClockSample(desktop_)));
   });
 }
 
-void LineTimer::ReStartExecute() {
-  Param->SetStart(MSecsToDateTimeText(ClockSample(FDesktop)));
-  TimerAction();
+void LineTimer::Restart() {
+  SetStart(MSecsToDateTimeText(ClockSample(desktop_)));
+  Tick();
 }
 
-void LineTimer::ExecTimeToStartExecute() {
-  Param->SetStart(Param->GetLaunchTime());
-  Param->SetEndlessCounter(0);
-  TimerAction();
+void LineTimer::StartAtLaunchTime() {
+  SetStart(launchTime_);
+  settings_.endlessCount = 0;
+  Tick();
 }
 
-void LineTimer::DefaultExecute() {
-  Param->SetStart(PresetStart);
-  Param->SetTimer(PresetPeriod);
-  Param->SetDialogMessageTrue(0);
-  Param->SetEndlessTrue(1);
-  Param->SetEndlessCounter(0);
-  Param->SetContinueTrue(1);
-  TimerAction();
+void LineTimer::HourlyPreset() {
+  SetStart(PresetStart);
+  SetPeriod(PresetPeriod);
+  settings_.endMessageOn = 0;
+  settings_.endless = 1;
+  settings_.continueAfterEnd = 1;
+  Tick();
 }
 
-void LineTimer::EndlessTrueExecute() {
-  Param->SetEndlessTrue(Param->GetEndlessTrue() == 1 ? 0 : 1);
-  if (Param->GetEndlessTrue() == 1) Param->SetDialogMessageTrue(0);
+void LineTimer::ToggleEndless() {
+  settings_.endless = settings_.endless == 1 ? 0 : 1;
+  settings_.endlessCount = 0;
+  if (settings_.endless == 1) settings_.endMessageOn = 0;
 }
 
-void LineTimer::DialogMessageTrueExecute() {
-  if (Param->GetDialogMessageTrue() == 1) {
-    Param->SetDialogMessageTrue(0);
+void LineTimer::ToggleEndMessage() {
+  if (settings_.endMessageOn == 1) {
+    settings_.endMessageOn = 0;
     return;
   }
-  Param->SetDialogMessageTrue(1);
-  Paused([this] {
-    Param->SetDialogMessage(InputBox(EndMessageTitle, "", Param->GetDialogMessage()));
-  });
-  if (Closed()) return;  // the period ran out while the prompt was open
-  Param->SetEndlessTrue(0);
+  settings_.endMessageOn = 1;
+  Paused([this] { settings_.endMessage = InputBox(EndMessageTitle, "", settings_.endMessage); });
+  if (closed_) return;  // the period ran out while the prompt was open
+  settings_.endless = 0;
+  settings_.endlessCount = 0;
 }
 
-void LineTimer::ContinueTrueExecute() {
-  Param->SetContinueTrue(Param->GetContinueTrue() == 1 ? 0 : 1);
+void LineTimer::ToggleContinue() {
+  settings_.continueAfterEnd = settings_.continueAfterEnd == 1 ? 0 : 1;
 }
 
-void LineTimer::TimerEndExecute() {
-  Param->SetContinueTrue(0);
+void LineTimer::EndTimer() {
+  settings_.continueAfterEnd = 0;
   Close();
 }
-
-void LineTimer::ExitExecute() { Close(); }

@@ -2,14 +2,12 @@
 
 #include "time/Int32.h"
 
-WorkArea* Monitor = nullptr;
-
-int32_t WorkArea::WorkAreaWidth() const {
-  const int32_t right = WorkAreaRight();
-  return WrappingSub(right, WorkAreaLeft());
+int32_t WorkArea::Width() const {
+  const port::Rect area = Rect();
+  return WrappingSub(area.right, area.left);
 }
 
-int32_t WorkArea::WorkAreaHeight() const {
-  const int32_t bottom = WorkAreaBottom();
-  return WrappingSub(bottom, WorkAreaTop());
+int32_t WorkArea::Height() const {
+  const port::Rect area = Rect();
+  return WrappingSub(area.bottom, area.top);
 }

@@ -8,20 +8,14 @@
 
 class WorkArea {
  public:
-  explicit WorkArea(port::Desktop& desktop) : FDesktop(desktop) {}
+  explicit WorkArea(port::Desktop& desktop) : desktop_(desktop) {}
   WorkArea(const WorkArea&) = delete;
   WorkArea& operator=(const WorkArea&) = delete;
 
-  [[nodiscard]] int32_t WorkAreaLeft() const { return FDesktop.WorkArea().left; }
-  [[nodiscard]] int32_t WorkAreaTop() const { return FDesktop.WorkArea().top; }
-  [[nodiscard]] int32_t WorkAreaRight() const { return FDesktop.WorkArea().right; }
-  [[nodiscard]] int32_t WorkAreaBottom() const { return FDesktop.WorkArea().bottom; }
-  [[nodiscard]] int32_t WorkAreaWidth() const;
-  [[nodiscard]] int32_t WorkAreaHeight() const;
+  [[nodiscard]] port::Rect Rect() const { return desktop_.WorkArea(); }
+  [[nodiscard]] int32_t Width() const;
+  [[nodiscard]] int32_t Height() const;
 
  private:
-  port::Desktop& FDesktop;
+  port::Desktop& desktop_;
 };
-
-// The one work-area object of the running program.
-extern WorkArea* Monitor;

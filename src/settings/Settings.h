@@ -1,6 +1,5 @@
-// The settings record: the fifteen settings with their defaults, one virtual
-// getter and one virtual setter each. It knows nothing of files or windows;
-// SettingsFile adds the file, BoundSettings the side effects on the menu and the timer.
+// The fifteen settings of the line, with the values a missing settings file
+// gives. Plain values: what follows from a change is the line timer's work.
 #pragma once
 
 #include <cstdint>
@@ -8,59 +7,22 @@
 
 #include "settings/Flag.h"
 
-class Settings {
- public:
-  Settings() { Settings::InitDefaults(); }
-  virtual ~Settings() = default;
-  Settings(const Settings&) = delete;
-  Settings& operator=(const Settings&) = delete;
+struct Settings {
+  std::string start = "2006/06/04 01:00:00";  // when the period began
+  int32_t period = 3600;                      // seconds
+  Flag horizontal = 1;                        // 1: along the width of the work area
+  Flag direction = 1;                         // 1: the left (top) end stays at the edge
+  Flag endMessageOn = 0;                      // a message box when the period ends
+  std::string endMessage = "時間がきました、お次は？";
+  int32_t width = 1;   // a vertical line's thickness
+  int32_t height = 1;  // a horizontal line's thickness
+  int32_t top = 100;   // a horizontal line's position
+  int32_t left = 100;  // a vertical line's position
+  Flag endless = 1;    // a new period follows the end of one
+  int32_t endlessCount = 0;
+  Flag continueAfterEnd = 1;  // the period goes on across a restart of the program
+  int32_t color = 255;        // 0x00BBGGRR: pure red
+  Flag taskbarButton = 1;
 
-  virtual void InitDefaults();
-  virtual void SetStart(const std::string& value) { FStart = value; }
-  [[nodiscard]] virtual std::string GetStart() const { return FStart; }
-  virtual void SetTimer(int32_t value) { FTimer = value; }
-  [[nodiscard]] virtual int32_t GetTimer() const { return FTimer; }
-  virtual void SetHorizontalTrue(Flag value) { FHorizontalTrue = value; }
-  [[nodiscard]] virtual Flag GetHorizontalTrue() const { return FHorizontalTrue; }
-  virtual void SetVectorTrue(Flag value) { FVectorTrue = value; }
-  [[nodiscard]] virtual Flag GetVectorTrue() const { return FVectorTrue; }
-  virtual void SetDialogMessageTrue(Flag value) { FDialogMessageTrue = value; }
-  [[nodiscard]] virtual Flag GetDialogMessageTrue() const { return FDialogMessageTrue; }
-  virtual void SetDialogMessage(const std::string& value) { FDialogMessage = value; }
-  [[nodiscard]] virtual std::string GetDialogMessage() const { return FDialogMessage; }
-  virtual void SetWidth(int32_t value) { FWidth = value; }
-  [[nodiscard]] virtual int32_t GetWidth() const { return FWidth; }
-  virtual void SetHeight(int32_t value) { FHeight = value; }
-  [[nodiscard]] virtual int32_t GetHeight() const { return FHeight; }
-  virtual void SetTop(int32_t value) { FTop = value; }
-  [[nodiscard]] virtual int32_t GetTop() const { return FTop; }
-  virtual void SetLeft(int32_t value) { FLeft = value; }
-  [[nodiscard]] virtual int32_t GetLeft() const { return FLeft; }
-  virtual void SetEndlessTrue(Flag value) { FEndlessTrue = value; }
-  [[nodiscard]] virtual Flag GetEndlessTrue() const { return FEndlessTrue; }
-  virtual void SetEndlessCounter(int32_t value) { FEndlessCounter = value; }
-  [[nodiscard]] virtual int32_t GetEndlessCounter() const { return FEndlessCounter; }
-  virtual void SetContinueTrue(Flag value) { FContinueTrue = value; }
-  [[nodiscard]] virtual Flag GetContinueTrue() const { return FContinueTrue; }
-  virtual void SetColor(int32_t value) { FColor = value; }
-  [[nodiscard]] virtual int32_t GetColor() const { return FColor; }
-  virtual void SetIconTrue(Flag value) { FIconTrue = value; }
-  [[nodiscard]] virtual Flag GetIconTrue() const { return FIconTrue; }
-
- private:
-  std::string FStart;
-  int32_t FTimer = 0;
-  Flag FHorizontalTrue = 0;
-  Flag FVectorTrue = 0;
-  Flag FDialogMessageTrue = 0;
-  std::string FDialogMessage;
-  int32_t FWidth = 0;
-  int32_t FHeight = 0;
-  int32_t FTop = 0;
-  int32_t FLeft = 0;
-  Flag FEndlessTrue = 0;
-  int32_t FEndlessCounter = 0;
-  Flag FContinueTrue = 0;
-  int32_t FColor = 0;
-  Flag FIconTrue = 0;
+  bool operator==(const Settings&) const = default;
 };

@@ -1,108 +1,85 @@
 #include "settings/SettingsFile.h"
 
-#include "settings/Defaults.h"
-#include "settings/SettingsFileError.h"
 #include "settings/FileAccess.h"
+#include "settings/SettingsFileError.h"
 #include "settings/SettingsLocation.h"
 #include "settings/IniFile.h"
 
 SettingsFile::SettingsFile(std::string programFilePath, std::string userSettingsFolder)
-    : FProgramFilePath(std::move(programFilePath)),
-      FUserSettingsFolder(std::move(userSettingsFolder)) {
-  SettingsFile::InitDefaults();
-  LoadFromIni();
+    : programFilePath_(std::move(programFilePath)),
+      userSettingsFolder_(std::move(userSettingsFolder)) {
+  const SettingsLocation location = LocateSettings(programFilePath_, userSettingsFolder_);
+  iniFileName_ = location.iniFileName;
+  section_ = location.section;
+  inUserSettingsFolder_ = location.inUserSettingsFolder;
 }
 
-void SettingsFile::InitDefaults() {
-  Settings::InitDefaults();
-  const SettingsLocation location = LocateSettings(FProgramFilePath, FUserSettingsFolder);
-  FIniFileName = location.iniFileName;
-  FSection = location.section;
-  FInUserSettingsFolder = location.inUserSettingsFolder;
+Settings SettingsFile::Load() {
+  const IniFile ini(iniFileName_);
+  const std::string& s = section_;
+  const Settings d;
+  Settings read;
+  read.start = ini.ReadString(s, "Start", d.start);
+  read.period = ini.ReadInteger(s, "Timer", d.period);
+  read.horizontal = ini.ReadBoolean(s, "HorizontalTrue", d.horizontal);
+  read.direction = ini.ReadBoolean(s, "VectorTrue", d.direction);
+  read.endMessageOn = ini.ReadBoolean(s, "DialogMessageTrue", d.endMessageOn);
+  read.endMessage = ini.ReadString(s, "DialogMessage", d.endMessage);
+  read.width = ini.ReadInteger(s, "Width", d.width);
+  read.height = ini.ReadInteger(s, "Height", d.height);
+  read.top = ini.ReadInteger(s, "Top", d.top);
+  read.left = ini.ReadInteger(s, "Left", d.left);
+  read.endless = ini.ReadBoolean(s, "EndlessTrue", d.endless);
+  read.endlessCount = ini.ReadInteger(s, "EndlessCounter", d.endlessCount);
+  read.continueAfterEnd = ini.ReadBoolean(s, "ContinueTrue", d.continueAfterEnd);
+  read.color = ini.ReadInteger(s, "Color", d.color);
+  read.taskbarButton = ini.ReadBoolean(s, "IconTrue", d.taskbarButton);
+  unreadableAtLoad_ = ini.Unreadable();
+  inFile_ = read;
+  return read;
 }
 
-void SettingsFile::LoadFromIni() {
-  const IniFile ini(FIniFileName);
-  const std::string& s = FSection;
-  Settings::SetStart(ini.ReadString(s, "Start", defaults::Start));
-  Settings::SetTimer(ini.ReadInteger(s, "Timer", defaults::Timer));
-  Settings::SetHorizontalTrue(ini.ReadBoolean(s, "HorizontalTrue", defaults::HorizontalTrue));
-  Settings::SetVectorTrue(ini.ReadBoolean(s, "VectorTrue", defaults::VectorTrue));
-  Settings::SetDialogMessageTrue(
-      ini.ReadBoolean(s, "DialogMessageTrue", defaults::DialogMessageTrue));
-  Settings::SetDialogMessage(ini.ReadString(s, "DialogMessage", defaults::DialogMessage));
-  Settings::SetWidth(ini.ReadInteger(s, "Width", defaults::Width));
-  Settings::SetHeight(ini.ReadInteger(s, "Height", defaults::Height));
-  Settings::SetTop(ini.ReadInteger(s, "Top", defaults::Top));
-  Settings::SetLeft(ini.ReadInteger(s, "Left", defaults::Left));
-  Settings::SetEndlessTrue(ini.ReadBoolean(s, "EndlessTrue", defaults::EndlessTrue));
-  Settings::SetEndlessCounter(ini.ReadInteger(s, "EndlessCounter", defaults::EndlessCounter));
-  Settings::SetContinueTrue(ini.ReadBoolean(s, "ContinueTrue", defaults::ContinueTrue));
-  Settings::SetColor(ini.ReadInteger(s, "Color", defaults::Color));
-  Settings::SetIconTrue(ini.ReadBoolean(s, "IconTrue", defaults::IconTrue));
-  FUnreadableAtLoad = ini.Unreadable();
-  KeepAsInFile();
-}
-
-void SettingsFile::KeepAsInFile() {
-  FInFile.SetStart(Settings::GetStart());
-  FInFile.SetTimer(Settings::GetTimer());
-  FInFile.SetHorizontalTrue(Settings::GetHorizontalTrue());
-  FInFile.SetVectorTrue(Settings::GetVectorTrue());
-  FInFile.SetDialogMessageTrue(Settings::GetDialogMessageTrue());
-  FInFile.SetDialogMessage(Settings::GetDialogMessage());
-  FInFile.SetWidth(Settings::GetWidth());
-  FInFile.SetHeight(Settings::GetHeight());
-  FInFile.SetTop(Settings::GetTop());
-  FInFile.SetLeft(Settings::GetLeft());
-  FInFile.SetEndlessTrue(Settings::GetEndlessTrue());
-  FInFile.SetEndlessCounter(Settings::GetEndlessCounter());
-  FInFile.SetContinueTrue(Settings::GetContinueTrue());
-  FInFile.SetColor(Settings::GetColor());
-  FInFile.SetIconTrue(Settings::GetIconTrue());
-}
-
-void SettingsFile::SaveToIni() {
+void SettingsFile::Save(const Settings& now) {
   // Its settings were never read, so writing ours would lose them.
-  if (FUnreadableAtLoad) throw CannotWrite(FIniFileName);
+  if (unreadableAtLoad_) throw CannotWrite(iniFileName_);
   // The user's settings folder may not exist yet; a failure shows at the write.
-  if (FInUserSettingsFolder) fileaccess::CreateFolders(fileaccess::FolderPart(FIniFileName));
-  IniFile ini(FIniFileName);
-  const std::string& s = FSection;
+  if (inUserSettingsFolder_) fileaccess::CreateFolders(fileaccess::FolderPart(iniFileName_));
+  IniFile ini(iniFileName_);
+  const std::string& s = section_;
   // A setting this copy left alone keeps what another copy may have saved.
   const auto ours = [&](const char* key, bool changed) { return changed || !ini.HasKey(s, key); };
-  const Settings& was = FInFile;
-  if (ours("Start", GetStart() != was.GetStart())) ini.UpdateString(s, "Start", GetStart());
-  if (ours("Timer", GetTimer() != was.GetTimer())) ini.UpdateInteger(s, "Timer", GetTimer());
-  if (ours("HorizontalTrue", GetHorizontalTrue() != was.GetHorizontalTrue())) {
-    ini.UpdateBoolean(s, "HorizontalTrue", GetHorizontalTrue());
+  const Settings& was = inFile_;
+  if (ours("Start", now.start != was.start)) ini.UpdateString(s, "Start", now.start);
+  if (ours("Timer", now.period != was.period)) ini.UpdateInteger(s, "Timer", now.period);
+  if (ours("HorizontalTrue", now.horizontal != was.horizontal)) {
+    ini.UpdateBoolean(s, "HorizontalTrue", now.horizontal);
   }
-  if (ours("VectorTrue", GetVectorTrue() != was.GetVectorTrue())) {
-    ini.UpdateBoolean(s, "VectorTrue", GetVectorTrue());
+  if (ours("VectorTrue", now.direction != was.direction)) {
+    ini.UpdateBoolean(s, "VectorTrue", now.direction);
   }
-  if (ours("DialogMessageTrue", GetDialogMessageTrue() != was.GetDialogMessageTrue())) {
-    ini.UpdateBoolean(s, "DialogMessageTrue", GetDialogMessageTrue());
+  if (ours("DialogMessageTrue", now.endMessageOn != was.endMessageOn)) {
+    ini.UpdateBoolean(s, "DialogMessageTrue", now.endMessageOn);
   }
-  if (ours("DialogMessage", GetDialogMessage() != was.GetDialogMessage())) {
-    ini.UpdateString(s, "DialogMessage", GetDialogMessage());
+  if (ours("DialogMessage", now.endMessage != was.endMessage)) {
+    ini.UpdateString(s, "DialogMessage", now.endMessage);
   }
-  if (ours("Width", GetWidth() != was.GetWidth())) ini.UpdateInteger(s, "Width", GetWidth());
-  if (ours("Height", GetHeight() != was.GetHeight())) ini.UpdateInteger(s, "Height", GetHeight());
-  if (ours("Top", GetTop() != was.GetTop())) ini.UpdateInteger(s, "Top", GetTop());
-  if (ours("Left", GetLeft() != was.GetLeft())) ini.UpdateInteger(s, "Left", GetLeft());
-  if (ours("EndlessTrue", GetEndlessTrue() != was.GetEndlessTrue())) {
-    ini.UpdateBoolean(s, "EndlessTrue", GetEndlessTrue());
+  if (ours("Width", now.width != was.width)) ini.UpdateInteger(s, "Width", now.width);
+  if (ours("Height", now.height != was.height)) ini.UpdateInteger(s, "Height", now.height);
+  if (ours("Top", now.top != was.top)) ini.UpdateInteger(s, "Top", now.top);
+  if (ours("Left", now.left != was.left)) ini.UpdateInteger(s, "Left", now.left);
+  if (ours("EndlessTrue", now.endless != was.endless)) {
+    ini.UpdateBoolean(s, "EndlessTrue", now.endless);
   }
-  if (ours("EndlessCounter", GetEndlessCounter() != was.GetEndlessCounter())) {
-    ini.UpdateInteger(s, "EndlessCounter", GetEndlessCounter());
+  if (ours("EndlessCounter", now.endlessCount != was.endlessCount)) {
+    ini.UpdateInteger(s, "EndlessCounter", now.endlessCount);
   }
-  if (ours("ContinueTrue", GetContinueTrue() != was.GetContinueTrue())) {
-    ini.UpdateBoolean(s, "ContinueTrue", GetContinueTrue());
+  if (ours("ContinueTrue", now.continueAfterEnd != was.continueAfterEnd)) {
+    ini.UpdateBoolean(s, "ContinueTrue", now.continueAfterEnd);
   }
-  if (ours("Color", GetColor() != was.GetColor())) ini.UpdateInteger(s, "Color", GetColor());
-  if (ours("IconTrue", GetIconTrue() != was.GetIconTrue())) {
-    ini.UpdateBoolean(s, "IconTrue", GetIconTrue());
+  if (ours("Color", now.color != was.color)) ini.UpdateInteger(s, "Color", now.color);
+  if (ours("IconTrue", now.taskbarButton != was.taskbarButton)) {
+    ini.UpdateBoolean(s, "IconTrue", now.taskbarButton);
   }
   ini.UpdateFile();
-  KeepAsInFile();
+  inFile_ = now;
 }

@@ -1,48 +1,42 @@
-// The settings record bound to its file: the file beside the program file,
-// named after it with ".ini" (or, where the program cannot write, the same
-// name in the user's settings folder), one section named after the program
-// file.
-// Reads all settings when constructed; SaveToIni writes back what differs.
+// The settings file: beside the program file, named after it with ".ini" (or,
+// where the program cannot write, the same name in the user's settings
+// folder), one section named after the program file.
 #pragma once
 
 #include <string>
 
 #include "settings/Settings.h"
 
-class SettingsFile : public Settings {
+class SettingsFile {
  public:
   // programFilePath: full path of the running program file.
   // userSettingsFolder: where the settings go when the program's folder
   // cannot take them; empty keeps them beside the program in any case.
   explicit SettingsFile(std::string programFilePath, std::string userSettingsFolder = {});
+  SettingsFile(const SettingsFile&) = delete;
+  SettingsFile& operator=(const SettingsFile&) = delete;
 
-  void InitDefaults() override;
-  virtual void SetIniFileName(const std::string& value) { FIniFileName = value; }
-  [[nodiscard]] virtual std::string GetIniFileName() const { return FIniFileName; }
-  virtual void SetSection(const std::string& value) { FSection = value; }
-  [[nodiscard]] virtual std::string GetSection() const { return FSection; }
-  [[nodiscard]] bool InUserSettingsFolder() const { return FInUserSettingsFolder; }
+  [[nodiscard]] const std::string& IniFileName() const { return iniFileName_; }
+  [[nodiscard]] const std::string& Section() const { return section_; }
+  [[nodiscard]] bool InUserSettingsFolder() const { return inUserSettingsFolder_; }
 
-  // Reads the fifteen settings through the record's own setters, so that no
-  // side effect of a subclass runs.
-  void LoadFromIni();
+  // Reads the fifteen settings; a missing key or file gives the default.
+  [[nodiscard]] Settings Load();
   // Writes, all in one replacement of the file, every setting whose value
   // in the file differs and that changed since the last load or save or is
   // missing from the file: another copy of the program may have saved the
   // others meanwhile. Throws SettingsFileError when the file cannot be
   // written, or could not be read at the last load; the file then stays as
   // it was.
-  void SaveToIni();
+  void Save(const Settings& settings);
 
  private:
-  void KeepAsInFile();
-
   // The settings as the last load or save left them in the file.
-  Settings FInFile;
-  std::string FProgramFilePath;
-  std::string FUserSettingsFolder;
-  std::string FIniFileName;
-  std::string FSection;
-  bool FInUserSettingsFolder = false;
-  bool FUnreadableAtLoad = false;
+  Settings inFile_;
+  std::string programFilePath_;
+  std::string userSettingsFolder_;
+  std::string iniFileName_;
+  std::string section_;
+  bool inUserSettingsFolder_ = false;
+  bool unreadableAtLoad_ = false;
 };

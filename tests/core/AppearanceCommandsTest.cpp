@@ -1,6 +1,5 @@
 // The appearance commands.
 #include "ProgramFixture.h"
-#include "line/BoundSettings.h"
 
 namespace {
 
@@ -44,19 +43,19 @@ TEST_F(AppearanceCommandsTest, OrientationAndDirectionChangeTheLineAtOnce) {
 
 TEST_F(AppearanceCommandsTest, ThicknessPromptAsksForTheThicknessOfTheCurrentOrientation) {
   desktop.inputAnswers = {"-1", " 5", "5.0", "", "007", std::nullopt, "12"};
-  Run([](ScriptedDesktop& d) {
+  Run([&](ScriptedDesktop& d) {
     d.PressShortcut('W');
-    EXPECT_EQ(Param->GetHeight(), 7);
-    EXPECT_EQ(Param->GetWidth(), 4);
+    EXPECT_EQ(settings().height, 7);
+    EXPECT_EQ(settings().width, 4);
     EXPECT_EQ(d.Line().Bounds().height, 7);
 
     d.PressShortcut('W');  // cancelled
-    EXPECT_EQ(Param->GetHeight(), 7);
+    EXPECT_EQ(settings().height, 7);
 
     d.PressShortcut('Z');
     d.PressShortcut('W');
-    EXPECT_EQ(Param->GetWidth(), 12);
-    EXPECT_EQ(Param->GetHeight(), 7);
+    EXPECT_EQ(settings().width, 12);
+    EXPECT_EQ(settings().height, 7);
     EXPECT_EQ(d.Line().Bounds().width, 12);
   });
   ASSERT_EQ(desktop.inputCalls.size(), 7u);
@@ -70,11 +69,11 @@ TEST_F(AppearanceCommandsTest, ThicknessPromptAsksForTheThicknessOfTheCurrentOri
 
 TEST_F(AppearanceCommandsTest, ThicknessOfZeroIsTakenAndTooBigIsAnError) {
   desktop.inputAnswers = {"0", "2147483648"};
-  Run([](ScriptedDesktop& d) {
+  Run([&](ScriptedDesktop& d) {
     d.PressShortcut('W');
     EXPECT_EQ(d.Line().Bounds().height, 0);
     d.PressShortcut('W');
-    EXPECT_EQ(Param->GetHeight(), 0);
+    EXPECT_EQ(settings().height, 0);
     EXPECT_TRUE(d.Timer().Armed());
   });
   ASSERT_EQ(desktop.errors.size(), 1u);
@@ -83,10 +82,10 @@ TEST_F(AppearanceCommandsTest, ThicknessOfZeroIsTakenAndTooBigIsAnError) {
 
 TEST_F(AppearanceCommandsTest, ColourChooserOpensWithTheLinesColour) {
   desktop.colorAnswers = {0x00FF8800u, std::nullopt};
-  Run([](ScriptedDesktop& d) {
+  Run([&](ScriptedDesktop& d) {
     d.PressShortcut('O');
     EXPECT_EQ(d.Line().Color(), 0x00FF8800u);
-    EXPECT_EQ(Param->GetColor(), 0x00FF8800);
+    EXPECT_EQ(settings().color, 0x00FF8800);
     d.PressShortcut('O');  // cancelled
     EXPECT_EQ(d.Line().Color(), 0x00FF8800u);
     EXPECT_TRUE(d.Timer().Armed());
@@ -97,7 +96,7 @@ TEST_F(AppearanceCommandsTest, ColourChooserOpensWithTheLinesColour) {
 
 TEST_F(AppearanceCommandsTest, TaskbarButtonFollowsTheIconCommandAtOnce) {
   WriteSettings({{"IconTrue", "0"}});
-  Run([](ScriptedDesktop& d) {
+  Run([&](ScriptedDesktop& d) {
     EXPECT_EQ(d.Line().TaskbarButton(), false);
     EXPECT_FALSE(d.ActionByKey('I').checked);
     const int placements = d.Line().Placements();
@@ -110,17 +109,17 @@ TEST_F(AppearanceCommandsTest, TaskbarButtonFollowsTheIconCommandAtOnce) {
 }
 
 TEST_F(AppearanceCommandsTest, DragMovesTheLineAcrossItsEdgeOnly) {
-  Run([](ScriptedDesktop& d) {
+  Run([&](ScriptedDesktop& d) {
     d.DragTo(700, 450);
-    EXPECT_EQ(Param->GetTop(), 450);
-    EXPECT_EQ(Param->GetLeft(), 700);
+    EXPECT_EQ(settings().top, 450);
+    EXPECT_EQ(settings().left, 700);
     EXPECT_EQ(d.Line().Bounds(), (port::Bounds{0, 450, 1440, 3}));
     EXPECT_TRUE(d.Timer().Armed());
 
     const int placements = d.Line().Placements();
     d.RightClick();
     EXPECT_EQ(d.Line().Placements(), placements + 1);
-    EXPECT_EQ(Param->GetTop(), 450);
+    EXPECT_EQ(settings().top, 450);
   });
   EXPECT_EQ(Stored("Top"), "450");
   EXPECT_EQ(Stored("Left"), "700");

@@ -3,7 +3,6 @@
 
 #include "line/LineTimer.h"
 #include "ProgramFixture.h"
-#include "line/BoundSettings.h"
 
 namespace {
 
@@ -12,7 +11,7 @@ TEST_F(ProgramTest, CloseFromOutsideSavesOnceAndNothingRunsAfterIt) {
   Run([&](ScriptedDesktop& d) {
     d.PressShortcut('Z');
     d.CloseFromOutside();
-    EXPECT_EQ(Param, nullptr);
+    EXPECT_TRUE(line().Closed());
     EXPECT_FALSE(d.Timer().Armed());
     EXPECT_EQ(Stored("HorizontalTrue"), "0");
     placementsAtTheClose = d.Line().Placements();
@@ -34,7 +33,7 @@ TEST_F(ProgramTest, CloseFromOutsideSavesOnceAndNothingRunsAfterIt) {
 TEST_F(ProgramTest, FailedSaveAtTheCloseIsShownAndTheProgramStillEnds) {
   // A folder in the file's place cannot be written by any user, root included.
   std::filesystem::create_directory(IniPath());
-  Run([](ScriptedDesktop& d) {
+  Run([&](ScriptedDesktop& d) {
     d.PressShortcut('E');
     d.PressShortcut('X');
     d.FireTimer();
@@ -78,14 +77,16 @@ TEST_F(ProgramTest, LastOfTwoCopiesToSaveKeepsItsChangesAndTheOthersUntouchedKey
 TEST_F(ProgramTest, LoopThatEndsWithoutAClosedWindowStillSaves) {
   // A desktop whose loop ends by itself (the toolkit quit) must not lose settings.
   struct QuittingDesktop : ScriptedDesktop {
-    void RunMessageLoop() override { Param->SetTop(555); }
+    void RunMessageLoop() override { loop(); }
+    std::function<void()> loop;
   } quitting;
   quitting.programFilePath = desktop.programFilePath;
   quitting.SetNow(desktop.NowMSecs());
-  RunProgram(quitting);
+  Program program(quitting);
+  quitting.loop = [&] { program.Line().CurrentSettings().top = 555; };
+  program.Run();
   EXPECT_EQ(Stored("Top"), "555");
-  EXPECT_EQ(Form0, nullptr);
-  EXPECT_EQ(Param, nullptr);
+  EXPECT_TRUE(program.Line().Closed());
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 
 #include "line/LineTimer.h"
 #include "ProgramFixture.h"
-#include "line/BoundSettings.h"
 
 namespace {
 
@@ -46,12 +45,13 @@ TEST_F(ProgramTest, EndRequestUnderAnyBoxSavesWhatCameBeforeAndEndsQuietly) {
       dialog.ClickNow();
       dialog.ClickOk();
     };
-    d.script = [&c](ScriptedDesktop& program) {
-      program.PressShortcut('Z');
-      program.PressShortcut(c.key);
-      EXPECT_EQ(Param, nullptr) << c.name;
+    Program program(d);
+    d.script = [&](ScriptedDesktop& desktop) {
+      desktop.PressShortcut('Z');
+      desktop.PressShortcut(c.key);
+      EXPECT_TRUE(program.Line().Closed()) << c.name;
     };
-    EXPECT_EQ(RunProgram(d), 0) << c.name;
+    EXPECT_EQ(program.Run(), 0) << c.name;
     EXPECT_EQ(d.Line().CloseRequests(), 1) << c.name;
     EXPECT_TRUE(d.errors.empty()) << c.name;
     EXPECT_FALSE(d.Timer().Armed()) << c.name;
@@ -64,7 +64,7 @@ TEST_F(ProgramTest, EndRequestUnderAnyBoxSavesWhatCameBeforeAndEndsQuietly) {
 TEST_F(ProgramTest, PeriodEndPlacesAnEmptyLineAndLeavesTheWindowAlone) {
   WriteSettings({{"Start", "2026/12/15 10:00:00"}, {"Timer", "1800"}, {"EndlessTrue", "1"},
                  {"IconTrue", "0"}});
-  Run([](ScriptedDesktop& d) {
+  Run([&](ScriptedDesktop& d) {
     d.SetNow(At("2026/12/15 10:30:00"));
     d.FireTimer();
     EXPECT_EQ(d.Line().Bounds().width, 0) << "the tick that finds the period over";

@@ -6,7 +6,7 @@ namespace {
 TEST_F(ProgramTest, VersionMessageHoldsTheTimerWhileItIsOpen) {
   bool armedDuringMessage = true;
   desktop.onMessage = [&] { armedDuringMessage = desktop.Timer().Armed(); };
-  Run([](ScriptedDesktop& d) {
+  Run([&](ScriptedDesktop& d) {
     d.PressShortcut('V');
     EXPECT_TRUE(d.Timer().Armed());
   });

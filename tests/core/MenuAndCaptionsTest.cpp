@@ -2,12 +2,11 @@
 #include <set>
 
 #include "ProgramFixture.h"
-#include "line/BoundSettings.h"
 
 namespace {
 
 TEST_F(ProgramTest, MenuHoldsTheEighteenCommandsInNineGroups) {
-  Run([](ScriptedDesktop& d) {
+  Run([&](ScriptedDesktop& d) {
     const std::vector<port::MenuEntry>& menu = d.Line().Menu();
     ASSERT_EQ(menu.size(), 26u);
     const std::set<int> separators = {6, 8, 10, 13, 15, 19, 21, 24};
@@ -35,7 +34,7 @@ TEST_F(ProgramTest, MenuHoldsTheEighteenCommandsInNineGroups) {
 }
 
 TEST_F(ProgramTest, FixedCaptionsOfTheCommands) {
-  Run([](ScriptedDesktop& d) {
+  Run([&](ScriptedDesktop& d) {
     const std::pair<char, const char*> fixed[] = {
         {'A', "タイマー設定／再スタート(&A)"}, {'R', "再スタート(&R)"},
         {'6', "60分エンドレスタイマー(&6)"},   {'E', "エンドレス(&E)"},
@@ -61,39 +60,29 @@ TEST_F(ProgramTest, DurationCaptionNamesThePeriodInDaysHoursMinutesAndSeconds) {
       {2'000'000'000, "タイマー設定 23148日3時間33分20秒(&T)"},
       {2'147'483'647, "タイマー設定 24855日3時間14分7秒(&T)"},
   };
+  for (const auto& [period, caption] : cases) EXPECT_EQ(TimerCaption(period), caption) << period;
+}
+
+TEST_F(ProgramTest, ABareDateAsTheStartIsCompletedAtLaunch) {
+  // A start at midnight may be written as the date alone.
+  WriteSettings({{"Start", "2026/12/15"}, {"Timer", "86400"}});
   Run([&](ScriptedDesktop& d) {
-    for (const auto& [period, caption] : cases) {
-      Param->SetTimer(period);
-      EXPECT_EQ(Param->TimerCaption(), caption) << period;
-      EXPECT_EQ(d.ActionByKey('T').caption, caption) << period;
-    }
+    EXPECT_EQ(settings().start, "2026/12/15 00:00:00");
+    EXPECT_EQ(d.ActionByKey('S').caption, "2026/12/15 00:00:00 スタート日時(&S)");
   });
+  EXPECT_EQ(Stored("Start"), "2026/12/15 00:00:00");
 }
 
-TEST_F(ProgramTest, StartSetterCompletesABareDate) {
-  Run([](ScriptedDesktop& d) {
-    Param->SetStart("2006/06/04");
-    EXPECT_EQ(Param->GetStart(), "2006/06/04 00:00:00");
-    EXPECT_EQ(d.ActionByKey('S').caption, "2006/06/04 00:00:00 スタート日時(&S)");
-    Param->SetStart("abcdefghij");  // any text of ten characters
-    EXPECT_EQ(Param->GetStart(), "abcdefghij 00:00:00");
-    Param->SetStart("");
-    EXPECT_EQ(Param->GetStart(), "");
-    EXPECT_EQ(d.ActionByKey('S').caption, " スタート日時(&S)");
-  });
-}
-
-TEST_F(ProgramTest, SettersResetTheCounterEvenWithTheValueInForce) {
-  Run([](ScriptedDesktop& d) {
-    Param->SetEndlessCounter(7);
-    Param->SetTimer(Param->GetTimer());
-    EXPECT_EQ(Param->GetEndlessCounter(), 0);
-    Param->SetEndlessCounter(7);
-    Param->SetEndlessTrue(Param->GetEndlessTrue());
-    EXPECT_EQ(Param->GetEndlessCounter(), 0);
+TEST_F(ProgramTest, ThePeriodPromptResetsTheCounterEvenWithThePeriodInForce) {
+  desktop.inputAnswers = {"3600"};
+  Run([&](ScriptedDesktop& d) {
+    settings().endlessCount = 7;
     const int arms = d.Timer().ArmCount();
-    Param->SetTimer(Param->GetTimer());
-    EXPECT_EQ(d.Timer().ArmCount(), arms) << "an unchanged interval does not re-arm";
+    d.PressShortcut('T');
+    EXPECT_EQ(settings().endlessCount, 0);
+    // The pause for the prompt re-arms the timer once; the unchanged
+    // interval does not re-arm it again.
+    EXPECT_EQ(d.Timer().ArmCount(), arms + 1);
   });
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <string>
 
 #include "ScriptedDesktop.h"
@@ -46,9 +47,15 @@ class ProgramTest : public ::testing::Test {
 
   int Run(std::function<void(ScriptedDesktop&)> script = {}) {
     desktop.script = std::move(script);
-    return RunProgram(desktop);
+    program = std::make_unique<Program>(desktop);
+    return program->Run();
   }
+
+  // The running program's line and settings, for a script.
+  [[nodiscard]] LineTimer& line() { return program->Line(); }
+  [[nodiscard]] Settings& settings() { return line().CurrentSettings(); }
 
   TempDir dir;
   ScriptedDesktop desktop;
+  std::unique_ptr<Program> program;
 };

@@ -1,7 +1,6 @@
 // The start date and time dialog.
 #include "line/StartDialog.h"
 #include "ProgramFixture.h"
-#include "line/BoundSettings.h"
 
 namespace {
 
@@ -20,11 +19,11 @@ TEST_F(StartDialogTest, PickersShowTheStartAndOkWithoutChangesStoresNothing) {
     EXPECT_EQ(dialog.GetTime(), (port::TimeOfDay{1, 0, 0, 0}));
     dialog.ClickOk();
   };
-  Run([](ScriptedDesktop& d) {
-    Param->SetEndlessCounter(4);
+  Run([&](ScriptedDesktop& d) {
+    settings().endlessCount = 4;
     d.PressShortcut('S');
-    EXPECT_EQ(Param->GetStart(), "2006/06/04 01:00:00");
-    EXPECT_EQ(Param->GetEndlessCounter(), 4);
+    EXPECT_EQ(settings().start, "2006/06/04 01:00:00");
+    EXPECT_EQ(settings().endlessCount, 4);
   });
   EXPECT_EQ(desktop.StartDialog().Showings(), 1);
 }
@@ -37,11 +36,11 @@ TEST_F(StartDialogTest, NewTimeIsStoredTheCounterResetAndTheLineRedrawn) {
     dialog.SetTime({1, 15, 0, 400});
     dialog.ClickOk();
   };
-  Run([](ScriptedDesktop& d) {
-    Param->SetEndlessCounter(4);
+  Run([&](ScriptedDesktop& d) {
+    settings().endlessCount = 4;
     d.ChooseMenuEntry(1);
-    EXPECT_EQ(Param->GetStart(), "2006/06/04 01:15:00");
-    EXPECT_EQ(Param->GetEndlessCounter(), 0);
+    EXPECT_EQ(settings().start, "2006/06/04 01:15:00");
+    EXPECT_EQ(settings().endlessCount, 0);
     EXPECT_EQ(d.ActionByKey('S').caption, "2006/06/04 01:15:00 スタート日時(&S)");
     EXPECT_EQ(d.Line().Bounds().width, 1440);
     EXPECT_TRUE(d.Timer().Armed());
@@ -63,28 +62,28 @@ TEST_F(StartDialogTest, NowFillsThePickersAndOnlyOkStoresThem) {
       dialog.ClickOk();
     }
   };
-  Run([](ScriptedDesktop& d) {
+  Run([&](ScriptedDesktop& d) {
     d.PressShortcut('S');
-    EXPECT_EQ(Param->GetStart(), "2006/06/04 01:00:00");
+    EXPECT_EQ(settings().start, "2006/06/04 01:00:00");
     d.PressShortcut('S');
-    EXPECT_EQ(Param->GetStart(), "2006/06/04 01:40:07");
+    EXPECT_EQ(settings().start, "2006/06/04 01:40:07");
   });
 }
 
 TEST_F(StartDialogTest, StartInAShortFormIsWrittenBackInFull) {
   StoreStart("2006/06/04 1:00:00");
   desktop.onStartDialog = [](ScriptedStartDialog& dialog) { dialog.ClickOk(); };
-  Run([](ScriptedDesktop& d) {
-    Param->SetEndlessCounter(4);
+  Run([&](ScriptedDesktop& d) {
+    settings().endlessCount = 4;
     d.PressShortcut('S');
-    EXPECT_EQ(Param->GetStart(), "2006/06/04 01:00:00");
-    EXPECT_EQ(Param->GetEndlessCounter(), 0);
+    EXPECT_EQ(settings().start, "2006/06/04 01:00:00");
+    EXPECT_EQ(settings().endlessCount, 0);
   });
 }
 
 TEST_F(StartDialogTest, StartThatIsNoDateIsAnErrorAndTheDialogStaysShut) {
   StoreStart("2006/6/4 1:00:00");
-  Run([](ScriptedDesktop& d) {
+  Run([&](ScriptedDesktop& d) {
     d.PressShortcut('S');
     EXPECT_TRUE(d.Timer().Armed());
   });

@@ -1,13 +1,12 @@
 // Start-up, the launch rule and the command line, as whole runs.
 #include "ProgramFixture.h"
 #include "line/LineTimer.h"
-#include "line/BoundSettings.h"
 
 namespace {
 
 TEST_F(ProgramTest, FirstLaunchShowsWhatIsLeftOfTheCurrentClockHour) {
   desktop.activateOnShow = false;
-  Run([](ScriptedDesktop& d) {
+  Run([&](ScriptedDesktop& d) {
     // Placed out of sight before the loop; never at its design size.
     EXPECT_EQ(d.Line().Bounds(), (port::Bounds{1, 1, 1, 1}));
     EXPECT_TRUE(d.Line().Shown());
@@ -64,7 +63,7 @@ TEST_P(LaunchRuleTest, StoredStartIsKeptCaughtUpOrReplaced) {
                  {"EndlessTrue", std::to_string(c.endless)}});
   desktop.SetNow(c.launch);
   Run([&](ScriptedDesktop& d) {
-    EXPECT_EQ(Param->GetStart(), c.start);
+    EXPECT_EQ(settings().start, c.start);
     EXPECT_EQ(d.Line().Bounds().width, c.length);
   });
 }
@@ -127,9 +126,9 @@ TEST_F(ProgramTest, EndMessageAtLaunchSwitchesEndlessModeOffAfterTheCatchUp) {
                  {"DialogMessageTrue", "1"},
                  {"ContinueTrue", "1"}});
   desktop.SetNow(At("2026/12/15 10:45:00"));
-  Run([](ScriptedDesktop& d) {
-    EXPECT_EQ(Param->GetStart(), "2026/12/15 10:00:00");
-    EXPECT_EQ(Param->GetEndlessTrue(), 0);
+  Run([&](ScriptedDesktop& d) {
+    EXPECT_EQ(settings().start, "2026/12/15 10:00:00");
+    EXPECT_EQ(settings().endless, 0);
     EXPECT_FALSE(d.ActionByKey('E').checked);
     EXPECT_TRUE(d.ActionByKey('M').checked);
     d.SetNow(At("2026/12/15 11:00:00"));
@@ -143,7 +142,7 @@ TEST_F(ProgramTest, EndMessageAtLaunchSwitchesEndlessModeOffAfterTheCatchUp) {
 
 TEST_F(ProgramTest, CounterFromTheFileIsResetAtLaunch) {
   WriteSettings({{"EndlessCounter", "42"}});
-  Run([](ScriptedDesktop&) { EXPECT_EQ(Param->GetEndlessCounter(), 0); });
+  Run([&](ScriptedDesktop&) { EXPECT_EQ(settings().endlessCount, 0); });
   EXPECT_EQ(Stored("EndlessCounter"), "0");
 }
 
@@ -172,16 +171,18 @@ TEST_F(ProgramTest, FirstArgumentIsThePeriodWhenItIsAWholeNumber) {
     d.SetNow(At("2026/12/15 10:15:00"));
     d.arguments = c.arguments;
     d.activateOnShow = false;  // look before the first tick moves anything
+    Program program(d);
     d.script = [&](ScriptedDesktop& s) {
-      EXPECT_EQ(Param->GetTimer(), c.period) << c.arguments[0];
-      EXPECT_EQ(Param->GetEndlessCounter(), 0);
+      const Settings& settings = program.Line().CurrentSettings();
+      EXPECT_EQ(settings.period, c.period) << c.arguments[0];
+      EXPECT_EQ(settings.endlessCount, 0);
       // The start that the launch rule chose with the stored period stays.
-      EXPECT_EQ(Param->GetStart(), "2026/12/15 10:00:00") << c.arguments[0];
+      EXPECT_EQ(settings.start, "2026/12/15 10:00:00") << c.arguments[0];
       if (c.period == 90) {
         EXPECT_EQ(s.ActionByKey('T').caption, "タイマー設定 1分30秒(&T)");
       }
     };
-    RunProgram(d);
+    program.Run();
     EXPECT_TRUE(d.errors.empty()) << c.arguments[0];
     const std::string ini = ReadFileBytes(caseDir.File("Morvane.ini"));
     EXPECT_NE(ini.find("\nTimer=" + std::to_string(c.period) + "\r"), std::string::npos)
@@ -193,8 +194,8 @@ TEST_F(ProgramTest, FirstArgumentIsThePeriodWhenItIsAWholeNumber) {
 TEST_F(ProgramTest, UnreadableStartIsReplacedByTheLaunchTime) {
   WriteSettings({{"Start", "next tuesday"}, {"EndlessTrue", "0"}});
   desktop.SetNow(At("2026/12/15 10:15:00", 250));
-  Run([](ScriptedDesktop& d) {
-    EXPECT_EQ(Param->GetStart(), "2026/12/15 10:15:00");
+  Run([&](ScriptedDesktop& d) {
+    EXPECT_EQ(settings().start, "2026/12/15 10:15:00");
     EXPECT_EQ(d.Line().Bounds().width, 1920);
     d.Advance(1'800'000);
     d.FireTimer();
@@ -206,7 +207,7 @@ TEST_F(ProgramTest, UnreadableStartIsReplacedByTheLaunchTime) {
 TEST_F(ProgramTest, PeriodOfNoSecondsShowsAStillLineAndNeverEnds) {
   for (const char* period : {"0", "-90"}) {
     WriteSettings({{"Timer", period}, {"EndlessTrue", "0"}, {"Start", "2026/12/15 10:00:00"}});
-    Run([](ScriptedDesktop& d) {
+    Run([&](ScriptedDesktop& d) {
       EXPECT_EQ(d.Timer().Interval(), 1000);
       for (int i = 0; i < 5; ++i) {
         d.Advance(1000);
@@ -227,7 +228,7 @@ TEST_F(ProgramTest, WorkAreaWithoutExtentHidesTheLineUntilItIsBack) {
   WriteSettings({{"EndlessTrue", "0"}, {"Start", "2026/12/15 10:00:00"}});
   desktop.workArea = {0, 0, 0, 0};
   desktop.inputAnswers = {"24"};
-  Run([](ScriptedDesktop& d) {
+  Run([&](ScriptedDesktop& d) {
     EXPECT_EQ(d.Timer().Interval(), 1000);
     EXPECT_EQ(d.Line().Bounds().width, 0);
     d.SetNow(At("2026/12/15 10:30:00"));
@@ -253,7 +254,7 @@ TEST_F(ProgramTest, WorkAreaWithoutExtentHidesTheLineUntilItIsBack) {
 
 TEST_F(ProgramTest, StartCenturiesAheadGivesABoundedLine) {
   WriteSettings({{"Start", "9999/12/31 23:59:59"}, {"Timer", "1"}, {"ContinueTrue", "1"}});
-  Run([](ScriptedDesktop& d) {
+  Run([&](ScriptedDesktop& d) {
     EXPECT_EQ(d.Line().Bounds(), (port::Bounds{0, 100, 32767, 1}));
     EXPECT_EQ(d.Timer().Interval(), 1);
   });

@@ -1,12 +1,11 @@
 // The tick at the end of a period, as whole runs.
 #include "ProgramFixture.h"
-#include "line/BoundSettings.h"
 
 namespace {
 
 TEST_F(ProgramTest, PeriodWithoutEndlessModeOrMessageEndsTheProgramWithinTheTick) {
   WriteSettings({{"Start", "2026/12/15 10:00:00"}, {"EndlessTrue", "0"}});
-  Run([](ScriptedDesktop& d) {
+  Run([&](ScriptedDesktop& d) {
     d.SetNow(At("2026/12/15 10:59:59"));  // 0.53 of a pixel left
     d.FireTimer();
     EXPECT_FALSE(d.Line().Closed());
@@ -33,7 +32,7 @@ TEST_F(ProgramTest, EndMessageHoldsTheTimerUntilTheUserClosesIt) {
     timerArmedDuringMessage = desktop.Timer().Armed();
     closedDuringMessage = desktop.Line().Closed();
   };
-  Run([](ScriptedDesktop& d) {
+  Run([&](ScriptedDesktop& d) {
     d.SetNow(At("2026/12/15 11:00:00"));
     d.FireTimer();
   });
@@ -47,25 +46,25 @@ TEST_F(ProgramTest, EndMessageHoldsTheTimerUntilTheUserClosesIt) {
 TEST_F(ProgramTest, EndlessModeRestartsByWholePeriodsAndCountsThem) {
   WriteSettings({{"Start", "2026/12/15 10:00:00"}, {"Timer", "600"}});
   desktop.SetNow(At("2026/12/15 10:05:00"));
-  Run([](ScriptedDesktop& d) {
+  Run([&](ScriptedDesktop& d) {
     // The last half pixel: over by length, but not yet by time.
     d.SetNow(At("2026/12/15 10:09:59", 900));
     d.FireTimer();
     EXPECT_EQ(d.Line().Bounds().width, 0);
-    EXPECT_EQ(Param->GetStart(), "2026/12/15 10:00:00");
-    EXPECT_EQ(Param->GetEndlessCounter(), 0);
+    EXPECT_EQ(settings().start, "2026/12/15 10:00:00");
+    EXPECT_EQ(settings().endlessCount, 0);
 
     d.SetNow(At("2026/12/15 10:10:00"));
     d.FireTimer();
-    EXPECT_EQ(Param->GetStart(), "2026/12/15 10:10:00");
-    EXPECT_EQ(Param->GetEndlessCounter(), 1);
+    EXPECT_EQ(settings().start, "2026/12/15 10:10:00");
+    EXPECT_EQ(settings().endlessCount, 1);
     EXPECT_EQ(d.ActionByKey('S').caption, "2026/12/15 10:10:00 スタート日時(&S)");
 
     // A long sleep: three and a half periods pass between two ticks.
     d.SetNow(At("2026/12/15 10:45:00"));
     d.FireTimer();
-    EXPECT_EQ(Param->GetStart(), "2026/12/15 10:40:00");
-    EXPECT_EQ(Param->GetEndlessCounter(), 4);
+    EXPECT_EQ(settings().start, "2026/12/15 10:40:00");
+    EXPECT_EQ(settings().endlessCount, 4);
     d.FireTimer();
     EXPECT_EQ(d.Line().Bounds().width, 960);
     EXPECT_FALSE(d.Line().Closed());
@@ -76,7 +75,7 @@ TEST_F(ProgramTest, EndlessModeRestartsByWholePeriodsAndCountsThem) {
 
 TEST_F(ProgramTest, LineFollowsTheWorkAreaAtTheNextTick) {
   WriteSettings({{"Start", "2026/12/15 10:00:00"}, {"VectorTrue", "0"}});
-  Run([](ScriptedDesktop& d) {
+  Run([&](ScriptedDesktop& d) {
     EXPECT_EQ(d.Line().Bounds(), (port::Bounds{480, 100, 1440, 1}));
     d.workArea = {60, 0, 1920, 1080};  // the taskbar moved to the left
     d.FireTimer();

@@ -1,6 +1,5 @@
 // The timer commands, chosen by shortcut and from the menu.
 #include "ProgramFixture.h"
-#include "line/BoundSettings.h"
 
 namespace {
 
@@ -17,11 +16,11 @@ class TimerCommandsTest : public ProgramTest {
 TEST_F(TimerCommandsTest, PeriodPromptRefusesAnswersUntilOneIsUsable) {
   desktop.inputAnswers = {"abc", "+5", "-5", " 7", "7.0", "1,000", "７", "", "0", "000",
                           "2000000001", "01800"};
-  Run([](ScriptedDesktop& d) {
-    Param->SetEndlessCounter(9);
+  Run([&](ScriptedDesktop& d) {
+    settings().endlessCount = 9;
     d.PressShortcut('T');
-    EXPECT_EQ(Param->GetTimer(), 1800);
-    EXPECT_EQ(Param->GetEndlessCounter(), 0);
+    EXPECT_EQ(settings().period, 1800);
+    EXPECT_EQ(settings().endlessCount, 0);
     EXPECT_EQ(d.ActionByKey('T').caption, "タイマー設定 30分(&T)");
     EXPECT_TRUE(d.Timer().Armed());
     EXPECT_EQ(d.Timer().Interval(), 188);  // 187.5 ms per fifth of a pixel
@@ -39,30 +38,30 @@ TEST_F(TimerCommandsTest, PeriodPromptRefusesAnswersUntilOneIsUsable) {
 
 TEST_F(TimerCommandsTest, PeriodCeilingIsTwoBillionSeconds) {
   desktop.inputAnswers = {"2000000000"};
-  Run([](ScriptedDesktop& d) {
+  Run([&](ScriptedDesktop& d) {
     d.PressShortcut('T');
-    EXPECT_EQ(Param->GetTimer(), 2'000'000'000);
-    EXPECT_EQ(Param->PeriodMSecs(), 2'000'000'000'000.0L);
+    EXPECT_EQ(settings().period, 2'000'000'000);
+    EXPECT_EQ(line().PeriodMSecs(), 2'000'000'000'000.0L);
     EXPECT_EQ(d.ActionByKey('T').caption, "タイマー設定 23148日3時間33分20秒(&T)");
   });
 }
 
 TEST_F(TimerCommandsTest, CancelKeepsThePeriodButResetsTheCounter) {
   desktop.inputAnswers = {std::nullopt};
-  Run([](ScriptedDesktop& d) {
-    Param->SetEndlessCounter(5);
+  Run([&](ScriptedDesktop& d) {
+    settings().endlessCount = 5;
     d.PressShortcut('T');
-    EXPECT_EQ(Param->GetTimer(), 3600);
-    EXPECT_EQ(Param->GetEndlessCounter(), 0);
+    EXPECT_EQ(settings().period, 3600);
+    EXPECT_EQ(settings().endlessCount, 0);
   });
 }
 
 TEST_F(TimerCommandsTest, CancelIsRefusedWhileTheCurrentPeriodIsNotUsable) {
   WriteSettings({{"Start", "2026/12/15 10:00:00"}, {"Timer", "-5"}});
   desktop.inputAnswers = {std::nullopt, std::nullopt, "60"};
-  Run([](ScriptedDesktop& d) {
+  Run([&](ScriptedDesktop& d) {
     d.PressShortcut('T');
-    EXPECT_EQ(Param->GetTimer(), 60);
+    EXPECT_EQ(settings().period, 60);
   });
   EXPECT_EQ(desktop.inputCalls.size(), 3u);
   EXPECT_EQ(desktop.inputCalls[0].title, "タイマー設定 ");
@@ -70,11 +69,11 @@ TEST_F(TimerCommandsTest, CancelIsRefusedWhileTheCurrentPeriodIsNotUsable) {
 
 TEST_F(TimerCommandsTest, NumberTooBigForAnyIntegerIsAnErrorAndTheLineGoesOn) {
   desktop.inputAnswers = {"99999999999999999999"};
-  Run([](ScriptedDesktop& d) {
+  Run([&](ScriptedDesktop& d) {
     const int placements = d.Line().Placements();
     d.PressShortcut('A');
-    EXPECT_EQ(Param->GetTimer(), 3600);
-    EXPECT_EQ(Param->GetStart(), "2026/12/15 10:00:00");
+    EXPECT_EQ(settings().period, 3600);
+    EXPECT_EQ(settings().start, "2026/12/15 10:00:00");
     EXPECT_TRUE(d.Timer().Armed()) << "the line must not freeze after the error";
     EXPECT_GT(d.Line().Placements(), placements) << "the tick after the prompt runs";
   });
@@ -86,42 +85,42 @@ TEST_F(TimerCommandsTest, NumberTooBigForAnyIntegerIsAnErrorAndTheLineGoesOn) {
 TEST_F(TimerCommandsTest, TimeAndStartRestartsWhenTheUserAnswers) {
   desktop.inputAnswers = {std::nullopt, "1800"};
   desktop.onInput = [this] { desktop.Advance(5'000); };  // the prompt stands open a while
-  Run([](ScriptedDesktop& d) {
+  Run([&](ScriptedDesktop& d) {
     d.PressShortcut('A');
-    EXPECT_EQ(Param->GetTimer(), 3600);
-    EXPECT_EQ(Param->GetStart(), "2026/12/15 10:15:05");
+    EXPECT_EQ(settings().period, 3600);
+    EXPECT_EQ(settings().start, "2026/12/15 10:15:05");
     EXPECT_EQ(d.Line().Bounds().width, 1920);
     d.SetNow(At("2026/12/15 10:30:00"));
     d.ChooseMenuEntry(4);
-    EXPECT_EQ(Param->GetTimer(), 1800);
-    EXPECT_EQ(Param->GetStart(), "2026/12/15 10:30:05");
+    EXPECT_EQ(settings().period, 1800);
+    EXPECT_EQ(settings().start, "2026/12/15 10:30:05");
   });
   EXPECT_EQ(desktop.inputCalls[0].title, "タイマー設定／再スタート");
 }
 
 TEST_F(TimerCommandsTest, PeriodShorterThanTheTimeGoneEndsThePeriodAtOnce) {
   desktop.inputAnswers = {"600"};
-  Run([](ScriptedDesktop& d) {
-    Param->SetEndlessCounter(3);
+  Run([&](ScriptedDesktop& d) {
+    settings().endlessCount = 3;
     d.PressShortcut('T');  // 15 minutes gone, 10-minute period: one over
-    EXPECT_EQ(Param->GetStart(), "2026/12/15 10:10:00");
-    EXPECT_EQ(Param->GetEndlessCounter(), 1);
+    EXPECT_EQ(settings().start, "2026/12/15 10:10:00");
+    EXPECT_EQ(settings().endlessCount, 1);
   });
 }
 
 TEST_F(TimerCommandsTest, ReStartAndLaunchTimeAsStart) {
   desktop.SetNow(At("2026/12/15 10:15:00", 700));
-  Run([](ScriptedDesktop& d) {
-    Param->SetEndlessCounter(3);
+  Run([&](ScriptedDesktop& d) {
+    settings().endlessCount = 3;
     d.SetNow(At("2026/12/15 10:20:00"));
     d.PressShortcut('R');
-    EXPECT_EQ(Param->GetStart(), "2026/12/15 10:20:00");
-    EXPECT_EQ(Param->GetEndlessCounter(), 3);
+    EXPECT_EQ(settings().start, "2026/12/15 10:20:00");
+    EXPECT_EQ(settings().endlessCount, 3);
     EXPECT_EQ(d.Line().Bounds().width, 1920);
 
     d.PressShortcut('U');
-    EXPECT_EQ(Param->GetStart(), "2026/12/15 10:15:00");
-    EXPECT_EQ(Param->GetEndlessCounter(), 0);
+    EXPECT_EQ(settings().start, "2026/12/15 10:15:00");
+    EXPECT_EQ(settings().endlessCount, 0);
     EXPECT_EQ(d.Line().Bounds().width, 1760);
   });
 }
@@ -134,17 +133,17 @@ TEST_F(TimerCommandsTest, HourlyPresetAlignsToTheFullHour) {
                  {"ContinueTrue", "0"},
                  {"DialogMessage", "done"}});
   desktop.SetNow(At("2026/12/15 10:14:00"));
-  Run([](ScriptedDesktop& d) {
+  Run([&](ScriptedDesktop& d) {
     d.SetNow(At("2026/12/15 10:15:00"));
     d.PressShortcut('6');
-    EXPECT_EQ(Param->GetStart(), "2026/12/15 10:00:00");
-    EXPECT_EQ(Param->GetTimer(), 3600);
-    EXPECT_EQ(Param->GetDialogMessageTrue(), 0);
-    EXPECT_EQ(Param->GetEndlessTrue(), 1);
-    EXPECT_EQ(Param->GetContinueTrue(), 1);
-    EXPECT_EQ(Param->GetDialogMessage(), "done");
+    EXPECT_EQ(settings().start, "2026/12/15 10:00:00");
+    EXPECT_EQ(settings().period, 3600);
+    EXPECT_EQ(settings().endMessageOn, 0);
+    EXPECT_EQ(settings().endless, 1);
+    EXPECT_EQ(settings().continueAfterEnd, 1);
+    EXPECT_EQ(settings().endMessage, "done");
     // Whole hours from 2006/06/23 01:00 to 2026/12/15 10:00: 7480 days and 9 hours.
-    EXPECT_EQ(Param->GetEndlessCounter(), 179'529);
+    EXPECT_EQ(settings().endlessCount, 179'529);
     d.FireTimer();
     EXPECT_EQ(d.Line().Bounds().width, 1440);
   });
@@ -152,32 +151,32 @@ TEST_F(TimerCommandsTest, HourlyPresetAlignsToTheFullHour) {
 
 TEST_F(TimerCommandsTest, EndlessModeAndEndMessageExcludeEachOther) {
   desktop.inputAnswers = {"", std::nullopt};
-  Run([](ScriptedDesktop& d) {
-    Param->SetEndlessCounter(2);
+  Run([&](ScriptedDesktop& d) {
+    settings().endlessCount = 2;
     d.PressShortcut('M');  // on: asks for the text, then endless goes off
-    EXPECT_EQ(Param->GetDialogMessageTrue(), 1);
-    EXPECT_EQ(Param->GetDialogMessage(), "");
-    EXPECT_EQ(Param->GetEndlessTrue(), 0);
-    EXPECT_EQ(Param->GetEndlessCounter(), 0);
+    EXPECT_EQ(settings().endMessageOn, 1);
+    EXPECT_EQ(settings().endMessage, "");
+    EXPECT_EQ(settings().endless, 0);
+    EXPECT_EQ(settings().endlessCount, 0);
     EXPECT_TRUE(d.ActionByKey('M').checked);
     EXPECT_FALSE(d.ActionByKey('E').checked);
 
     d.PressShortcut('M');  // off: no prompt, nothing else changes
-    EXPECT_EQ(Param->GetDialogMessageTrue(), 0);
-    EXPECT_EQ(Param->GetEndlessTrue(), 0);
+    EXPECT_EQ(settings().endMessageOn, 0);
+    EXPECT_EQ(settings().endless, 0);
     EXPECT_EQ(d.inputCalls.size(), 1u);
 
-    Param->SetDialogMessage("keep me");
+    settings().endMessage = "keep me";
     d.PressShortcut('M');  // on again, cancelled: the text stays
-    EXPECT_EQ(Param->GetDialogMessage(), "keep me");
-    EXPECT_EQ(Param->GetDialogMessageTrue(), 1);
+    EXPECT_EQ(settings().endMessage, "keep me");
+    EXPECT_EQ(settings().endMessageOn, 1);
 
     d.PressShortcut('E');  // endless on switches the message off
-    EXPECT_EQ(Param->GetEndlessTrue(), 1);
-    EXPECT_EQ(Param->GetDialogMessageTrue(), 0);
+    EXPECT_EQ(settings().endless, 1);
+    EXPECT_EQ(settings().endMessageOn, 0);
     d.PressShortcut('E');  // and off leaves it off
-    EXPECT_EQ(Param->GetEndlessTrue(), 0);
-    EXPECT_EQ(Param->GetDialogMessageTrue(), 0);
+    EXPECT_EQ(settings().endless, 0);
+    EXPECT_EQ(settings().endMessageOn, 0);
   });
   EXPECT_EQ(desktop.inputCalls[0].title, "終了時メッセージ");
   EXPECT_EQ(desktop.inputCalls[0].prompt, "");
@@ -189,7 +188,7 @@ TEST_F(TimerCommandsTest, PeriodThatRunsOutUnderTheEndMessagePromptEndsTheProgra
   desktop.SetNow(At("2026/12/15 10:59:00"));
   desktop.onInput = [this] { desktop.SetNow(At("2026/12/15 11:00:05")); };  // typed slowly
   desktop.inputAnswers = {"see you"};
-  Run([](ScriptedDesktop& d) { d.PressShortcut('M'); });
+  Run([&](ScriptedDesktop& d) { d.PressShortcut('M'); });
   EXPECT_EQ(desktop.Line().CloseRequests(), 1);
   ASSERT_EQ(desktop.messages.size(), 1u);
   EXPECT_EQ(desktop.messages[0].text, "see you");
@@ -200,14 +199,14 @@ TEST_F(TimerCommandsTest, PeriodThatRunsOutUnderTheEndMessagePromptEndsTheProgra
 TEST_F(TimerCommandsTest, ShorterPeriodWithoutEndlessModeEndsTheProgram) {
   WriteSettings({{"Start", "2026/12/15 10:00:00"}, {"EndlessTrue", "0"}});
   desktop.inputAnswers = {"600"};
-  Run([](ScriptedDesktop& d) { d.PressShortcut('T'); });
+  Run([&](ScriptedDesktop& d) { d.PressShortcut('T'); });
   EXPECT_EQ(desktop.Line().CloseRequests(), 1);
   EXPECT_TRUE(desktop.errors.empty());
   EXPECT_EQ(Stored("Timer"), "600");
 }
 
 TEST_F(TimerCommandsTest, ExitKeepsContinuationAndTimerEndSwitchesItOff) {
-  Run([](ScriptedDesktop& d) {
+  Run([&](ScriptedDesktop& d) {
     d.PressShortcut('C');
     EXPECT_FALSE(d.ActionByKey('C').checked);
     d.PressShortcut('C');
@@ -218,14 +217,14 @@ TEST_F(TimerCommandsTest, ExitKeepsContinuationAndTimerEndSwitchesItOff) {
   EXPECT_EQ(Stored("ContinueTrue"), "1");
 
   desktop.SetNow(At("2026/12/15 10:20:00"));
-  Run([](ScriptedDesktop& d) {
-    EXPECT_EQ(Param->GetStart(), "2026/12/15 10:00:00");  // continued
+  Run([&](ScriptedDesktop& d) {
+    EXPECT_EQ(settings().start, "2026/12/15 10:00:00");  // continued
     d.PressShortcut('P');
   });
   EXPECT_EQ(Stored("ContinueTrue"), "0");
 
   desktop.SetNow(At("2026/12/15 10:25:00"));
-  Run([](ScriptedDesktop&) { EXPECT_EQ(Param->GetStart(), "2026/12/15 10:25:00"); });
+  Run([&](ScriptedDesktop&) { EXPECT_EQ(settings().start, "2026/12/15 10:25:00"); });
 }
 
 }  // namespace

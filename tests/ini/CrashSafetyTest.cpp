@@ -25,25 +25,27 @@ namespace {
 const std::string kBulk = "[Other]\r\nData=" + std::string(1 << 16, 'b') + "\r\n";
 
 // The settings A or B: two keys that differ between them.
-void Choose(SettingsFile& settings, bool a) {
-  settings.SetDialogMessage(std::string(a ? 3000 : 2000, a ? 'A' : 'B'));
-  settings.SetTimer(a ? 111 : 2222);
+void Choose(Settings& settings, bool a) {
+  settings.endMessage = std::string(a ? 3000 : 2000, a ? 'A' : 'B');
+  settings.period = a ? 111 : 2222;
 }
 
 void Save(const std::string& program, bool a) {
-  SettingsFile settings(program);
+  SettingsFile settingsFile(program);
+  Settings settings = settingsFile.Load();
   Choose(settings, a);
-  settings.SaveToIni();
+  settingsFile.Save(settings);
 }
 
 // Saves B and A in turn until killed, as a program would at each close;
 // tells `started` once it is loaded and about to save.
 [[noreturn]] void SaveForever(const std::string& program, int started) {
-  SettingsFile settings(program);
+  SettingsFile settingsFile(program);
+  Settings settings = settingsFile.Load();
   (void)::write(started, "s", 1);
   for (bool a = false;; a = !a) {
     Choose(settings, a);
-    settings.SaveToIni();
+    settingsFile.Save(settings);
   }
 }
 

@@ -86,25 +86,26 @@ class SettingsFileTest : public testing::Test {
 };
 
 TEST_F(SettingsFileTest, WithoutAFileTheDefaultsHoldAndTheFirstSaveWritesAllKeysInOrder) {
-  SettingsFile param(Program());
-  EXPECT_EQ(param.GetStart(), "2006/06/04 01:00:00");
-  EXPECT_EQ(param.GetTimer(), 3600);
-  EXPECT_EQ(param.GetHorizontalTrue(), 1);
-  EXPECT_EQ(param.GetVectorTrue(), 1);
-  EXPECT_EQ(param.GetDialogMessageTrue(), 0);
-  EXPECT_EQ(param.GetDialogMessage(), "時間がきました、お次は？");
-  EXPECT_EQ(param.GetWidth(), 1);
-  EXPECT_EQ(param.GetHeight(), 1);
-  EXPECT_EQ(param.GetTop(), 100);
-  EXPECT_EQ(param.GetLeft(), 100);
-  EXPECT_EQ(param.GetEndlessTrue(), 1);
-  EXPECT_EQ(param.GetEndlessCounter(), 0);
-  EXPECT_EQ(param.GetContinueTrue(), 1);
-  EXPECT_EQ(param.GetColor(), 255);
-  EXPECT_EQ(param.GetIconTrue(), 1);
+  SettingsFile paramFile(Program());
+  Settings param = paramFile.Load();
+  EXPECT_EQ(param.start, "2006/06/04 01:00:00");
+  EXPECT_EQ(param.period, 3600);
+  EXPECT_EQ(param.horizontal, 1);
+  EXPECT_EQ(param.direction, 1);
+  EXPECT_EQ(param.endMessageOn, 0);
+  EXPECT_EQ(param.endMessage, "時間がきました、お次は？");
+  EXPECT_EQ(param.width, 1);
+  EXPECT_EQ(param.height, 1);
+  EXPECT_EQ(param.top, 100);
+  EXPECT_EQ(param.left, 100);
+  EXPECT_EQ(param.endless, 1);
+  EXPECT_EQ(param.endlessCount, 0);
+  EXPECT_EQ(param.continueAfterEnd, 1);
+  EXPECT_EQ(param.color, 255);
+  EXPECT_EQ(param.taskbarButton, 1);
   EXPECT_FALSE(fs::exists(Ini())) << "loading creates nothing";
 
-  param.SaveToIni();
+  paramFile.Save(param);
   EXPECT_EQ(ReadFileBytes(Ini()), kDefaultFile);
 }
 
@@ -118,7 +119,8 @@ TEST_F(SettingsFileTest, SaveRightAfterLoadWritesNothing) {
   for (const std::string& content : {kDefaultFile, kWindowsFile, file}) {
     WriteFileBytes(Ini(), content);
     const auto inode = Inode(Ini());
-    SettingsFile(Program()).SaveToIni();
+    SettingsFile file(Program());
+    file.Save(file.Load());
     EXPECT_EQ(ReadFileBytes(Ini()), content);
     EXPECT_EQ(Inode(Ini()), inode) << "the file was replaced";
   }
@@ -127,10 +129,10 @@ TEST_F(SettingsFileTest, SaveRightAfterLoadWritesNothing) {
 TEST_F(SettingsFileTest, ReadsEachValueAsTheFileHoldsItOrTheDefault) {
   struct Case {
     const char* line;
-    std::function<std::string(const SettingsFile&)> get;
+    std::function<std::string(const Settings&)> get;
     std::string expected;
   };
-  auto timer = [](const SettingsFile& p) { return std::to_string(p.GetTimer()); };
+  auto timer = [](const Settings& p) { return std::to_string(p.period); };
   const Case cases[] = {
       {"Timer=-5", timer, "-5"},
       {"Timer=42s", timer, "3600"},
@@ -139,24 +141,24 @@ TEST_F(SettingsFileTest, ReadsEachValueAsTheFileHoldsItOrTheDefault) {
       {"Timer=2147483648", timer, "3600"},
       {"Timer=+16", timer, "16"},
       {"Timer=0", timer, "0"},
-      {"EndlessTrue=5", [](const SettingsFile& p) { return std::to_string(p.GetEndlessTrue()); }, "1"},
+      {"EndlessTrue=5", [](const Settings& p) { return std::to_string(p.endless); }, "1"},
       {"DialogMessageTrue=yes",
-       [](const SettingsFile& p) { return std::to_string(p.GetDialogMessageTrue()); }, "0"},
-      {"ContinueTrue=0", [](const SettingsFile& p) { return std::to_string(p.GetContinueTrue()); }, "0"},
-      {"Color=-1", [](const SettingsFile& p) { return std::to_string(p.GetColor()); }, "-1"},
-      {"Start=", [](const SettingsFile& p) { return p.GetStart(); }, ""},
-      {"Start=yesterday", [](const SettingsFile& p) { return p.GetStart(); }, "yesterday"},
-      {"DialogMessage=", [](const SettingsFile& p) { return p.GetDialogMessage(); }, ""},
+       [](const Settings& p) { return std::to_string(p.endMessageOn); }, "0"},
+      {"ContinueTrue=0", [](const Settings& p) { return std::to_string(p.continueAfterEnd); }, "0"},
+      {"Color=-1", [](const Settings& p) { return std::to_string(p.color); }, "-1"},
+      {"Start=", [](const Settings& p) { return p.start; }, ""},
+      {"Start=yesterday", [](const Settings& p) { return p.start; }, "yesterday"},
+      {"DialogMessage=", [](const Settings& p) { return p.endMessage; }, ""},
   };
   for (const auto& c : cases) {
     WriteFileBytes(Ini(), std::string("[Morvane]\r\n") + c.line + "\r\n");
-    EXPECT_EQ(c.get(SettingsFile(Program())), c.expected) << c.line;
+    EXPECT_EQ(c.get(SettingsFile(Program()).Load()), c.expected) << c.line;
   }
 }
 
 TEST_F(SettingsFileTest, ALongTextReadsAsItsFirst2047Bytes) {
   WriteFileBytes(Ini(), "[Morvane]\r\nDialogMessage=" + std::string(3000, 'm') + "\r\n");
-  EXPECT_EQ(SettingsFile(Program()).GetDialogMessage(), std::string(2047, 'm'));
+  EXPECT_EQ(SettingsFile(Program()).Load().endMessage, std::string(2047, 'm'));
 }
 
 TEST_F(SettingsFileTest, TheFileAndTheSectionFollowTheProgramFileName) {
@@ -174,34 +176,36 @@ TEST_F(SettingsFileTest, TheFileAndTheSectionFollowTheProgramFileName) {
       {"Morvane.exe", fs::current_path() / "Morvane.ini", "Morvane"},
   };
   for (const auto& c : cases) {
-    const SettingsFile param(PathToUtf8(c.program));
-    EXPECT_EQ(param.GetIniFileName(), PathToUtf8(c.ini)) << c.program;
-    EXPECT_EQ(param.GetSection(), c.section) << c.program;
+    SettingsFile paramFile(PathToUtf8(c.program));
+    const Settings param = paramFile.Load();
+    EXPECT_EQ(paramFile.IniFileName(), PathToUtf8(c.ini)) << c.program;
+    EXPECT_EQ(paramFile.Section(), c.section) << c.program;
   }
 }
 
 TEST_F(SettingsFileTest, AWindowsWrittenFileLoadsAndASaveChangesOnlyTheChangedLine) {
   WriteFileBytes(Ini(), kWindowsFile);
-  SettingsFile param(Program());
-  EXPECT_EQ(param.GetStart(), "2024/01/02 03:04:05");
-  EXPECT_EQ(param.GetTimer(), 120);
-  EXPECT_EQ(param.GetHorizontalTrue(), 0);
-  EXPECT_EQ(param.GetVectorTrue(), 0);
-  EXPECT_EQ(param.GetDialogMessageTrue(), 1);
-  EXPECT_EQ(param.GetDialogMessage(), "お疲れさま");
-  EXPECT_EQ(param.GetWidth(), 3);
-  EXPECT_EQ(param.GetHeight(), 4);
-  EXPECT_EQ(param.GetTop(), -20);
-  EXPECT_EQ(param.GetLeft(), 1920);
-  EXPECT_EQ(param.GetEndlessTrue(), 0);
-  EXPECT_EQ(param.GetEndlessCounter(), 7);
-  EXPECT_EQ(param.GetContinueTrue(), 0);
-  EXPECT_EQ(param.GetColor(), 16711680);
-  EXPECT_EQ(param.GetIconTrue(), 0);
+  SettingsFile paramFile(Program());
+  Settings param = paramFile.Load();
+  EXPECT_EQ(param.start, "2024/01/02 03:04:05");
+  EXPECT_EQ(param.period, 120);
+  EXPECT_EQ(param.horizontal, 0);
+  EXPECT_EQ(param.direction, 0);
+  EXPECT_EQ(param.endMessageOn, 1);
+  EXPECT_EQ(param.endMessage, "お疲れさま");
+  EXPECT_EQ(param.width, 3);
+  EXPECT_EQ(param.height, 4);
+  EXPECT_EQ(param.top, -20);
+  EXPECT_EQ(param.left, 1920);
+  EXPECT_EQ(param.endless, 0);
+  EXPECT_EQ(param.endlessCount, 7);
+  EXPECT_EQ(param.continueAfterEnd, 0);
+  EXPECT_EQ(param.color, 16711680);
+  EXPECT_EQ(param.taskbarButton, 0);
 
-  param.SetTimer(300);
-  param.SetDialogMessage("次は？");
-  param.SaveToIni();
+  param.period = 300;
+  param.endMessage = "次は？";
+  paramFile.Save(param);
   std::string expected = kWindowsFile;
   expected.replace(expected.find("TIMER = 120"), 11, "Timer=300");
   expected.replace(expected.find("\x82\xA8\x94\xE6\x82\xEA\x82\xB3\x82\xDC"), 10,
@@ -252,19 +256,20 @@ TEST_F(SettingsFileTest, EveryLineEndAndEncodingWindowsReadsLoadsAndSavesInItsOw
   for (const auto& c : cases) {
     const std::string file = c.form(kWindowsFile);
     WriteFileBytes(Ini(), file);
-    SettingsFile param(Program());
-    EXPECT_EQ(param.GetStart(), "2024/01/02 03:04:05") << c.name;
-    EXPECT_EQ(param.GetTimer(), 120) << c.name;
-    EXPECT_EQ(param.GetHorizontalTrue(), 0) << c.name;
-    EXPECT_EQ(param.GetDialogMessage(), "お疲れさま") << c.name;
-    EXPECT_EQ(param.GetTop(), -20) << c.name;
-    EXPECT_EQ(param.GetEndlessCounter(), 7) << c.name;
-    EXPECT_EQ(param.GetColor(), 16711680) << c.name;
-    EXPECT_EQ(param.GetIconTrue(), 0) << c.name;
+    SettingsFile paramFile(Program());
+    Settings param = paramFile.Load();
+    EXPECT_EQ(param.start, "2024/01/02 03:04:05") << c.name;
+    EXPECT_EQ(param.period, 120) << c.name;
+    EXPECT_EQ(param.horizontal, 0) << c.name;
+    EXPECT_EQ(param.endMessage, "お疲れさま") << c.name;
+    EXPECT_EQ(param.top, -20) << c.name;
+    EXPECT_EQ(param.endlessCount, 7) << c.name;
+    EXPECT_EQ(param.color, 16711680) << c.name;
+    EXPECT_EQ(param.taskbarButton, 0) << c.name;
 
-    param.SetTimer(300);
-    param.SetDialogMessage("次は？");
-    param.SaveToIni();
+    param.period = 300;
+    param.endMessage = "次は？";
+    paramFile.Save(param);
     std::string expected = kWindowsFile;
     expected.replace(expected.find("TIMER = 120"), 11, "Timer=300");
     expected.replace(expected.find("\x82\xA8\x94\xE6\x82\xEA\x82\xB3\x82\xDC"), 10,
@@ -277,9 +282,10 @@ TEST_F(SettingsFileTest, EveryLineEndAndEncodingWindowsReadsLoadsAndSavesInItsOw
 // before it is read, not taken as its default.
 TEST_F(SettingsFileTest, AFlagBeforeALastLoneCrIsRead) {
   WriteFileBytes(Ini(), "[Morvane]\r\nTimer=90\r\nIconTrue=0\r");
-  SettingsFile param(Program());
-  EXPECT_EQ(param.GetIconTrue(), 0);
-  EXPECT_EQ(param.GetTimer(), 90);
+  SettingsFile paramFile(Program());
+  Settings param = paramFile.Load();
+  EXPECT_EQ(param.taskbarButton, 0);
+  EXPECT_EQ(param.period, 90);
 }
 
 // A UTF-16 file holds any character; the program reads it and writes it back.
@@ -289,13 +295,14 @@ TEST_F(SettingsFileTest, AUtf16FileKeepsCharactersCp932Lacks) {
     const std::string bom = encoding == std::string("UTF-16LE") ? "\xFF\xFE" : "\xFE\xFF";
     WriteFileBytes(Ini(), Utf16("[Morvane]\r\nTimer=5\r\n", encoding, bom));
     {
-      SettingsFile param(Program());
-      param.SetDialogMessage(message);
-      param.SaveToIni();
+      SettingsFile paramFile(Program());
+      Settings param = paramFile.Load();
+      param.endMessage = message;
+      paramFile.Save(param);
     }
     EXPECT_EQ(ReadFileBytes(Ini()).substr(0, 2), bom) << encoding;
-    EXPECT_EQ(SettingsFile(Program()).GetDialogMessage(), message) << encoding;
-    EXPECT_EQ(SettingsFile(Program()).GetTimer(), 5) << encoding;
+    EXPECT_EQ(SettingsFile(Program()).Load().endMessage, message) << encoding;
+    EXPECT_EQ(SettingsFile(Program()).Load().period, 5) << encoding;
   }
 }
 
@@ -304,9 +311,10 @@ TEST_F(SettingsFileTest, AnUndecodableValueIsKeptByteForByte) {
   const std::string undecodable = "\x85\x40\xFF\x82";
   file.replace(file.find(kDefaultMessageCp932), kDefaultMessageCp932.size(), undecodable);
   WriteFileBytes(Ini(), file);
-  SettingsFile param(Program());
-  param.SetColor(0);
-  param.SaveToIni();
+  SettingsFile paramFile(Program());
+  Settings param = paramFile.Load();
+  param.color = 0;
+  paramFile.Save(param);
   std::string expected = file;
   expected.replace(expected.find("Color=255"), 9, "Color=0");
   EXPECT_EQ(ReadFileBytes(Ini()), expected);
@@ -316,10 +324,11 @@ TEST_F(SettingsFileTest, AnUndecodableValueIsKeptByteForByte) {
 // the file size limit fails the write half way, as a full disk would.
 TEST_F(SettingsFileTest, AFailedSaveWritesNoKeyAtAll) {
   WriteFileBytes(Ini(), kDefaultFile);
-  SettingsFile param(Program());
-  param.SetStart("2024/05/06 07:08:09");
-  param.SetDialogMessage(std::string(10000, 'm'));
-  param.SetColor(0);
+  SettingsFile paramFile(Program());
+  Settings param = paramFile.Load();
+  param.start = "2024/05/06 07:08:09";
+  param.endMessage = std::string(10000, 'm');
+  param.color = 0;
   rlimit saved{};
   ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
   const auto savedSignal = std::signal(SIGXFSZ, SIG_IGN);
@@ -327,7 +336,7 @@ TEST_F(SettingsFileTest, AFailedSaveWritesNoKeyAtAll) {
   limited.rlim_cur = 4096;
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
   try {
-    param.SaveToIni();
+    paramFile.Save(param);
     ADD_FAILURE() << "no error";
   } catch (const SettingsFileError& e) {
     EXPECT_EQ(e.Message(), Ini() + " に書き込めません");
@@ -347,9 +356,10 @@ TEST_F(SettingsFileTest, ASaveRemovesTheTemporaryFilesAKilledSaveLeft) {
                                 "Other.ini.0123abcd.tmp", "Morvane.ini.0123abcd.tmp.bak"};
   for (const auto& name : ours) WriteFileBytes(dir_.File(name), "[Morvane]\r\n");
   for (const auto& name : others) WriteFileBytes(dir_.File(name), "x");
-  SettingsFile param(Program());
-  param.SetTimer(60);
-  param.SaveToIni();
+  SettingsFile paramFile(Program());
+  Settings param = paramFile.Load();
+  param.period = 60;
+  paramFile.Save(param);
   for (const auto& name : ours) EXPECT_FALSE(fs::exists(dir_.File(name))) << name;
   for (const auto& name : others) EXPECT_TRUE(fs::exists(dir_.File(name))) << name;
 }
@@ -363,9 +373,10 @@ TEST_F(SettingsFileTest, JunkFilesLoadWithTheDefaults) {
   };
   for (const auto& junk : junks) {
     WriteFileBytes(Ini(), junk);
-    SettingsFile param(Program());
-    EXPECT_EQ(param.GetTimer(), 3600);
-    EXPECT_EQ(param.GetStart(), "2006/06/04 01:00:00");
+    SettingsFile paramFile(Program());
+    Settings param = paramFile.Load();
+    EXPECT_EQ(param.period, 3600);
+    EXPECT_EQ(param.start, "2006/06/04 01:00:00");
   }
 }
 

@@ -33,9 +33,10 @@ const std::string kSaved = "saved";
 
 // Loads the settings beside program, sets the period to 60 s and saves.
 std::string SavePeriod60(const std::string& program) {
-  SettingsFile settings(program);
-  settings.SetTimer(60);
-  settings.SaveToIni();
+  SettingsFile settingsFile(program);
+  Settings settings = settingsFile.Load();
+  settings.period = 60;
+  settingsFile.Save(settings);
   return kSaved;
 }
 
@@ -236,10 +237,11 @@ TEST_F(SettingsFileUsersTest, AFileUnreadableAtLaunchIsNeverWritten) {
       // Started while the file cannot be read; closed once it can.
       const std::string result = RunAs(*user, [&] {
         c.lock(ini);
-        SettingsFile settings((folder / "Morvane.exe").string());
+        SettingsFile settingsFile((folder / "Morvane.exe").string());
+        Settings settings = settingsFile.Load();
         c.unlock(ini);
-        settings.SetTimer(60);
-        settings.SaveToIni();
+        settings.period = 60;
+        settingsFile.Save(settings);
         return kSaved;
       });
       const bool readAtLaunch = user == &kRoot && c.rootReads;
@@ -259,12 +261,13 @@ TEST_F(SettingsFileUsersTest, AFailedRewriteInPlaceLeavesTheFileAsItWas) {
   Make(ini, {&kRoot, 0666});
   Make(folder, {&kRoot, 0755});
   const std::string result = RunAs(kNobody, [&] {
-    SettingsFile settings((folder / "Morvane.exe").string());
-    settings.SetDialogMessage(std::string(10000, 'x'));
+    SettingsFile settingsFile((folder / "Morvane.exe").string());
+    Settings settings = settingsFile.Load();
+    settings.endMessage = std::string(10000, 'x');
     std::signal(SIGXFSZ, SIG_IGN);
     const rlimit limit{1024, 1024};
     ::setrlimit(RLIMIT_FSIZE, &limit);
-    settings.SaveToIni();
+    settingsFile.Save(settings);
     return kSaved;
   });
   EXPECT_EQ(result, ini.string() + " に書き込めません");

@@ -91,11 +91,12 @@ TEST_F(SettingsLocationTest, TheUserFolderIsCreatedAtTheFirstSaveNotAtTheLoad) {
   fs::permissions(Program(), kReadOnlyFolder);
   {
     const Unprivileged user;
-    SettingsFile settings(PathToUtf8(Program() / "Morvane"), PathToUtf8(UserFolder()));
-    EXPECT_EQ(settings.GetTimer(), 3600);
+    SettingsFile settingsFile(PathToUtf8(Program() / "Morvane"), PathToUtf8(UserFolder()));
+    Settings settings = settingsFile.Load();
+    EXPECT_EQ(settings.period, 3600);
     EXPECT_FALSE(fs::exists(Home() / ".config")) << "loading creates nothing";
-    settings.SetTimer(90);
-    settings.SaveToIni();
+    settings.period = 90;
+    settingsFile.Save(settings);
   }
   const std::string written = ReadFileBytes((UserFolder() / "Morvane.ini").string());
   EXPECT_EQ(written.substr(0, 11), "[Morvane]\r\n");
