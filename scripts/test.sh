@@ -3,12 +3,19 @@
 # and the scripted desktop, the Qt adapter, the program on a real X server,
 # the Windows program under Wine, the core again under AddressSanitizer
 # and UndefinedBehaviorSanitizer, and the fuzz harnesses for a bounded time.
+# First of all, the code style.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-packages.sh test
 jobs=$(nproc)
 # Every tool is installed now: an end-to-end test that finds one missing fails.
 export MORVANE_E2E_REQUIRED=1
+
+echo "== code style =="
+# One style across the core, the adapters and the tests, kept by .clang-format.
+git ls-files -z 'src/*.h' 'src/*.cpp' 'tests/*.h' 'tests/*.cpp' \
+  ':!src/platform/qt' ':!src/platform/win32' ':!tests/qt' |
+  xargs -0 clang-format --dry-run -Werror
 
 echo "== build and test =="
 # Built first, so that no compiler runs beside the timing-sensitive tests.

@@ -2,9 +2,9 @@
 
 #include <exception>
 
+#include "settings/FileAccess.h"
 #include "text/Exception.h"
 #include "text/Utf8.h"
-#include "settings/FileAccess.h"
 
 ErrorHandler::ErrorHandler(port::Desktop& desktop)
     : desktop_(desktop), title_(ProgramTitle(desktop.ProgramFilePath())) {}

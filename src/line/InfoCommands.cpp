@@ -1,8 +1,7 @@
 // The version message and the help file.
 #include "line/LineTimer.h"
-
-#include "text/VersionText.h"
 #include "settings/FileAccess.h"
+#include "text/VersionText.h"
 
 void LineTimer::ShowVersion() {
   std::string message = VersionLine() + "\r\n\r\n" + NoticeText("2006");

@@ -11,8 +11,7 @@ int64_t LineLength(Extended elapsed, Extended period, int32_t extent) {
   return Round(static_cast<Extended>(extent) * (1 - elapsed / period));
 }
 
-port::Bounds LinePlacement(const LineSettings& line, const port::Rect& workArea,
-                           int64_t length) {
+port::Bounds LinePlacement(const LineSettings& line, const port::Rect& workArea, int64_t length) {
   const auto l32 = static_cast<int32_t>(std::clamp<int64_t>(length, 0, MaxLineLength));
   if (line.horizontal == 1) {
     const int32_t left = line.vector == 1 ? workArea.left : WrappingSub(workArea.right, l32);

@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
+#include "platform/Desktop.h"
 #include "settings/Flag.h"
 #include "time/Rounding.h"
-#include "platform/Desktop.h"
 
 // Longest line ever placed. Past any real display, and small enough that the
 // 32-bit window arithmetic cannot overflow; a longer line (a start far ahead)
@@ -23,8 +23,8 @@ inline constexpr int32_t IdleTickInterval = 1000;
 [[nodiscard]] int64_t LineLength(Extended elapsed, Extended period, int32_t extent);
 
 struct LineSettings {
-  Flag horizontal = 1;  // 1: along the width of the work area
-  Flag vector = 1;      // 1: the left (top) end stays at the edge
+  Flag horizontal = 1;          // 1: along the width of the work area
+  Flag vector = 1;              // 1: the left (top) end stays at the edge
   int32_t top = 0, height = 0;  // a horizontal line's position and thickness
   int32_t left = 0, width = 0;  // a vertical line's position and thickness
 };

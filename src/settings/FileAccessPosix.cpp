@@ -203,7 +203,8 @@ bool IsFile(const std::string& path) {
 }
 
 void CreateFolders(const std::string& folder) {
-  for (std::size_t at = folder.find('/', 1); at != std::string::npos; at = folder.find('/', at + 1)) {
+  for (std::size_t at = folder.find('/', 1); at != std::string::npos;
+       at = folder.find('/', at + 1)) {
     ::mkdir(folder.substr(0, at).c_str(), 0777);
   }
   ::mkdir(folder.c_str(), 0777);

@@ -114,8 +114,7 @@ bool IsRefusal(DWORD error) {
 
 enum class Outcome { Done, Refused, Failed };
 
-Outcome ReplaceThroughTemporary(const std::wstring& target, bool exists,
-                               const std::string& bytes) {
+Outcome ReplaceThroughTemporary(const std::wstring& target, bool exists, const std::string& bytes) {
   std::random_device random;
   std::wstring temporary;
   HANDLE created = INVALID_HANDLE_VALUE;
@@ -171,8 +170,8 @@ bool RewriteInPlace(const std::wstring& target, const std::string& bytes,
 
 FileContent ReadWholeFile(const std::string& path) {
   FileContent content;
-  const Handle file(CreateFileW(Wide(path).c_str(), GENERIC_READ, kShareAll, nullptr,
-                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  const Handle file(CreateFileW(Wide(path).c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.Valid()) {
     const DWORD error = GetLastError();
     content.result = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND

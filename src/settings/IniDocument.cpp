@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "text/Cp932.h"
 #include "settings/IniText.h"
+#include "text/Cp932.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <optional>
 
+#include "settings/FileAccess.h"
+#include "settings/SettingsFileError.h"
 #include "text/IntConv.h"
 #include "time/Int32.h"
-#include "settings/SettingsFileError.h"
-#include "settings/FileAccess.h"
 
 const IniDocument& IniFile::Document() const {
   if (FState != FileState::NotRead) return FDocument;
@@ -28,12 +28,12 @@ bool IniFile::Unreadable() const {
 }
 
 std::string IniFile::ReadString(const std::string& section, const std::string& key,
-                                 const std::string& defaultValue) const {
+                                const std::string& defaultValue) const {
   return Document().Read(section, key).value_or(defaultValue);
 }
 
 int32_t IniFile::ReadInteger(const std::string& section, const std::string& key,
-                              int32_t defaultValue) const {
+                             int32_t defaultValue) const {
   const std::optional<std::string> text = Document().Read(section, key);
   int32_t value = defaultValue;
   if (text && TryStrToInt(*text, value)) return value;
@@ -41,7 +41,7 @@ int32_t IniFile::ReadInteger(const std::string& section, const std::string& key,
 }
 
 void IniFile::WriteString(const std::string& section, const std::string& key,
-                           const std::string& value) {
+                          const std::string& value) {
   if (Unreadable()) throw CannotWrite(FFileName);
   FDocument.Write(section, key, value);
   FChanged = true;
@@ -61,7 +61,7 @@ void IniFile::UpdateFile() {
 }
 
 Flag IniFile::ReadBoolean(const std::string& section, const std::string& key,
-                            Flag defaultValue) const {
+                          Flag defaultValue) const {
   return IntToBool(ReadInteger(section, key, BoolToInt(defaultValue)));
 }
 
@@ -81,6 +81,6 @@ void IniFile::UpdateInteger(const std::string& section, const std::string& key, 
 }
 
 void IniFile::UpdateString(const std::string& section, const std::string& key,
-                             const std::string& value) {
+                           const std::string& value) {
   if (ReadString(section, key, value + "1") != value) WriteString(section, key, value);
 }

@@ -26,8 +26,8 @@ std::string_view Unquote(std::string_view text) {
 }
 
 std::string Quoted(std::string_view value) {
-  const bool changedByReading = !value.empty() && (IsBlank(value.front()) ||
-                                                   IsBlank(value.back()) || IsQuoted(value));
+  const bool changedByReading =
+      !value.empty() && (IsBlank(value.front()) || IsBlank(value.back()) || IsQuoted(value));
   if (!changedByReading) return std::string(value);
   return "\"" + std::string(value) + "\"";
 }

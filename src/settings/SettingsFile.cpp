@@ -1,9 +1,9 @@
 #include "settings/SettingsFile.h"
 
 #include "settings/FileAccess.h"
+#include "settings/IniFile.h"
 #include "settings/SettingsFileError.h"
 #include "settings/SettingsLocation.h"
-#include "settings/IniFile.h"
 
 SettingsFile::SettingsFile(std::string programFilePath, std::string userSettingsFolder)
     : programFilePath_(std::move(programFilePath)),

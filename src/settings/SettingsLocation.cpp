@@ -8,8 +8,8 @@
 
 #ifdef _WIN32
 #include <io.h>
-#include <windows.h>
 #include <sys/stat.h>
+#include <windows.h>
 #else
 #include <unistd.h>
 #endif
@@ -43,11 +43,11 @@ bool CanCreateFilesIn(const std::string& folder) {
     std::snprintf(name, sizeof name, ".morvane-%08x.tmp", static_cast<unsigned>(random()));
     const std::string path = fileaccess::JoinPath(folder, name);
     std::wstring wide(path.size(), L'\0');  // UTF-16 takes no more units than UTF-8 bytes
-    wide.resize(static_cast<std::size_t>(MultiByteToWideChar(
-        CP_UTF8, 0, path.data(), static_cast<int>(path.size()), wide.data(),
-        static_cast<int>(wide.size()))));
-    const int fd = _wopen(wide.c_str(),
-                          _O_WRONLY | _O_CREAT | _O_EXCL | _O_TEMPORARY, _S_IREAD | _S_IWRITE);
+    wide.resize(static_cast<std::size_t>(
+        MultiByteToWideChar(CP_UTF8, 0, path.data(), static_cast<int>(path.size()), wide.data(),
+                            static_cast<int>(wide.size()))));
+    const int fd =
+        _wopen(wide.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_TEMPORARY, _S_IREAD | _S_IWRITE);
     if (fd >= 0) {
       _close(fd);
       return true;

@@ -1,8 +1,7 @@
 #include "text/VersionText.h"
 
-std::string VersionText(const std::string& name, const std::string& major,
-                        const std::string& minor, const std::string& suffix1,
-                        const std::string& suffix2) {
+std::string VersionText(const std::string& name, const std::string& major, const std::string& minor,
+                        const std::string& suffix1, const std::string& suffix2) {
   return "\"" + name + ".exe\"  version " + major + "." + minor + suffix1 + suffix2;
 }
 

@@ -10,9 +10,9 @@
 
 namespace {
 
-constexpr int64_t FirstDay = 1;                    // 0001/01/01
-constexpr int64_t LastDay = 3'652'059;             // 9999/12/31
-constexpr int64_t DayNumberOf1970 = 719'163;       // 1970/01/01
+constexpr int64_t FirstDay = 1;               // 0001/01/01
+constexpr int64_t LastDay = 3'652'059;        // 9999/12/31
+constexpr int64_t DayNumberOf1970 = 719'163;  // 1970/01/01
 constexpr int64_t MinMSecs = FirstDay * MSecsPerDay;
 constexpr int64_t MaxMSecs = (LastDay + 1) * MSecsPerDay - 1;
 
@@ -106,7 +106,7 @@ constexpr std::string_view NotTime = "'%s' は時刻ではありません";
 [[noreturn]] void Fail(std::string_view message, const std::string& text) {
   const std::size_t at = message.find("%s");
   throw ConvertError(std::string(message.substr(0, at)) + text +
-                      std::string(message.substr(at + 2)));
+                     std::string(message.substr(at + 2)));
 }
 
 }  // namespace
@@ -138,10 +138,10 @@ int64_t LocalDateTimeToMSecs(const port::LocalDateTime& t) {
   const int year = std::clamp(t.year, 1, 9999);
   const int month = std::clamp(t.month, 1, 12);
   const int day = std::clamp(t.day, 1, DaysInMonth(year, month));
-  const int64_t msOfDay =
-      ((std::clamp(t.hour, 0, 23) * 60 + std::clamp(t.minute, 0, 59)) * 60 +
-       std::clamp(t.second, 0, 59)) * 1000LL +
-      std::clamp(t.millisecond, 0, 999);
+  const int64_t msOfDay = ((std::clamp(t.hour, 0, 23) * 60 + std::clamp(t.minute, 0, 59)) * 60 +
+                           std::clamp(t.second, 0, 59)) *
+                              1000LL +
+                          std::clamp(t.millisecond, 0, 999);
   return DayNumber({.year = year, .month = month, .day = day}) * MSecsPerDay + msOfDay;
 }
 

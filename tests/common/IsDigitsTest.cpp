@@ -1,8 +1,8 @@
-#include "text/IsDigits.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "text/IsDigits.h"
 
 namespace {
 
@@ -26,7 +26,10 @@ TEST(IsDigitsTest, OnlyANonEmptyRunOfAsciiDigits) {
       {"/", false},  // the characters either side of the digits
       {":", false},
       {"１２", false},  // full-width digits
-      {std::string("1\0" "2", 3), false},
+      {std::string("1\0"
+                   "2",
+                   3),
+       false},
   };
   for (const Case& c : cases) EXPECT_EQ(IsDigits(c.text), c.digits) << "'" << c.text << "'";
 }

@@ -1,5 +1,3 @@
-#include "time/MSecs.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +10,7 @@
 #include <vector>
 
 #include "text/Exception.h"
+#include "time/MSecs.h"
 
 namespace port {
 void PrintTo(const CalendarDate& d, std::ostream* os) { *os << DateToText(d); }
@@ -20,9 +19,9 @@ void PrintTo(const TimeOfDay& t, std::ostream* os) { *os << TimeToText(t) << "."
 
 namespace {
 
-constexpr int64_t FirstMSecs = 86'400'000;             // 0001/01/01 00:00:00.000
-constexpr int64_t LastMSecs = 315'537'983'999'999;     // 9999/12/31 23:59:59.999
-constexpr int64_t June4th2006 = 63'285'062'400'000;    // 2006/06/04 00:00:00.000
+constexpr int64_t FirstMSecs = 86'400'000;           // 0001/01/01 00:00:00.000
+constexpr int64_t LastMSecs = 315'537'983'999'999;   // 9999/12/31 23:59:59.999
+constexpr int64_t June4th2006 = 63'285'062'400'000;  // 2006/06/04 00:00:00.000
 
 class FixedClock : public port::Clock {
  public:
@@ -103,7 +102,12 @@ TEST(IsValidDateTest, MonthLengthsAndLeapYears) {
 }
 
 TEST(ClockTest, ASampleIsExactToTheMillisecondAndReadsTheClockOnce) {
-  FixedClock clock({.year = 2006, .month = 6, .day = 4, .hour = 13, .minute = 5, .second = 9,
+  FixedClock clock({.year = 2006,
+                    .month = 6,
+                    .day = 4,
+                    .hour = 13,
+                    .minute = 5,
+                    .second = 9,
                     .millisecond = 789});
   EXPECT_EQ(ClockSample(clock), June4th2006 + ((13 * 60 + 5) * 60 + 9) * 1000 + 789);
   EXPECT_EQ(clock.reads, 1);
@@ -119,13 +123,24 @@ TEST(ClockTest, AFaultyReadingStaysInsideTheValidRange) {
     int64_t value;
   };
   const Case cases[] = {
-      {.reading = {.year = 0, .month = 0, .day = 0, .hour = -1, .minute = -1, .second = -1,
+      {.reading = {.year = 0,
+                   .month = 0,
+                   .day = 0,
+                   .hour = -1,
+                   .minute = -1,
+                   .second = -1,
                    .millisecond = -1},
        .value = FirstMSecs},
-      {.reading = {.year = std::numeric_limits<int>::max(), .month = 99, .day = 99, .hour = 99,
-                   .minute = 99, .second = 60, .millisecond = 5000},
+      {.reading = {.year = std::numeric_limits<int>::max(),
+                   .month = 99,
+                   .day = 99,
+                   .hour = 99,
+                   .minute = 99,
+                   .second = 60,
+                   .millisecond = 5000},
        .value = LastMSecs},
-      {.reading = {.year = 2006, .month = 2, .day = 31}, .value = DayNumber({2006, 2, 28}) * MSecsPerDay},
+      {.reading = {.year = 2006, .month = 2, .day = 31},
+       .value = DayNumber({2006, 2, 28}) * MSecsPerDay},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(LocalDateTimeToMSecs(c.reading), c.value) << c.reading.year;
@@ -160,10 +175,10 @@ TEST(MSecsToDateTimeTextTest, WritesTheSecondThatHasBegun) {
 }
 
 TEST(MSecsToDateTimeTextTest, EveryValueReadsBackToItsSecond) {
-  std::vector<int64_t> values = {FirstMSecs,         FirstMSecs + 1,      FirstMSecs + 999,
-                                 FirstMSecs + 1000,  LastMSecs,           LastMSecs - 999,
-                                 LastMSecs - 1000,   June4th2006 - 1,     June4th2006,
-                                 June4th2006 + 999,  63'285'066'000'999};
+  std::vector<int64_t> values = {FirstMSecs,        FirstMSecs + 1,    FirstMSecs + 999,
+                                 FirstMSecs + 1000, LastMSecs,         LastMSecs - 999,
+                                 LastMSecs - 1000,  June4th2006 - 1,   June4th2006,
+                                 June4th2006 + 999, 63'285'066'000'999};
   std::mt19937_64 random(20060604);
   std::uniform_int_distribution<int64_t> anywhere(FirstMSecs, LastMSecs);
   std::uniform_int_distribution<int64_t> nearMidnight(-1500, 1500);
@@ -272,7 +287,8 @@ TEST(DateAndTimeTextTest, ReadBackWhatTheyWrite) {
     EXPECT_EQ(TextToDate(DateToText(date)), date) << Show(date);
   }
   for (const port::TimeOfDay time :
-       {port::TimeOfDay{}, {.hour = 1, .minute = 2, .second = 3, .millisecond = 456},
+       {port::TimeOfDay{},
+        {.hour = 1, .minute = 2, .second = 3, .millisecond = 456},
         {.hour = 23, .minute = 59, .second = 59, .millisecond = 999}}) {
     EXPECT_EQ(TextToTime(TimeToText(time)),
               (port::TimeOfDay{.hour = time.hour, .minute = time.minute, .second = time.second}))
@@ -297,8 +313,7 @@ TEST(TextToDateTest, TheDateMustCoverTheText) {
   for (const Case& c : cases) {
     const auto outcome = Outcome(TextToDate, c.text);
     EXPECT_EQ(outcome.value, c.date) << "'" << c.text << "'";
-    EXPECT_EQ(outcome.error,
-              c.date ? "" : "'" + std::string(c.text) + "' は日付ではありません");
+    EXPECT_EQ(outcome.error, c.date ? "" : "'" + std::string(c.text) + "' は日付ではありません");
   }
 }
 
@@ -320,8 +335,7 @@ TEST(TextToTimeTest, TheTimeMustCoverTheText) {
   for (const Case& c : cases) {
     const auto outcome = Outcome(TextToTime, c.text);
     EXPECT_EQ(outcome.value, c.time) << "'" << c.text << "'";
-    EXPECT_EQ(outcome.error,
-              c.time ? "" : "'" + std::string(c.text) + "' は時刻ではありません");
+    EXPECT_EQ(outcome.error, c.time ? "" : "'" + std::string(c.text) + "' は時刻ではありません");
   }
 }
 

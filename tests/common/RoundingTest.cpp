@@ -1,9 +1,9 @@
-#include "time/Rounding.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <limits>
+
+#include "time/Rounding.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "text/Utf8.h"
-
 #include <gtest/gtest.h>
 
 #include <cstddef>
 #include <string>
+
+#include "text/Utf8.h"
 
 namespace {
 
@@ -20,9 +20,17 @@ const Case cases[] = {
     {.name = "japanese", .text = "時刻ではありません", .length = 9, .last = U'ん'},
     {.name = "four bytes", .text = "a\U0001F600", .length = 2, .last = U'\U0001F600'},
     {.name = "two bytes", .text = "\u00e9t\u00e9", .length = 3, .last = U'\u00e9'},
-    {.name = "lone continuation", .text = "a\x80" "b", .length = 3, .last = U'b'},
+    {.name = "lone continuation",
+     .text = "a\x80"
+             "b",
+     .length = 3,
+     .last = U'b'},
     {.name = "cut at the end", .text = "a\xe6\x99", .length = 3, .last = 0xFFFD},
-    {.name = "cut in the middle", .text = "\xe6\x99" "a", .length = 3, .last = U'a'},
+    {.name = "cut in the middle",
+     .text = "\xe6\x99"
+             "a",
+     .length = 3,
+     .last = U'a'},
     {.name = "overlong", .text = "\xc0\xaf", .length = 2, .last = 0xFFFD},
     {.name = "surrogate", .text = "\xed\xa0\x80", .length = 3, .last = 0xFFFD},
     {.name = "beyond U+10FFFF", .text = "\xf4\x90\x80\x80", .length = 4, .last = 0xFFFD},

@@ -1,6 +1,6 @@
-#include "text/VersionText.h"
-
 #include <gtest/gtest.h>
+
+#include "text/VersionText.h"
 
 namespace {
 

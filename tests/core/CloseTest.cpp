@@ -1,8 +1,8 @@
 // Every way the line window closes.
 #include <filesystem>
 
-#include "line/LineTimer.h"
 #include "ProgramFixture.h"
+#include "line/LineTimer.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 // is placed, never closed or shown afresh.
 #include <filesystem>
 
-#include "line/LineTimer.h"
 #include "ProgramFixture.h"
+#include "line/LineTimer.h"
 
 namespace {
 
@@ -30,8 +30,10 @@ TEST_F(ProgramTest, EndRequestUnderAnyBoxSavesWhatCameBeforeAndEndsQuietly) {
     const char* name;
     char key;
   };
-  const Case cases[] = {{"version message", 'V'}, {"period prompt", 'T'},
-                        {"thickness prompt", 'W'}, {"start dialog", 'S'}};
+  const Case cases[] = {{"version message", 'V'},
+                        {"period prompt", 'T'},
+                        {"thickness prompt", 'W'},
+                        {"start dialog", 'S'}};
   for (const Case& c : cases) {
     std::filesystem::remove(IniPath());
     ScriptedDesktop d;
@@ -62,7 +64,9 @@ TEST_F(ProgramTest, EndRequestUnderAnyBoxSavesWhatCameBeforeAndEndsQuietly) {
 }
 
 TEST_F(ProgramTest, PeriodEndPlacesAnEmptyLineAndLeavesTheWindowAlone) {
-  WriteSettings({{"Start", "2026/12/15 10:00:00"}, {"Timer", "1800"}, {"EndlessTrue", "1"},
+  WriteSettings({{"Start", "2026/12/15 10:00:00"},
+                 {"Timer", "1800"},
+                 {"EndlessTrue", "1"},
                  {"IconTrue", "0"}});
   Run([&](ScriptedDesktop& d) {
     d.SetNow(At("2026/12/15 10:30:00"));

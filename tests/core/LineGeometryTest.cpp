@@ -15,9 +15,9 @@ TEST(LineLengthTest, FractionOfThePeriodLeftTimesTheExtent) {
   const Case cases[] = {
       {0, 3'600'000, 1920, 1920},
       {1'800'000, 3'600'000, 1920, 960},
-      {3'599'062, 3'600'000, 1920, 1},  // 0.5003 of a pixel left
-      {3'599'063, 3'600'000, 1920, 0},  // over 937 ms before the full period
-      {1'800'000, 3'600'000, 1025, 512},  // 512.5: ties go to the even neighbour
+      {3'599'062, 3'600'000, 1920, 1},      // 0.5003 of a pixel left
+      {3'599'063, 3'600'000, 1920, 0},      // over 937 ms before the full period
+      {1'800'000, 3'600'000, 1025, 512},    // 512.5: ties go to the even neighbour
       {-3'600'000, 3'600'000, 1920, 3840},  // start one period ahead
       {3.5L * 3'600'000, 3'600'000, 1920, -4800},
   };
@@ -34,11 +34,9 @@ TEST(LinePlacementTest, OneEndStaysAtTheWorkAreasEdge) {
     port::Bounds bounds;
   };
   const Case cases[] = {
-      {1, 1, {60, 300, 500, 3}},
-      {1, 0, {1420, 300, 500, 3}},
-      {0, 1, {400, 20, 5, 500}},
-      {0, 0, {400, 540, 5, 500}},
-      {1, 5, {1420, 300, 500, 3}},  // any flag other than 1 counts as off
+      {1, 1, {60, 300, 500, 3}},  {1, 0, {1420, 300, 500, 3}}, {0, 1, {400, 20, 5, 500}},
+      {0, 0, {400, 540, 5, 500}}, {1, 5, {1420, 300, 500, 3}},  // any flag other than 1 counts as
+                                                                // off
   };
   for (const Case& c : cases) {
     const LineSettings line{c.horizontal, c.vector, 300, 3, 400, 5};

@@ -36,12 +36,18 @@ TEST_F(ProgramTest, MenuHoldsTheEighteenCommandsInNineGroups) {
 TEST_F(ProgramTest, FixedCaptionsOfTheCommands) {
   Run([&](ScriptedDesktop& d) {
     const std::pair<char, const char*> fixed[] = {
-        {'A', "タイマー設定／再スタート(&A)"}, {'R', "再スタート(&R)"},
-        {'6', "60分エンドレスタイマー(&6)"},   {'E', "エンドレス(&E)"},
-        {'M', "終了時メッセージ(&M)"},         {'I', "アイコン表示(&I)"},
-        {'O', "カラー設定(&O)"},               {'W', "ラインの太さ(&W)"},
-        {'C', "終了後もタイマーを続ける(&C)"}, {'H', "ヘルプ(&H)"},
-        {'V', "バージョン(&V)"},               {'P', "タイマー終了(&P)"},
+        {'A', "タイマー設定／再スタート(&A)"},
+        {'R', "再スタート(&R)"},
+        {'6', "60分エンドレスタイマー(&6)"},
+        {'E', "エンドレス(&E)"},
+        {'M', "終了時メッセージ(&M)"},
+        {'I', "アイコン表示(&I)"},
+        {'O', "カラー設定(&O)"},
+        {'W', "ラインの太さ(&W)"},
+        {'C', "終了後もタイマーを続ける(&C)"},
+        {'H', "ヘルプ(&H)"},
+        {'V', "バージョン(&V)"},
+        {'P', "タイマー終了(&P)"},
         {'X', "終了(&X)"},
     };
     for (const auto& [key, caption] : fixed) EXPECT_EQ(d.ActionByKey(key).caption, caption);

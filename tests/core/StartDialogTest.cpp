@@ -1,6 +1,6 @@
 // The start date and time dialog.
-#include "line/StartDialog.h"
 #include "ProgramFixture.h"
+#include "line/StartDialog.h"
 
 namespace {
 

@@ -20,8 +20,7 @@ TEST_F(ProgramTest, FirstLaunchShowsWhatIsLeftOfTheCurrentClockHour) {
     EXPECT_EQ(d.Line().Color(), 0x0000FFu);
     EXPECT_EQ(d.Line().TaskbarButton(), true);
     EXPECT_EQ(d.ActionByKey('S').caption, "2026/12/15 10:00:00 スタート日時(&S)");
-    EXPECT_EQ(d.ActionByKey('U').caption,
-              "2026/12/15 10:15:00（起動日時）をスタート日時に(&U)");
+    EXPECT_EQ(d.ActionByKey('U').caption, "2026/12/15 10:15:00（起動日時）をスタート日時に(&U)");
     EXPECT_EQ(d.ActionByKey('T').caption, "タイマー設定 1時間(&T)");
     EXPECT_EQ(d.ActionByKey('Z').caption, "横から縦ラインに変更する(&Z)");
     EXPECT_EQ(d.ActionByKey('D').caption, "左から短くに変更する(&D)");
@@ -70,22 +69,22 @@ TEST_P(LaunchRuleTest, StoredStartIsKeptCaughtUpOrReplaced) {
 
 INSTANTIATE_TEST_SUITE_P(
     Launches, LaunchRuleTest,
-    ::testing::Values(
-        LaunchCase{"StillRunning", 1, 1, At("2026/12/15 10:59:00"), "2026/12/15 10:00:00", 32},
-        LaunchCase{"OverExactlyEndless", 1, 1, At("2026/12/15 11:00:00"), "2026/12/15 11:00:00",
-                   1920},
-        LaunchCase{"OverExactlyNotEndless", 1, 0, At("2026/12/15 11:00:00"),
-                   "2026/12/15 11:00:00", 1920},
-        LaunchCase{"OverNotEndlessTakesTheLaunch", 1, 0, At("2026/12/15 11:20:07", 500),
-                   "2026/12/15 11:20:07", 1920},
-        LaunchCase{"LastMillisecondKeepsTheStart", 1, 1, At("2026/12/15 10:59:59", 999),
-                   "2026/12/15 10:00:00", 0},
-        LaunchCase{"TwoAndAHalfPeriodsLate", 1, 1, At("2026/12/15 12:30:00"),
-                   "2026/12/15 12:00:00", 960},
-        LaunchCase{"NoContinuationAlwaysRestarts", 0, 1, At("2026/12/15 10:20:00"),
-                   "2026/12/15 10:20:00", 1920},
-        LaunchCase{"StartAheadIsKept", 1, 0, At("2026/12/15 09:00:00"), "2026/12/15 10:00:00",
-                   3840}),
+    ::testing::Values(LaunchCase{"StillRunning", 1, 1, At("2026/12/15 10:59:00"),
+                                 "2026/12/15 10:00:00", 32},
+                      LaunchCase{"OverExactlyEndless", 1, 1, At("2026/12/15 11:00:00"),
+                                 "2026/12/15 11:00:00", 1920},
+                      LaunchCase{"OverExactlyNotEndless", 1, 0, At("2026/12/15 11:00:00"),
+                                 "2026/12/15 11:00:00", 1920},
+                      LaunchCase{"OverNotEndlessTakesTheLaunch", 1, 0,
+                                 At("2026/12/15 11:20:07", 500), "2026/12/15 11:20:07", 1920},
+                      LaunchCase{"LastMillisecondKeepsTheStart", 1, 1,
+                                 At("2026/12/15 10:59:59", 999), "2026/12/15 10:00:00", 0},
+                      LaunchCase{"TwoAndAHalfPeriodsLate", 1, 1, At("2026/12/15 12:30:00"),
+                                 "2026/12/15 12:00:00", 960},
+                      LaunchCase{"NoContinuationAlwaysRestarts", 0, 1, At("2026/12/15 10:20:00"),
+                                 "2026/12/15 10:20:00", 1920},
+                      LaunchCase{"StartAheadIsKept", 1, 0, At("2026/12/15 09:00:00"),
+                                 "2026/12/15 10:00:00", 3840}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ProgramTest, PeriodOverAtTheFirstTickEndsTheProgramAtOnce) {
@@ -108,8 +107,8 @@ TEST_F(ProgramTest, PeriodOverAtTheFirstTickEndsTheProgramAtOnce) {
     d.arguments = c.arguments;
     WriteFileBytes(caseDir.File("Morvane.ini"),
                    std::string("[Morvane]\r\nStart=2026/12/15 10:00:00\r\nEndlessTrue=0\r\n") +
-                       "DialogMessageTrue=" + (c.message ? "1" : "0") + "\r\nDialogMessage=" +
-                       (c.message ? c.message : "") + "\r\n");
+                       "DialogMessageTrue=" + (c.message ? "1" : "0") +
+                       "\r\nDialogMessage=" + (c.message ? c.message : "") + "\r\n");
     bool scriptRan = false;
     d.script = [&](ScriptedDesktop&) { scriptRan = true; };
     RunProgram(d);
@@ -153,16 +152,9 @@ struct ArgumentCase {
 
 TEST_F(ProgramTest, FirstArgumentIsThePeriodWhenItIsAWholeNumber) {
   const ArgumentCase cases[] = {
-      {{"90"}, 90},
-      {{"90", "abc"}, 90},
-      {{"+16"}, 16},
-      {{"-5"}, -5},
-      {{"abc"}, 3600},
-      {{"1.5"}, 3600},
-      {{"12x"}, 3600},
-      {{"2147483648"}, 3600},
-      {{""}, 3600},
-      {{"abc", "90"}, 3600},
+      {{"90"}, 90},    {{"90", "abc"}, 90},   {{"+16"}, 16},   {{"-5"}, -5},
+      {{"abc"}, 3600}, {{"1.5"}, 3600},       {{"12x"}, 3600}, {{"2147483648"}, 3600},
+      {{""}, 3600},    {{"abc", "90"}, 3600},
   };
   for (const ArgumentCase& c : cases) {
     TempDir caseDir;

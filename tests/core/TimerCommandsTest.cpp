@@ -14,8 +14,8 @@ class TimerCommandsTest : public ProgramTest {
 };
 
 TEST_F(TimerCommandsTest, PeriodPromptRefusesAnswersUntilOneIsUsable) {
-  desktop.inputAnswers = {"abc", "+5", "-5", " 7", "7.0", "1,000", "７", "", "0", "000",
-                          "2000000001", "01800"};
+  desktop.inputAnswers = {"abc", "+5", "-5", " 7",  "7.0",        "1,000",
+                          "７",  "",   "0",  "000", "2000000001", "01800"};
   Run([&](ScriptedDesktop& d) {
     settings().endlessCount = 9;
     d.PressShortcut('T');

@@ -13,7 +13,6 @@
 #include <QMenu>
 #include <QTimer>
 #include <QWidget>
-
 #include <cmath>
 
 int main(int argc, char* argv[]) {

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "text/Cp932.h"
 #include "settings/IniEncoding.h"
+#include "text/Cp932.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);

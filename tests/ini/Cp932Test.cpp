@@ -1,8 +1,8 @@
-#include "text/Cp932.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "text/Cp932.h"
 
 namespace {
 

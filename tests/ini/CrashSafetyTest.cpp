@@ -106,8 +106,8 @@ TEST(CrashSafetyTest, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewFileWhole) {
       ::kill(child, SIGKILL);
       int status = 0;
       ::waitpid(child, &status, 0);
-      ASSERT_TRUE(WIFSIGNALED(status)) << user->name << ": the saving child failed, status "
-                                       << status;
+      ASSERT_TRUE(WIFSIGNALED(status))
+          << user->name << ": the saving child failed, status " << status;
       const std::string content = ReadFileBytes(ini);
       ASSERT_TRUE(content == kFileA || content == kFileB)
           << user->name << ", kill " << kill << ": a file of " << content.size() << " bytes";
@@ -125,8 +125,7 @@ TEST(CrashSafetyTest, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewFileWhole) {
       ASSERT_EQ(Temporaries(folder), 0) << user->name << ", kill " << kill;
     }
     std::cout << user->name << ": " << kKills << " kills, " << killedWithTemporary
-              << " of them inside a save's temporary file (a save takes " << saveTime
-              << " us)\n";
+              << " of them inside a save's temporary file (a save takes " << saveTime << " us)\n";
     // Kills that never hit a save's writing would prove nothing.
     EXPECT_GT(killedWithTemporary, 0) << user->name;
   }

@@ -1,5 +1,3 @@
-#include "settings/IniFile.h"
-
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
@@ -10,6 +8,7 @@
 #include <string>
 
 #include "TempDir.h"
+#include "settings/IniFile.h"
 #include "settings/SettingsFileError.h"
 
 namespace fs = std::filesystem;
@@ -56,8 +55,8 @@ TEST_F(IniFileTest, ReadsByTheFormatRules) {
       {"lone CR line ends", "[S]\rA=1\rB=2\r", "S", "A", "1"},
       {"lone CR after the last value", "[S]\r\nA=0\r", "S", "A", "0"},
       {"mixed line ends", "[S]\nX=1\r\r\nY=2\rA=3\r\n", "S", "A", "3"},
-      {"other blanks around names and value", "\v[\fS\x1A]\f\r\n\vA\x1A=\f 1\v\x1A\r\n", "S",
-       "A", "1"},
+      {"other blanks around names and value", "\v[\fS\x1A]\f\r\n\vA\x1A=\f 1\v\x1A\r\n", "S", "A",
+       "1"},
       {"a blank inside stays", "[S]\nA=1\v2\n", "S", "A", "1\v2"},
       {"names ignore ASCII case", "[morVANE]\nstart=x\n", "Morvane", "Start", "x"},
       {"blanks around = and value", "[S]\n\t A \t=  two words \t\r\n", "S", "A", "two words"},
@@ -100,10 +99,16 @@ TEST_F(IniFileTest, ValueThatReadingWouldChangeIsWrittenInQuotes) {
     std::string value, line;
   };
   const Case cases[] = {
-      {"  bye  ", "A=\"  bye  \""},  {"\tx", "A=\"\tx\""},   {" ", "A=\" \""},
-      {"\"quoted\"", "A=\"\"quoted\"\""}, {"\"\"", "A=\"\"\"\""},
-      {"\"", "A=\""},                {"\" half", "A=\" half"}, {"end\"", "A=end\""},
-      {"a \"b\" c", "A=a \"b\" c"},    {"", "A="},
+      {"  bye  ", "A=\"  bye  \""},
+      {"\tx", "A=\"\tx\""},
+      {" ", "A=\" \""},
+      {"\"quoted\"", "A=\"\"quoted\"\""},
+      {"\"\"", "A=\"\"\"\""},
+      {"\"", "A=\""},
+      {"\" half", "A=\" half"},
+      {"end\"", "A=end\""},
+      {"a \"b\" c", "A=a \"b\" c"},
+      {"", "A="},
   };
   for (const Case& c : cases) {
     WriteFileBytes(path_, "[S]\r\n");
@@ -209,8 +214,8 @@ TEST_F(IniFileTest, ANewFileHoldsTheSectionAndTheKeysWithCrlf) {
 }
 
 TEST_F(IniFileTest, EveryValueReadsBackAsWritten) {
-  const std::string values[] = {"  bye  ", "\tx", "\vx\f", "x\x1A", "\"quoted\"", "\"",
-                                "\"\"", "a \"b\" c", " ", "", "\" half", "end\""};
+  const std::string values[] = {"  bye  ", "\tx",       "\vx\f", "x\x1A", "\"quoted\"", "\"",
+                                "\"\"",    "a \"b\" c", " ",     "",      "\" half",    "end\""};
   for (const std::string& value : values) {
     Write(path_, "S", "A", value);
     EXPECT_EQ(IniFile(path_).ReadString("S", "A", "(default)"), value) << "[" << value << "]";

@@ -1,5 +1,3 @@
-#include "settings/IniFile.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -9,6 +7,7 @@
 #include <string>
 
 #include "TempDir.h"
+#include "settings/IniFile.h"
 
 namespace {
 
@@ -81,8 +80,7 @@ TEST_F(IniFileUpdateTest, UpdatesWriteOnlyWhatDiffers) {
        "[S]\nK=0\n"},
       {"flag unreadable", "[S]\nK=yes\n", [](IniFile& i) { i.UpdateBoolean("S", "K", 0); },
        "[S]\nK=0\n"},
-      {"flag off missing", "", [](IniFile& i) { i.UpdateBoolean("S", "K", 0); },
-       "[S]\r\nK=0\r\n"},
+      {"flag off missing", "", [](IniFile& i) { i.UpdateBoolean("S", "K", 0); }, "[S]\r\nK=0\r\n"},
       {"flag on missing", "", [](IniFile& i) { i.UpdateBoolean("S", "K", 1); }, "[S]\r\nK=1\r\n"},
       {"text held", "[S]\nK=abc\n", [](IniFile& i) { i.UpdateString("S", "K", "abc"); },
        "[S]\nK=abc\n"},
@@ -90,8 +88,7 @@ TEST_F(IniFileUpdateTest, UpdatesWriteOnlyWhatDiffers) {
        "[S]\nK=ABC\n"},
       {"empty text held", "[S]\nK=\n", [](IniFile& i) { i.UpdateString("S", "K", ""); },
        "[S]\nK=\n"},
-      {"empty text missing", "", [](IniFile& i) { i.UpdateString("S", "K", ""); },
-       "[S]\r\nK=\r\n"},
+      {"empty text missing", "", [](IniFile& i) { i.UpdateString("S", "K", ""); }, "[S]\r\nK=\r\n"},
       {"text ending in 1 missing", "", [](IniFile& i) { i.UpdateString("S", "K", "a1"); },
        "[S]\r\nK=a1\r\n"},
   };

@@ -1,5 +1,3 @@
-#include "text/IntConv.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -7,6 +5,7 @@
 #include <string>
 
 #include "text/Exception.h"
+#include "text/IntConv.h"
 
 namespace {
 

@@ -1,5 +1,3 @@
-#include "settings/SettingsFile.h"
-
 #include <gtest/gtest.h>
 #include <iconv.h>
 #include <sys/resource.h>
@@ -11,8 +9,9 @@
 #include <string>
 
 #include "TempDir.h"
-#include "text/Utf8Path.h"
+#include "settings/SettingsFile.h"
 #include "settings/SettingsFileError.h"
+#include "text/Utf8Path.h"
 
 namespace fs = std::filesystem;
 
@@ -142,8 +141,8 @@ TEST_F(SettingsFileTest, ReadsEachValueAsTheFileHoldsItOrTheDefault) {
       {"Timer=+16", timer, "16"},
       {"Timer=0", timer, "0"},
       {"EndlessTrue=5", [](const Settings& p) { return std::to_string(p.endless); }, "1"},
-      {"DialogMessageTrue=yes",
-       [](const Settings& p) { return std::to_string(p.endMessageOn); }, "0"},
+      {"DialogMessageTrue=yes", [](const Settings& p) { return std::to_string(p.endMessageOn); },
+       "0"},
       {"ContinueTrue=0", [](const Settings& p) { return std::to_string(p.continueAfterEnd); }, "0"},
       {"Color=-1", [](const Settings& p) { return std::to_string(p.color); }, "-1"},
       {"Start=", [](const Settings& p) { return p.start; }, ""},

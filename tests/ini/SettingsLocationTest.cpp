@@ -1,5 +1,3 @@
-#include "settings/SettingsLocation.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -8,8 +6,9 @@
 
 #include "TempDir.h"
 #include "Unprivileged.h"
-#include "text/Utf8Path.h"
 #include "settings/SettingsFile.h"
+#include "settings/SettingsLocation.h"
+#include "text/Utf8Path.h"
 
 namespace fs = std::filesystem;
 

@@ -23,14 +23,13 @@ struct Shrinking {
 LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_TIMER) {
     Shrinking& shrinking = *reinterpret_cast<Shrinking*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    const double elapsed = std::fmod(static_cast<double>(GetTickCount64() - shrinking.start),
-                                     shrinking.period);
-    const int length = static_cast<int>(std::lround(shrinking.extent *
-                                                    (1 - elapsed / shrinking.period)));
+    const double elapsed =
+        std::fmod(static_cast<double>(GetTickCount64() - shrinking.start), shrinking.period);
+    const int length =
+        static_cast<int>(std::lround(shrinking.extent * (1 - elapsed / shrinking.period)));
     if (length != shrinking.length && length > 0) {
       shrinking.length = length;
-      SetWindowPos(hwnd, nullptr, 0, 100, length, shrinking.height,
-                   SWP_NOZORDER | SWP_NOACTIVATE);
+      SetWindowPos(hwnd, nullptr, 0, 100, length, shrinking.height, SWP_NOZORDER | SWP_NOACTIVATE);
     }
     return 0;
   }
@@ -60,8 +59,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   windowClass.hbrBackground = CreateSolidBrush(RGB(255, 0, 0));
   windowClass.lpszClassName = L"BareWindow";
   if (RegisterClassW(&windowClass) == 0) return 1;
-  HWND hwnd = CreateWindowExW(WS_EX_TOPMOST, L"BareWindow", L"BareWindow", WS_POPUP, 0, 100,
-                              width, height, nullptr, nullptr, instance, nullptr);
+  HWND hwnd = CreateWindowExW(WS_EX_TOPMOST, L"BareWindow", L"BareWindow", WS_POPUP, 0, 100, width,
+                              height, nullptr, nullptr, instance, nullptr);
   if (hwnd == nullptr) return 1;
   ShowWindow(hwnd, SW_SHOW);
   Shrinking shrinking{width, height, static_cast<double>(period), GetTickCount64(), width};

@@ -68,8 +68,8 @@ BOOL CALLBACK PrintDialog(HWND window, LPARAM) {
   for (std::size_t i = 0; i < texts.size(); ++i) line += (i ? ", " : "") + Json(texts[i]);
   line += "]}\n";
   DWORD written = 0;
-  WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), line.data(), static_cast<DWORD>(line.size()),
-            &written, nullptr);
+  WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), line.data(), static_cast<DWORD>(line.size()), &written,
+            nullptr);
   return TRUE;
 }
 
