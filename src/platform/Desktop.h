@@ -71,7 +71,9 @@ class TimerEvents {
 class LineWindowEvents {
  public:
   virtual ~LineWindowEvents() = default;
-  // The window became the program's focused window (first show, a click).
+  // The window became the program's focused window: at its first showing,
+  // and again whenever the focus comes back (a click, a closed prompt). The
+  // core tells the first from the others; the adapter raises each.
   virtual void Activated() = 0;
   // A mouse button went down inside the window. For the right button the
   // adapter opens the pop-up menu after this returns.
@@ -81,9 +83,9 @@ class LineWindowEvents {
   virtual void ActionTriggered(int actionIndex) = 0;
   // The window is about to close, whoever asked for it: the program, the
   // window manager, or the system asking the program to end (on Linux also
-  // SIGTERM, SIGINT and SIGHUP). Raised once; closing is never refused;
-  // after this returns the adapter closes the window and ends the message
-  // loop.
+  // SIGTERM, SIGINT and SIGHUP). Closing is never refused, and the core
+  // closes once however often this comes; after this returns the adapter
+  // closes the window and ends the message loop.
   virtual void CloseQuery() = 0;
   // The desktop session is ending (log-off, shutdown) and may still be
   // cancelled; the window stays open until a real close follows.
