@@ -6,7 +6,7 @@
 
 #include "app/ErrorHandler.h"
 #include "line/LineTimer.h"
-#include "platform/Desktop.h"
+#include "desktop/Desktop.h"
 #include "settings/SettingsFile.h"
 
 class Program {

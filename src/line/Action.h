@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/Desktop.h"
+#include "desktop/Desktop.h"
 
 class Action {
  public:

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Desktop.h"
+#include "desktop/Desktop.h"
 
 enum class Command {
   EditStart,

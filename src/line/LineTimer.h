@@ -17,7 +17,7 @@
 #include "line/StartDialog.h"
 #include "line/Timer.h"
 #include "line/WorkArea.h"
-#include "platform/Desktop.h"
+#include "desktop/Desktop.h"
 #include "settings/Settings.h"
 #include "settings/SettingsFile.h"
 #include "time/Rounding.h"

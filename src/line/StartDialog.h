@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "app/ErrorHandler.h"
-#include "platform/Desktop.h"
+#include "desktop/Desktop.h"
 
 class LineTimer;
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/Desktop.h"
+#include "desktop/Desktop.h"
 
 class Timer {
  public:

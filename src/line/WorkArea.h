@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/Desktop.h"
+#include "desktop/Desktop.h"
 
 class WorkArea {
  public:

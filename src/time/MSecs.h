@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/Desktop.h"
+#include "desktop/Desktop.h"
 
 inline constexpr int64_t MSecsPerDay = 86'400'000;
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/Desktop.h"
+#include "desktop/Desktop.h"
 
 struct FakeLineEvents : port::LineWindowEvents {
   int activations = 0;

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Desktop.h"
+#include "desktop/Desktop.h"
 
 class ScriptedDesktop;
 

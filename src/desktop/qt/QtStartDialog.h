@@ -7,7 +7,7 @@
 #include <QPoint>
 #include <optional>
 
-#include "platform/Desktop.h"
+#include "desktop/Desktop.h"
 
 class QDateEdit;
 class QTimeEdit;

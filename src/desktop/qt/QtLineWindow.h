@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/Desktop.h"
+#include "desktop/Desktop.h"
 
 class QAction;
 class QEventLoop;

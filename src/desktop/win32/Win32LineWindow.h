@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "Handles.h"
-#include "platform/Desktop.h"
+#include "desktop/Desktop.h"
 
 class Win32LineWindow final : public port::LineWindow {
  public:

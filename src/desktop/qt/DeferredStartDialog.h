@@ -7,7 +7,7 @@
 #include <QWidget>
 #include <memory>
 
-#include "platform/Desktop.h"
+#include "desktop/Desktop.h"
 
 namespace qtport {
 

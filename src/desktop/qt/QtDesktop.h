@@ -1,21 +1,22 @@
-// The desktop port on Windows: the system's clock, work area, shell and
-// common dialogs, and the program's own windows.
+// The desktop port on Qt 6 Widgets. Needs a QApplication for its lifetime.
 #pragma once
 
-#include <array>
+#include <QPointer>
+#include <QWidget>
 #include <cstdint>
-#include <optional>
+#include <memory>
 
-#include "Win32.h"
-#include "platform/Desktop.h"
+#include "desktop/Desktop.h"
 
-class Win32LineWindow;
+namespace qtport {
 
-class Win32Desktop final : public port::Desktop {
+class EndSignals;
+
+class QtDesktop final : public port::Desktop {
  public:
-  Win32Desktop() = default;
-  Win32Desktop(const Win32Desktop&) = delete;
-  Win32Desktop& operator=(const Win32Desktop&) = delete;
+  // arguments: the command line after the program name, as the user typed it.
+  explicit QtDesktop(std::vector<std::string> arguments = {});
+  ~QtDesktop() override;
 
   [[nodiscard]] port::LocalDateTime Now() override;
 
@@ -41,15 +42,13 @@ class Win32Desktop final : public port::Desktop {
   void RunMessageLoop() override;
 
  private:
-  // The line window owns every box the program opens, so they stay with it
-  // on top; none once it has closed.
-  [[nodiscard]] HWND BoxOwner() const;
-
-  Win32LineWindow* line_ = nullptr;
-  std::optional<port::Rect> workArea_;
-  // The second of UTC for which localOffset_ was looked up.
+  std::vector<std::string> arguments_;
+  bool lineClosed_ = false;
+  QPointer<QWidget> line_;  // owns the boxes
+  // The second of UTC for which offsetMSecs_, local time's lead, was looked up.
   int64_t offsetSecond_ = -1;
-  int64_t localOffset_ = 0;
-  bool comInitialized_ = false;
-  std::array<COLORREF, 16> customColors_{};
+  int64_t offsetMSecs_ = 0;
+  std::unique_ptr<EndSignals> endSignals_;
 };
+
+}  // namespace qtport

@@ -4,7 +4,7 @@
 
 #include <QTimer>
 
-#include "platform/Desktop.h"
+#include "desktop/Desktop.h"
 
 namespace qtport {
 
