@@ -5,8 +5,8 @@
 #include <string>
 
 #include "app/ErrorHandler.h"
-#include "line/LineTimer.h"
 #include "desktop/Desktop.h"
+#include "line/LineTimer.h"
 #include "settings/SettingsFile.h"
 
 class Program {

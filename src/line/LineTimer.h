@@ -12,12 +12,12 @@
 #include <string>
 
 #include "app/ErrorHandler.h"
+#include "desktop/Desktop.h"
 #include "line/Action.h"
 #include "line/CommandTable.h"
 #include "line/StartDialog.h"
 #include "line/Timer.h"
 #include "line/WorkArea.h"
-#include "desktop/Desktop.h"
 #include "settings/Settings.h"
 #include "settings/SettingsFile.h"
 #include "time/Rounding.h"

@@ -1,5 +1,3 @@
-#include "QtDesktop.h"
-
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -16,6 +14,7 @@
 
 #include "FakeLineEvents.h"
 #include "ModalDriver.h"
+#include "QtDesktop.h"
 #include "TempDir.h"
 
 namespace {

@@ -1,5 +1,3 @@
-#include "QtLineWindow.h"
-
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -13,6 +11,7 @@
 
 #include "FakeLineEvents.h"
 #include "ModalDriver.h"
+#include "QtLineWindow.h"
 
 namespace {
 
@@ -240,8 +239,8 @@ TEST_F(QtLineWindowTest, SessionEndIsReportedAndTheLineStays) {
   // stand-in that nothing reads.
   alignas(QSessionManager) unsigned char standIn[sizeof(QSessionManager)] = {};
   const QMetaMethod request = QMetaMethod::fromSignal(&QGuiApplication::commitDataRequest);
-  ASSERT_TRUE(request.invoke(qApp, Qt::DirectConnection,
-                             QGenericArgument("QSessionManager&", standIn)));
+  ASSERT_TRUE(
+      request.invoke(qApp, Qt::DirectConnection, QGenericArgument("QSessionManager&", standIn)));
   EXPECT_EQ(events.sessionEnds, 1);
   EXPECT_EQ(events.closeQueries, 0) << "the end may still be cancelled";
   EXPECT_TRUE(window.isVisible());

@@ -1,5 +1,3 @@
-#include "QtStartDialog.h"
-
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -11,8 +9,9 @@
 #include <functional>
 
 #include "DeferredStartDialog.h"
-#include "line/StartDialog.h"
 #include "ModalDriver.h"
+#include "QtStartDialog.h"
+#include "line/StartDialog.h"
 
 namespace {
 
@@ -27,7 +26,9 @@ struct FakeStartEvents : port::StartDialogEvents {
 
 class QtStartDialogTest : public ::testing::Test {
  protected:
-  QtStartDialogTest() { events.end = [this] { dialog.EndModal(); }; }
+  QtStartDialogTest() {
+    events.end = [this] { dialog.EndModal(); };
+  }
 
   [[nodiscard]] QPushButton* Button(const std::string& caption) {
     for (QPushButton* b : dialog.findChildren<QPushButton*>()) {
@@ -177,8 +178,7 @@ TEST_F(QtStartDialogTest, OpensWithTheDatePickerFocusedWhereItWasLeft) {
   ModalDriver moveAway([&](QWidget&) {
     dateFocused = HasFocus(date);
     dialog.windowHandle()->setPosition(37, 41);  // as the window manager moves it
-    EXPECT_TRUE(
-        QTest::qWaitFor([&] { return dialog.geometry().topLeft() == QPoint(37, 41); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.geometry().topLeft() == QPoint(37, 41); }));
     Button(layout.cancelCaption)->click();
   });
   dialog.ShowModal();

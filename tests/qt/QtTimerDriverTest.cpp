@@ -1,9 +1,9 @@
-#include "QtTimerDriver.h"
-
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
 #include <QTest>
+
+#include "QtTimerDriver.h"
 
 namespace {
 

@@ -55,8 +55,8 @@ port::LocalDateTime QtDesktop::Now() {
   const int64_t day = local >= 0 ? local / kMSecsPerDay : (local - kMSecsPerDay + 1) / kMSecsPerDay;
   const auto inDay = static_cast<int>(local - day * kMSecsPerDay);
   const QDate d = QDate::fromJulianDay(day + kJulianDayOfEpoch);
-  return {d.year(),           d.month(),         d.day(),      inDay / 3'600'000,
-          inDay / 60'000 % 60, inDay / 1000 % 60, inDay % 1000};
+  return {d.year(),          d.month(),   d.day(), inDay / 3'600'000, inDay / 60'000 % 60,
+          inDay / 1000 % 60, inDay % 1000};
 }
 
 void QtDesktop::ShowMessage(const std::string& title, const std::string& text) {

@@ -251,8 +251,7 @@ bool QtLineWindow::event(QEvent* event) {
         return true;
       }
       break;
-    default:
-      break;
+    default: break;
   }
   return QWidget::event(event);
 }

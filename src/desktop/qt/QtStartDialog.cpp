@@ -22,8 +22,8 @@ QPushButton* AddButton(QDialog* dialog, const std::string& caption, const port::
 
 }  // namespace
 
-QtStartDialog::QtStartDialog(const port::StartDialogLayout& layout,
-                             port::StartDialogEvents& events, QWidget* owner)
+QtStartDialog::QtStartDialog(const port::StartDialogLayout& layout, port::StartDialogEvents& events,
+                             QWidget* owner)
     : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowCloseButtonHint),
       events_(events),

@@ -6,10 +6,10 @@
 #include <QWindow>
 
 #if QT_CONFIG(xcb)
+#include <QtGui/qguiapplication_platform.h>
 #include <xcb/shape.h>
 #include <xcb/xcb.h>
 
-#include <QtGui/qguiapplication_platform.h>
 #include <algorithm>
 #include <array>
 #include <cstdlib>
@@ -182,8 +182,7 @@ std::optional<QRect> WorkArea(const QScreen& screen) {
                      (QSizeF(logical.size()) * screen.devicePixelRatio()).toSize());
   const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
   const auto reply = Own(xcb_get_property_reply(
-      c, xcb_get_property(c, 0, root, Atom(c, "_NET_WORKAREA"), XCB_ATOM_CARDINAL, 0, 4),
-      nullptr));
+      c, xcb_get_property(c, 0, root, Atom(c, "_NET_WORKAREA"), XCB_ATOM_CARDINAL, 0, 4), nullptr));
   if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 16) {
     return device;
   }

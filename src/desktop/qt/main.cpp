@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "QtDesktop.h"
-#include "app/Program.h"
 #include "app/ErrorHandler.h"
+#include "app/Program.h"
 
 namespace {
 
@@ -29,9 +29,10 @@ bool ChooseDisplay() {
 
 int main(int argc, char* argv[]) {
   if (!ChooseDisplay()) {
-    std::fputs("Morvane: no X display; set DISPLAY (or QT_QPA_PLATFORM=offscreen to run "
-               "without one)\n",
-               stderr);
+    std::fputs(
+        "Morvane: no X display; set DISPLAY (or QT_QPA_PLATFORM=offscreen to run "
+        "without one)\n",
+        stderr);
     return 1;
   }
   // Qt would take options of its own (-style, -display, ...) out of the
@@ -45,8 +46,7 @@ int main(int argc, char* argv[]) {
   qtport::QtDesktop desktop(std::move(arguments));
   // One name everywhere: the taskbar, the window class and the boxes' title
   // follow the program file, also when it was started through a link.
-  QApplication::setApplicationName(
-      QString::fromStdString(ProgramTitle(desktop.ProgramFilePath())));
+  QApplication::setApplicationName(QString::fromStdString(ProgramTitle(desktop.ProgramFilePath())));
   try {
     return RunProgram(desktop);
   } catch (const std::exception& e) {

@@ -37,9 +37,7 @@ void InputBoxDialog::OnOk(HWND hwnd) {
 
 INT_PTR InputBoxDialog::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM) {
   switch (message) {
-    case WM_INITDIALOG:
-      OnInitDialog(hwnd);
-      return FALSE;  // the focus is set: on the edit line
+    case WM_INITDIALOG: OnInitDialog(hwnd); return FALSE;  // the focus is set: on the edit line
     case WM_COMMAND:
       // Cancel, Escape and the close box all come as IDCANCEL and keep the
       // default.

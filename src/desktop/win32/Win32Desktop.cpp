@@ -105,8 +105,7 @@ std::string Win32Desktop::ProgramFilePath() {
   // Long paths do not fit MAX_PATH: grow until the name is not cut short.
   std::wstring path(MAX_PATH, L'\0');
   for (;;) {
-    const DWORD length =
-        GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
     if (length == 0) ThrowLastError("GetModuleFileName");
     if (length < path.size()) {
       path.resize(length);
@@ -119,8 +118,8 @@ std::string Win32Desktop::ProgramFilePath() {
 std::string Win32Desktop::UserSettingsFolder() {
   PWSTR roaming = nullptr;
   std::string folder;
-  if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_RoamingAppData, KF_FLAG_DEFAULT, nullptr,
-                                     &roaming))) {
+  if (SUCCEEDED(
+          SHGetKnownFolderPath(FOLDERID_RoamingAppData, KF_FLAG_DEFAULT, nullptr, &roaming))) {
     folder = Narrow(std::wstring(roaming) + L"\\Morvane");
   }
   CoTaskMemFree(roaming);  // also after a failure
@@ -157,8 +156,7 @@ std::unique_ptr<port::TimerDriver> Win32Desktop::CreateTimer(port::TimerEvents& 
 }
 
 std::unique_ptr<port::LineWindow> Win32Desktop::CreateLineWindow(port::LineWindowEvents& events) {
-  return std::make_unique<Win32LineWindow>(events, Widen(ProgramTitle(ProgramFilePath())),
-                                           line_);
+  return std::make_unique<Win32LineWindow>(events, Widen(ProgramTitle(ProgramFilePath())), line_);
 }
 
 std::unique_ptr<port::StartDialogWindow> Win32Desktop::CreateStartDialog(

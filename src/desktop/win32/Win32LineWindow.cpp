@@ -25,8 +25,7 @@ Win32LineWindow::Win32LineWindow(port::LineWindowEvents& events, const std::wstr
   // A visible window of no size: it shows nowhere but on the taskbar.
   owner_.reset(CreateMemberWindow(this, WS_EX_APPWINDOW, OwnerClassName, WS_POPUP, nullptr));
   SetWindowTextW(owner_.get(), title.c_str());
-  hwnd_.reset(
-      CreateMemberWindow(this, WS_EX_TOPMOST, LineClassName, WS_POPUP, owner_.get()));
+  hwnd_.reset(CreateMemberWindow(this, WS_EX_TOPMOST, LineClassName, WS_POPUP, owner_.get()));
   SetWindowTextW(hwnd_.get(), L"Form0");
   self_ = this;
 }
@@ -180,9 +179,9 @@ void Win32LineWindow::RebuildShortcuts() {
     table.push_back({FVIRTKEY | FCONTROL, static_cast<WORD>(actions_[i].shortcutKey),
                      static_cast<WORD>(CommandId(static_cast<int>(i)))});
   }
-  shortcuts_.reset(table.empty() ? nullptr
-                                 : CreateAcceleratorTableW(table.data(),
-                                                           static_cast<int>(table.size())));
+  shortcuts_.reset(table.empty()
+                       ? nullptr
+                       : CreateAcceleratorTableW(table.data(), static_cast<int>(table.size())));
 }
 
 bool Win32LineWindow::TranslateShortcut(MSG& message) {
@@ -203,9 +202,7 @@ void Win32LineWindow::OnActivate(WPARAM wParam) {
 
 LRESULT Win32LineWindow::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_ERASEBKGND:
-      OnEraseBackground(reinterpret_cast<HDC>(wParam));
-      return 1;
+    case WM_ERASEBKGND: OnEraseBackground(reinterpret_cast<HDC>(wParam)); return 1;
     case WM_WINDOWPOSCHANGED:
       // Also a move by the user or another program, which the next tick undoes.
       placed_ = GetBounds();
@@ -213,9 +210,7 @@ LRESULT Win32LineWindow::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, L
     case WM_SETTINGCHANGE:
       if (wParam == SPI_SETWORKAREA) workAreaChanged_ = true;
       break;
-    case WM_DISPLAYCHANGE:
-      workAreaChanged_ = true;
-      break;
+    case WM_DISPLAYCHANGE: workAreaChanged_ = true; break;
     case WM_ACTIVATE: {
       // The default gives the line the keyboard focus, which the shortcuts
       // need, before the core hears of the activation.
@@ -223,42 +218,23 @@ LRESULT Win32LineWindow::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, L
       OnActivate(wParam);
       return result;
     }
-    case WM_LBUTTONDOWN:
-      events_.MousePressed(port::MouseButton::Left);
-      return 0;
-    case WM_RBUTTONDOWN:
-      events_.MousePressed(port::MouseButton::Right);
-      return 0;
-    case WM_MBUTTONDOWN:
-      events_.MousePressed(port::MouseButton::Middle);
-      return 0;
-    case WM_CONTEXTMENU:
-      OnContextMenu(lParam);
-      return 0;
-    case WM_COMMAND:
-      OnCommand(wParam);
-      return 0;
-    case WM_CLOSE:
-      OnClose();
-      return 0;
-    case WM_QUERYENDSESSION:
-      events_.SessionEnding();
-      return TRUE;
+    case WM_LBUTTONDOWN: events_.MousePressed(port::MouseButton::Left); return 0;
+    case WM_RBUTTONDOWN: events_.MousePressed(port::MouseButton::Right); return 0;
+    case WM_MBUTTONDOWN: events_.MousePressed(port::MouseButton::Middle); return 0;
+    case WM_CONTEXTMENU: OnContextMenu(lParam); return 0;
+    case WM_COMMAND: OnCommand(wParam); return 0;
+    case WM_CLOSE: OnClose(); return 0;
+    case WM_QUERYENDSESSION: events_.SessionEnding(); return TRUE;
     case WM_ENDSESSION:
       if (wParam) Close();
       return 0;
-    case WM_DESTROY:
-      PostQuitMessage(0);
-      return 0;
-    case WM_NCDESTROY:
-      static_cast<void>(hwnd_.release());
-      break;
+    case WM_DESTROY: PostQuitMessage(0); return 0;
+    case WM_NCDESTROY: static_cast<void>(hwnd_.release()); break;
   }
   return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
-LRESULT Win32LineWindow::HandleOwnerMessage(HWND hwnd, UINT message, WPARAM wParam,
-                                            LPARAM lParam) {
+LRESULT Win32LineWindow::HandleOwnerMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_SETFOCUS:
       // The taskbar button activates its window; the keys belong to the line.

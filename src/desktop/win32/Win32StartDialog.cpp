@@ -135,12 +135,8 @@ void Win32StartDialog::OnCommand(WORD id) {
     case IDOK:  // also Enter while neither other button has the focus
       events_.OkClicked();
       break;
-    case IDC_START_CANCEL:
-      events_.CancelClicked();
-      break;
-    case IDC_START_NOW:
-      events_.NowClicked();
-      break;
+    case IDC_START_CANCEL: events_.CancelClicked(); break;
+    case IDC_START_NOW: events_.NowClicked(); break;
     default:  // IDCANCEL is Escape, which does not close this dialog
       break;
   }
@@ -151,15 +147,11 @@ INT_PTR Win32StartDialog::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, 
     case WM_INITDIALOG:
       OnInitDialog(hwnd);
       return TRUE;  // the focus goes to the date picker, first in the tab order
-    case WM_COMMAND:
-      OnCommand(LOWORD(wParam));
-      return TRUE;
+    case WM_COMMAND: OnCommand(LOWORD(wParam)); return TRUE;
     case WM_CLOSE:  // the close box
       events_.CancelClicked();
       return TRUE;
-    case WM_DESTROY:
-      OnDestroy();
-      return TRUE;
+    case WM_DESTROY: OnDestroy(); return TRUE;
   }
   return FALSE;
 }
