@@ -92,4 +92,16 @@ TEST_F(ProgramTest, ThePeriodPromptResetsTheCounterEvenWithThePeriodInForce) {
   });
 }
 
+TEST_F(ProgramTest, TheEndlessToggleResetsTheCounterBothWays) {
+  Run([&](ScriptedDesktop& d) {
+    for (const Flag endless : {Flag{0}, Flag{1}}) {
+      settings().endlessCount = 7;
+      d.PressShortcut('E');
+      EXPECT_EQ(settings().endless, endless);
+      EXPECT_EQ(settings().endlessCount, 0) << "endless switched to " << int{endless};
+    }
+  });
+  EXPECT_EQ(Stored("EndlessCounter"), "0");
+}
+
 }  // namespace
