@@ -5,7 +5,7 @@
 
 #include "ProgramFixture.h"
 #include "Unprivileged.h"
-#include "text/Utf8Path.h"
+#include "Utf8Path.h"
 
 namespace fs = std::filesystem;
 

@@ -116,12 +116,9 @@ def case_locked_folder(program, workdir):
     check(not others_beside(ini), f"left beside the file: {others_beside(ini)}")
 
 
-@case
-def case_foreign_file(program, workdir):
-    """A 0644 file of root's in a folder anyone may write: nobody's quit shows
-    the error box with the file's path, and the file stays as it was (owner,
-    inode and bytes), however easily the folder would take a new one."""
-    folder, ini = prepare(workdir, 0o777, 0o644)
+def refused_and_untouched(program, workdir, folder, ini):
+    """Nobody's quit shows the error box, and the file stays as it was
+    (owner, inode and bytes) with nothing left beside it."""
     before = file_state(ini)
     with XSession(workdir) as x:
         p = ProgramAsNobody(x, program, folder, args=("90",))
@@ -131,6 +128,15 @@ def case_foreign_file(program, workdir):
             p.stop()
     check(file_state(ini) == before, f"the file changed: {file_state(ini)} was {before}")
     check(not others_beside(ini), f"left beside the file: {others_beside(ini)}")
+
+
+@case
+def case_foreign_file(program, workdir):
+    """A 0644 file of root's in a folder anyone may write: nobody's quit shows
+    the error box with the file's path, and the file stays as it was (owner,
+    inode and bytes), however easily the folder would take a new one."""
+    folder, ini = prepare(workdir, 0o777, 0o644)
+    refused_and_untouched(program, workdir, folder, ini)
 
 
 @case
@@ -138,15 +144,7 @@ def case_read_only(program, workdir):
     """The user's own settings file made read-only (0444) in the user's own
     folder: the quit shows the error box and the file stays as it was."""
     folder, ini = prepare(workdir, 0o755, 0o444, owner=NOBODY)
-    before = file_state(ini)
-    with XSession(workdir) as x:
-        p = ProgramAsNobody(x, program, folder, args=("90",))
-        try:
-            quit_with_error_box(x, p)
-        finally:
-            p.stop()
-    check(file_state(ini) == before, f"the file changed: {file_state(ini)} was {before}")
-    check(not others_beside(ini), f"left beside the file: {others_beside(ini)}")
+    refused_and_untouched(program, workdir, folder, ini)
 
 
 def main():

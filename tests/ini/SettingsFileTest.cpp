@@ -9,9 +9,9 @@
 #include <string>
 
 #include "TempDir.h"
+#include "Utf8Path.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsFileError.h"
-#include "text/Utf8Path.h"
 
 namespace fs = std::filesystem;
 

@@ -6,9 +6,9 @@
 
 #include "TempDir.h"
 #include "Unprivileged.h"
+#include "Utf8Path.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsLocation.h"
-#include "text/Utf8Path.h"
 
 namespace fs = std::filesystem;
 
