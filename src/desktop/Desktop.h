@@ -90,6 +90,15 @@ class LineWindowEvents {
   // The desktop session is ending (log-off, shutdown) and may still be
   // cancelled; the window stays open until a real close follows.
   virtual void SessionEnding() = 0;
+  // The pointer rests on the line and the desktop shows its tooltip. The
+  // core answers with SetToolTipText before this returns, and again each
+  // time the text changes, until ToolTipHidden. Raised again while shown
+  // (the pointer moved along the line), it asks for the text once more.
+  virtual void ToolTipShown() = 0;
+  // The tooltip is gone: the pointer left the line, the line moved or shrank
+  // away from under it, or the desktop hid it (a key, a click, its own time
+  // out). Harmless when none was shown.
+  virtual void ToolTipHidden() = 0;
 };
 
 struct ActionSpec {
@@ -122,6 +131,11 @@ class LineWindow {
   // returns when the button has been released.
   virtual void DragWithLeftButton() = 0;
   virtual void ShowTaskbarButton(bool visible) = 0;
+  // The text of the tooltip that ToolTipShown announced, shown at once in
+  // place of the one before. Called only while the tooltip is shown; the
+  // adapter may find that the desktop has just hidden it and then raises
+  // ToolTipHidden from inside this call instead of showing it again.
+  virtual void SetToolTipText(const std::string& text) = 0;
 
   virtual int AddAction(const ActionSpec& definition) = 0;
   virtual void SetActionCaption(int actionIndex, const std::string& caption) = 0;

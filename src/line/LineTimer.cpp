@@ -2,6 +2,7 @@
 
 #include "line/Color.h"
 #include "line/LineGeometry.h"
+#include "line/TimeLeft.h"
 #include "text/Exception.h"
 #include "text/IntConv.h"
 #include "text/Utf8.h"
@@ -28,7 +29,8 @@ LineTimer::LineTimer(port::Desktop& desktop, ErrorHandler& errors, SettingsFile&
       launchTime_(std::move(launchTime)),
       workArea_(desktop),
       timer_(desktop.CreateTimer(*this), DesignTimerInterval),
-      window_(desktop.CreateLineWindow(*this)) {
+      window_(desktop.CreateLineWindow(*this)),
+      toolTipTimer_(desktop.CreateTimer(toolTipRefresh_)) {
   for (const CommandSpec& definition : CommandTable) {
     actions_[static_cast<std::size_t>(definition.command)] = std::make_unique<Action>(
         *window_, port::ActionSpec{definition.caption, definition.shortcutKey});
@@ -86,6 +88,23 @@ void LineTimer::SessionEnding() {
   // The session may still be cancelled and the line go on, so only the
   // settings file is brought up to date now.
   Serve([this] { settingsFile_.Save(settings_); });
+}
+
+void LineTimer::ToolTipShown() {
+  Serve([this] {
+    toolTipShown_ = true;
+    ShowTimeLeft();
+  });
+}
+
+void LineTimer::ToolTipHidden() {
+  Serve([this] { StopToolTipRefresh(); });
+}
+
+void LineTimer::ToolTipRefresh::TimerFired() {
+  // A refresh queued before the tooltip went still arrives.
+  if (!line_.toolTipShown_) return;
+  line_.Serve([this] { line_.ShowTimeLeft(); });
 }
 
 void LineTimer::RunCommand(Command command) {
@@ -272,7 +291,30 @@ void LineTimer::CloseOnce() {
   if (closed_) return;
   closed_ = true;
   timer_.SetEnabled(false);
+  StopToolTipRefresh();
   settingsFile_.Save(settings_);
+}
+
+// ---- the tooltip ----
+
+void LineTimer::ShowTimeLeft() {
+  SampleClock();
+  RepairUnreadableStart();
+  const TimeLeft left = DescribeTimeLeft({.now = now_,
+                                          .start = StartMSecs(),
+                                          .period = PeriodMSecs(),
+                                          .endless = settings_.endless,
+                                          .endlessCount = settings_.endlessCount});
+  // Armed first: the window may find the tooltip gone and report it hidden
+  // from inside SetToolTipText, which disarms the refresh again.
+  toolTipTimer_->Arm(left.changesInMs);
+  window_->SetToolTipText(left.text);
+}
+
+void LineTimer::StopToolTipRefresh() {
+  if (!toolTipShown_) return;
+  toolTipShown_ = false;
+  toolTipTimer_->Disarm();
 }
 
 // ---- the tick ----

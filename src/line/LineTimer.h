@@ -59,7 +59,20 @@ class LineTimer : public port::LineWindowEvents, public port::TimerEvents {
   void ActionTriggered(int actionIndex) override;
   void CloseQuery() override;
   void SessionEnding() override;
+  void ToolTipShown() override;
+  void ToolTipHidden() override;
   void TimerFired() override;
+
+  // Refreshes the tooltip while it is shown; the tick has a timer of its own,
+  // whose interval runs to minutes for long periods.
+  class ToolTipRefresh final : public port::TimerEvents {
+   public:
+    explicit ToolTipRefresh(LineTimer& line) : line_(line) {}
+    void TimerFired() override;
+
+   private:
+    LineTimer& line_;
+  };
 
   // Runs an event unless the line has closed, showing any error; the menu
   // then shows the settings as the event left them.
@@ -67,6 +80,10 @@ class LineTimer : public port::LineWindowEvents, public port::TimerEvents {
   void RunCommand(Command command);
   void OnFirstActivation();
   void OnMouseDown(port::MouseButton button);
+  // The tooltip's text for the present moment, and the refresh armed for
+  // the moment it next changes.
+  void ShowTimeLeft();
+  void StopToolTipRefresh();
 
   // The tick: the line's length and place from the clock, and the end of
   // the period.
@@ -134,6 +151,10 @@ class LineTimer : public port::LineWindowEvents, public port::TimerEvents {
   std::unique_ptr<port::LineWindow> window_;
   std::array<std::unique_ptr<Action>, CommandCount> actions_;
   std::unique_ptr<StartDialog> startDialog_;
+  ToolTipRefresh toolTipRefresh_{*this};
+  // Armed only while the tooltip is shown: nobody hovering costs nothing.
+  std::unique_ptr<port::TimerDriver> toolTipTimer_;
+  bool toolTipShown_ = false;
   // The latest clock sample, in milliseconds.
   int64_t now_ = 0;
   bool activated_ = false;

@@ -11,10 +11,13 @@ struct FakeLineEvents : port::LineWindowEvents {
   int activations = 0;
   int closeQueries = 0;
   int sessionEnds = 0;
+  int toolTipsShown = 0;
+  int toolTipsHidden = 0;
   std::vector<port::MouseButton> presses;
   std::vector<int> triggered;
   std::function<void(port::MouseButton)> onPress;
   std::function<void(int)> onTrigger;
+  std::function<void()> onToolTipShown;
 
   void Activated() override { ++activations; }
   void MousePressed(port::MouseButton button) override {
@@ -27,4 +30,9 @@ struct FakeLineEvents : port::LineWindowEvents {
   }
   void CloseQuery() override { ++closeQueries; }
   void SessionEnding() override { ++sessionEnds; }
+  void ToolTipShown() override {
+    ++toolTipsShown;
+    if (onToolTipShown) onToolTipShown();
+  }
+  void ToolTipHidden() override { ++toolTipsHidden; }
 };

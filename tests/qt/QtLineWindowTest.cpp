@@ -2,12 +2,14 @@
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMetaMethod>
 #include <QSessionManager>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 #include "FakeLineEvents.h"
 #include "ModalDriver.h"
@@ -248,3 +250,67 @@ TEST_F(QtLineWindowTest, SessionEndIsReportedAndTheLineStays) {
 #endif
 
 }  // namespace
+
+class QtLineToolTipTest : public QtLineWindowTest {
+ protected:
+  void SetUp() override {
+    ShowActive({20, 30, 200, 5});
+    QCursor::setPos(60, 32);
+    events.onToolTipShown = [this] { window.SetToolTipText(text); };
+  }
+
+  void RestPointer() {
+    QHelpEvent rest(QEvent::ToolTip, QPoint(40, 2), QPoint(60, 32));
+    QCoreApplication::sendEvent(&window, &rest);
+  }
+
+  // Qt lets a tooltip fade for a moment before it is gone.
+  static bool ToolTipGone() {
+    return QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 5000);
+  }
+
+  std::string text = "残り 41:23（15:00 終了）";
+};
+
+TEST_F(QtLineToolTipTest, ShowsTheCoresTextAndItsUpdatesUntilThePointerLeaves) {
+  RestPointer();
+  EXPECT_EQ(events.toolTipsShown, 1);
+  ASSERT_TRUE(QToolTip::isVisible());
+  EXPECT_EQ(QToolTip::text(), QString::fromStdString(text));
+  window.SetToolTipText("残り 41:22（15:00 終了）");
+  EXPECT_EQ(QToolTip::text(), QString::fromStdString("残り 41:22（15:00 終了）"));
+
+  QEvent leave(QEvent::Leave);
+  QCoreApplication::sendEvent(&window, &leave);
+  EXPECT_EQ(events.toolTipsHidden, 1);
+  EXPECT_TRUE(ToolTipGone());
+  window.SetToolTipText("late");  // a refresh already on its way
+  EXPECT_FALSE(QToolTip::isVisible());
+  EXPECT_EQ(events.toolTipsHidden, 1);
+}
+
+TEST_F(QtLineToolTipTest, TooltipThatQtHidItselfIsReportedAtTheNextText) {
+  RestPointer();
+  ASSERT_TRUE(QToolTip::isVisible());
+  QToolTip::hideText();  // as on a key press or its time out
+  ASSERT_TRUE(ToolTipGone());
+  window.SetToolTipText("残り 41:22（15:00 終了）");
+  EXPECT_EQ(events.toolTipsHidden, 1);
+  EXPECT_FALSE(QToolTip::isVisible()) << "shown again although Qt had hidden it";
+}
+
+TEST_F(QtLineToolTipTest, LineShrinkingAwayFromThePointerHidesIt) {
+  RestPointer();
+  window.SetBounds({20, 30, 100, 5});  // the pointer at x 60 is still on it
+  EXPECT_EQ(events.toolTipsHidden, 0);
+  window.SetBounds({20, 30, 30, 5});
+  EXPECT_EQ(events.toolTipsHidden, 1);
+  EXPECT_TRUE(ToolTipGone());
+}
+
+TEST_F(QtLineToolTipTest, LineWithoutAreaShowsNoTooltip) {
+  window.SetBounds({20, 30, 0, 5});
+  RestPointer();
+  EXPECT_EQ(events.toolTipsShown, 0);
+  EXPECT_FALSE(QToolTip::isVisible());
+}

@@ -35,6 +35,7 @@ class LineWindowHandle : public port::LineWindow {
   void SetActionCaption(int i, const std::string& c) override { w_->SetActionCaption(i, c); }
   void SetActionChecked(int i, bool c) override { w_->SetActionChecked(i, c); }
   void SetPopupMenu(const std::vector<port::MenuEntry>& e) override { w_->SetPopupMenu(e); }
+  void SetToolTipText(const std::string& t) override { w_->SetToolTipText(t); }
 
  private:
   std::shared_ptr<ScriptedLineWindow> w_;
@@ -81,6 +82,22 @@ void ScriptedLineWindow::DragWithLeftButton() {
   bounds_.left = dropAt_->first;
   bounds_.top = dropAt_->second;
   dropAt_.reset();
+}
+
+void ScriptedLineWindow::Hover() {
+  toolTipVisible_ = true;
+  events_.ToolTipShown();
+}
+
+void ScriptedLineWindow::Leave() {
+  toolTipVisible_ = false;
+  events_.ToolTipHidden();
+}
+
+void ScriptedLineWindow::SetToolTipText(const std::string& text) {
+  EXPECT_TRUE(toolTipVisible_) << "tooltip text \"" << text << "\" set with no tooltip shown";
+  toolTipText_ = text;
+  ++toolTipTexts_;
 }
 
 int ScriptedLineWindow::AddAction(const port::ActionSpec& definition) {
@@ -178,13 +195,14 @@ std::optional<uint32_t> ScriptedDesktop::ChooseColor(uint32_t initialBgr) {
 }
 
 std::unique_ptr<port::TimerDriver> ScriptedDesktop::CreateTimer(port::TimerEvents& events) {
-  timer_ = std::make_shared<ScriptedTimer>(events);
-  return std::make_unique<TimerHandle>(timer_);
+  timers_.push_back(std::make_shared<ScriptedTimer>(events));
+  return std::make_unique<TimerHandle>(timers_.back());
 }
 
 std::unique_ptr<port::LineWindow> ScriptedDesktop::CreateLineWindow(
     port::LineWindowEvents& events) {
   line_ = std::make_shared<ScriptedLineWindow>(*this, events);
+  timersBeforeLine_ = timers_.size();
   return std::make_unique<LineWindowHandle>(line_);
 }
 

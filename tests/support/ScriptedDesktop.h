@@ -59,6 +59,7 @@ class ScriptedLineWindow : public port::LineWindow {
   void SetActionCaption(int actionIndex, const std::string& caption) override;
   void SetActionChecked(int actionIndex, bool checked) override;
   void SetPopupMenu(const std::vector<port::MenuEntry>& entries) override { menu_ = entries; }
+  void SetToolTipText(const std::string& text) override;
 
   [[nodiscard]] port::LineWindowEvents& Events() { return events_; }
   [[nodiscard]] const port::Bounds& Bounds() const { return bounds_; }
@@ -74,6 +75,13 @@ class ScriptedLineWindow : public port::LineWindow {
   [[nodiscard]] int Placements() const { return placements_; }
   // Where the next drag drops the window.
   void DropAt(int32_t left, int32_t top) { dropAt_ = {left, top}; }
+  // The pointer comes to rest on the line and its tooltip shows; it leaves.
+  void Hover();
+  void Leave();
+  [[nodiscard]] bool ToolTipVisible() const { return toolTipVisible_; }
+  // The latest tooltip text, and how often one was set.
+  [[nodiscard]] const std::string& ToolTipText() const { return toolTipText_; }
+  [[nodiscard]] int ToolTipTexts() const { return toolTipTexts_; }
 
  private:
   ScriptedDesktop& desktop_;
@@ -88,6 +96,9 @@ class ScriptedLineWindow : public port::LineWindow {
   std::vector<ScriptedAction> actions_;
   std::vector<port::MenuEntry> menu_;
   std::optional<std::pair<int32_t, int32_t>> dropAt_;
+  bool toolTipVisible_ = false;
+  std::string toolTipText_;
+  int toolTipTexts_ = 0;
 };
 
 class ScriptedStartDialog : public port::StartDialogWindow {
@@ -168,12 +179,15 @@ class ScriptedDesktop : public port::Desktop {
   // ---- the program's windows ----
   // They outlive the program's run, so a test can look at them afterwards.
   [[nodiscard]] ScriptedLineWindow& Line() const { return *line_; }
-  [[nodiscard]] ScriptedTimer& Timer() const { return *timer_; }
+  // The line's tick, made just before the line window, and the tooltip's
+  // refresh, made just after it.
+  [[nodiscard]] ScriptedTimer& Timer() const { return *timers_.at(timersBeforeLine_ - 1); }
+  [[nodiscard]] ScriptedTimer& ToolTipTimer() const { return *timers_.at(timersBeforeLine_); }
   [[nodiscard]] ScriptedStartDialog& StartDialog() const { return *startDialog_; }
   [[nodiscard]] bool HasLine() const { return line_ != nullptr; }
 
   // ---- a person at the desktop ----
-  void FireTimer() { timer_->Fire(); }
+  void FireTimer() { Timer().Fire(); }
   // Ctrl + key, while the line has the keyboard focus.
   void PressShortcut(char key);
   // The 1-based position of an entry of the pop-up menu; a right click
@@ -207,6 +221,7 @@ class ScriptedDesktop : public port::Desktop {
  private:
   int64_t nowMSecs_ = 0;
   std::shared_ptr<ScriptedLineWindow> line_;
-  std::shared_ptr<ScriptedTimer> timer_;
+  std::vector<std::shared_ptr<ScriptedTimer>> timers_;
+  std::size_t timersBeforeLine_ = 0;
   std::shared_ptr<ScriptedStartDialog> startDialog_;
 };

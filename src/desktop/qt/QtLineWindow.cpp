@@ -8,12 +8,14 @@
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QMoveEvent>
 #include <QThread>
 #include <QTimer>
+#include <QToolTip>
 #include <QWindow>
 #include <algorithm>
 #include <utility>
@@ -50,6 +52,9 @@ QtLineWindow::QtLineWindow(port::LineWindowEvents& events, std::function<void()>
       events_(events),
       closed_(std::move(closed)),
       menu_(new QMenu(this)) {
+  // The line is rarely the active window, and its tooltip is for a glance
+  // from whatever window the user works in.
+  setAttribute(Qt::WA_AlwaysShowToolTips);
   // Only a taskbar button shows the title.
   setWindowTitle(QGuiApplication::applicationDisplayName());
   // Sized once the Qt way, so that showing leaves the size alone; from here
@@ -84,6 +89,14 @@ void QtLineWindow::SetBounds(const port::Bounds& bounds) {
   if (empty != empty_) {
     empty_ = empty;
     x11::SetEmptyShape(*windowHandle(), empty);
+  }
+  // A line that shrinks or moves away from under the pointer takes its
+  // tooltip with it.
+  if (toolTip_ != ToolTip::Hidden) {
+    const QPoint pointer = x11::PointerPosition().value_or(QCursor::pos());
+    if (empty || !QRect(bounds.left, bounds.top, bounds.width, bounds.height).contains(pointer)) {
+      HideToolTip();
+    }
   }
 }
 
@@ -193,6 +206,35 @@ void QtLineWindow::FollowPointerMove(QEventLoop& loop) {
   pointerMoveOffset_.reset();
 }
 
+// ---- the tooltip ----
+
+void QtLineWindow::OnToolTip(const QPoint& globalPosition) {
+  if (closing_ || empty_) return;
+  toolTipAt_ = globalPosition;
+  if (toolTip_ == ToolTip::Hidden) toolTip_ = ToolTip::Asked;
+  events_.ToolTipShown();
+}
+
+void QtLineWindow::SetToolTipText(const std::string& text) {
+  if (toolTip_ == ToolTip::Hidden) return;
+  // Qt hides its tooltip on its own (a key, a click, its time out) and says
+  // nothing; the core learns of it at its next refresh.
+  if (toolTip_ == ToolTip::Shown && !QToolTip::isVisible()) {
+    toolTip_ = ToolTip::Hidden;
+    events_.ToolTipHidden();
+    return;
+  }
+  toolTip_ = ToolTip::Shown;
+  QToolTip::showText(toolTipAt_, QString::fromStdString(text), this);
+}
+
+void QtLineWindow::HideToolTip() {
+  if (toolTip_ == ToolTip::Hidden) return;
+  toolTip_ = ToolTip::Hidden;
+  QToolTip::hideText();
+  events_.ToolTipHidden();
+}
+
 int QtLineWindow::AddAction(const port::ActionSpec& definition) {
   auto* action = new QAction(QString::fromStdString(definition.caption), this);
   if (definition.shortcutKey != 0) {
@@ -243,6 +285,8 @@ bool QtLineWindow::event(QEvent* event) {
     case QEvent::WindowActivate:
       if (!closing_) events_.Activated();
       break;
+    case QEvent::ToolTip: OnToolTip(static_cast<QHelpEvent*>(event)->globalPos()); return true;
+    case QEvent::Leave: HideToolTip(); break;
     case QEvent::ShortcutOverride:
       // The shortcuts are keys of the main block; Qt would let the keypad's
       // digits fire them too.
@@ -306,6 +350,7 @@ void QtLineWindow::closeEvent(QCloseEvent* event) {
   if (closing_) return;
   closing_ = true;
   if (dragLoop_) dragLoop_->quit();
+  HideToolTip();
   events_.CloseQuery();
   closed_();
 }

@@ -31,6 +31,7 @@ class QtLineWindow final : public QWidget, public port::LineWindow {
   void Close() override;
   void DragWithLeftButton() override;
   void ShowTaskbarButton(bool visible) override;
+  void SetToolTipText(const std::string& text) override;
 
   int AddAction(const port::ActionSpec& definition) override;
   void SetActionCaption(int actionIndex, const std::string& caption) override;
@@ -61,6 +62,14 @@ class QtLineWindow final : public QWidget, public port::LineWindow {
   void FollowWindowManagerMove(QEventLoop& loop);
   void AwaitDroppedPosition();
   void FollowPointerMove(QEventLoop& loop);
+  void OnToolTip(const QPoint& globalPosition);
+  void HideToolTip();
+
+  enum class ToolTip {
+    Hidden,
+    Asked,  // the core was told, its text is on the way
+    Shown,
+  };
 
   port::LineWindowEvents& events_;
   std::function<void()> closed_;
@@ -76,6 +85,8 @@ class QtLineWindow final : public QWidget, public port::LineWindow {
   QEventLoop* dragLoop_ = nullptr;
   // Set while the line follows the pointer itself; in the pixels it is placed in.
   std::optional<QPoint> pointerMoveOffset_;
+  ToolTip toolTip_ = ToolTip::Hidden;
+  QPoint toolTipAt_;  // the pointer when the tooltip was asked for
 };
 
 }  // namespace qtport

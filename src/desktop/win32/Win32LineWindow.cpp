@@ -1,5 +1,6 @@
 #include "Win32LineWindow.h"
 
+#include <commctrl.h>
 #include <windowsx.h>
 
 #include <algorithm>
@@ -27,6 +28,7 @@ Win32LineWindow::Win32LineWindow(port::LineWindowEvents& events, const std::wstr
   SetWindowTextW(owner_.get(), title.c_str());
   hwnd_.reset(CreateMemberWindow(this, WS_EX_TOPMOST, LineClassName, WS_POPUP, owner_.get()));
   SetWindowTextW(hwnd_.get(), L"Form0");
+  CreateToolTip();
   self_ = this;
 }
 
@@ -79,6 +81,64 @@ void Win32LineWindow::ShowTaskbarButton(bool visible) {
 
 void Win32LineWindow::ApplyTaskbarButton() {
   if (owner_) ShowWindow(owner_.get(), taskbarButton_ ? SW_SHOWNA : SW_HIDE);
+}
+
+// ---- the tooltip ----
+
+void Win32LineWindow::CreateToolTip() {
+  // TTS_ALWAYSTIP: the line is rarely the active window.
+  toolTip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                             WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
+                             CW_USEDEFAULT, CW_USEDEFAULT, hwnd_.get(), nullptr,
+                             GetModuleHandleW(nullptr), nullptr);
+  if (toolTip_ == nullptr) ThrowLastError("CreateWindowEx tooltip");
+  // The whole line is the tool; the control watches the pointer over it
+  // itself and asks for the text each time it shows.
+  TTTOOLINFOW tool{};
+  tool.cbSize = sizeof tool;
+  tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+  tool.hwnd = hwnd_.get();
+  tool.uId = reinterpret_cast<UINT_PTR>(hwnd_.get());
+  tool.lpszText = LPSTR_TEXTCALLBACKW;
+  SendMessageW(toolTip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  // The text changes every second; it stays as long as it can while the
+  // pointer rests.
+  SendMessageW(toolTip_, TTM_SETDELAYTIME, TTDT_AUTOPOP, MAKELPARAM(SHRT_MAX, 0));
+}
+
+void Win32LineWindow::SetToolTipText(const std::string& text) {
+  toolTipText_ = Widen(text);
+  // While the control asks for the text it takes the new one anyway.
+  if (!toolTipShown_ || askingForToolTip_ || !hwnd_) return;
+  TTTOOLINFOW tool{};
+  tool.cbSize = sizeof tool;
+  tool.hwnd = hwnd_.get();
+  tool.uId = reinterpret_cast<UINT_PTR>(hwnd_.get());
+  tool.lpszText = LPSTR_TEXTCALLBACKW;
+  SendMessageW(toolTip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+void Win32LineWindow::OnNotify(NMHDR& header) {
+  if (toolTip_ == nullptr || header.hwndFrom != toolTip_) return;
+  switch (header.code) {
+    case TTN_GETDISPINFOW: {
+      // The control is about to show the tip: the core gives its text now.
+      if (!toolTipShown_) {
+        toolTipShown_ = true;
+        askingForToolTip_ = true;
+        events_.ToolTipShown();
+        askingForToolTip_ = false;
+      }
+      reinterpret_cast<NMTTDISPINFOW&>(header).lpszText = toolTipText_.data();
+      break;
+    }
+    case TTN_POP:
+      if (toolTipShown_) {
+        toolTipShown_ = false;
+        events_.ToolTipHidden();
+      }
+      break;
+  }
 }
 
 // ---- closing ----
@@ -223,6 +283,7 @@ LRESULT Win32LineWindow::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, L
     case WM_MBUTTONDOWN: events_.MousePressed(port::MouseButton::Middle); return 0;
     case WM_CONTEXTMENU: OnContextMenu(lParam); return 0;
     case WM_COMMAND: OnCommand(wParam); return 0;
+    case WM_NOTIFY: OnNotify(*reinterpret_cast<NMHDR*>(lParam)); return 0;
     case WM_CLOSE: OnClose(); return 0;
     case WM_QUERYENDSESSION: events_.SessionEnding(); return TRUE;
     case WM_ENDSESSION:

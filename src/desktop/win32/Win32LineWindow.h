@@ -30,6 +30,7 @@ class Win32LineWindow final : public port::LineWindow {
   void Close() override;
   void DragWithLeftButton() override;
   void ShowTaskbarButton(bool visible) override;
+  void SetToolTipText(const std::string& text) override;
 
   int AddAction(const port::ActionSpec& definition) override;
   void SetActionCaption(int actionIndex, const std::string& caption) override;
@@ -58,6 +59,8 @@ class Win32LineWindow final : public port::LineWindow {
   void OnCommand(WPARAM wParam);
   void OnClose();
   void OnEraseBackground(HDC dc);
+  void CreateToolTip();
+  void OnNotify(NMHDR& header);
   void ApplyTaskbarButton();
   void RebuildShortcuts();
   [[nodiscard]] std::wstring MenuText(const Action& action) const;
@@ -72,6 +75,12 @@ class Win32LineWindow final : public port::LineWindow {
   UniqueWindow owner_;
   UniqueWindow hwnd_;
   std::vector<Action> actions_;
+  // The tooltip control over the line; owned by the line window, so it goes
+  // with it.
+  HWND toolTip_ = nullptr;
+  std::wstring toolTipText_;
+  bool toolTipShown_ = false;
+  bool askingForToolTip_ = false;
   // Where the line is, as last placed or moved; kept so that a tick that
   // changes nothing asks the system nothing.
   std::optional<port::Bounds> placed_;

@@ -10,7 +10,8 @@
 #include "app/ErrorHandler.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-  const INITCOMMONCONTROLSEX controls{sizeof controls, ICC_DATE_CLASSES | ICC_STANDARD_CLASSES};
+  const INITCOMMONCONTROLSEX controls{sizeof controls,
+                                      ICC_DATE_CLASSES | ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
   InitCommonControlsEx(&controls);
   Win32Desktop desktop;
   try {

@@ -1,0 +1,40 @@
+// The text of the line's tooltip: how long the period has left and when it
+// ends, worked out from the same clock sample, start and period as the tick.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "settings/Flag.h"
+#include "time/Rounding.h"
+
+struct TimeLeftReading {
+  int64_t now = 0;      // the clock sample, in milliseconds
+  Extended start = 0;   // of the current period, in milliseconds
+  Extended period = 0;  // in milliseconds
+  Flag endless = 0;
+  int32_t endlessCount = 0;
+};
+
+struct TimeLeft {
+  std::string text;
+  // Milliseconds until the text next changes: from 1 to 1000, so that a
+  // refresh armed with it shows each second as it begins.
+  int32_t changesInMs = 1000;
+};
+
+// "残り 41:23（15:00 終了）". The time left counts whole seconds up, as a
+// countdown does: it shows 0:01 during the last second and 0:00 from the end
+// on, never less. It reads m:ss under an hour, h:mm:ss from an hour and
+// "N日 h:mm:ss" from a day. The end is the minute on the clock in which the
+// period ends, "hh:mm" today, "mm/dd hh:mm" on another day of this year and
+// "yyyy/mm/dd hh:mm" in another year.
+// While the start lies ahead: "開始まで 5:00（15:00 開始、16:00 終了）".
+// Endless mode adds the periods completed: "…（15:00 終了）完了 3 回"; a
+// period that has run out already counts as the tick will count it, with
+// the next period's time left. Without a period above zero nothing runs:
+// "停止中（期間 0 秒）".
+[[nodiscard]] TimeLeft DescribeTimeLeft(const TimeLeftReading& reading);
+
+// A duration in whole seconds: "41:23", "1:02:03", "2日 1:02:03".
+[[nodiscard]] std::string CountdownText(int64_t seconds);
