@@ -699,6 +699,41 @@ def case_menu_key(program, workdir, **_):
             p.stop()
 
 
+@case
+def case_tooltip(program, workdir, artifacts=None, **_):
+    """The pointer resting on a thick line brings up a tooltip next to it,
+    which stays while the pointer rests and goes when it leaves."""
+    with XSession(workdir) as x:
+        p = run_program(x, program, workdir, "run", settings(Top=300, Height=30))
+        try:
+            line = p.line()
+            left, top, width, height = p.line_geometry(lambda g: g[2] > 400 and g[3] == 30)
+            check(p.new_window_finder([line])() is None, "a window besides the line before hovering")
+            at = (left + 200, top + 15)
+            # Two steps: Qt wakes its tooltip on a motion inside the window.
+            x.run("xdotool", "mousemove", str(at[0] - 5), str(at[1]))
+            x.run("xdotool", "mousemove", str(at[0]), str(at[1]))
+            tip = p.new_window([line], timeout=15)
+            window_type = prop(x, tip, "_NET_WM_WINDOW_TYPE")
+            check("_NET_WM_WINDOW_TYPE_TOOLTIP" in window_type, f"not a tooltip: {window_type}")
+            tip_left, tip_top, tip_width, tip_height = x.geometry(tip)
+            check(abs(tip_left - at[0]) < 100 and abs(tip_top - at[1]) < 100,
+                  f"tooltip at {(tip_left, tip_top)}, the pointer at {at}")
+            check(80 < tip_width < 600 and 10 < tip_height < 100,
+                  f"tooltip of {tip_width}x{tip_height} cannot hold one line of text")
+            if artifacts:
+                x.screenshot(os.path.join(artifacts, "e2e-tooltip.png"))
+            # Refreshed each second, it outlasts a few changes of its text.
+            holds("the tooltip staying while the pointer rests",
+                  lambda: tip in x.visible_windows(p.proc.pid), duration=3)
+            x.run("xdotool", "mousemove", str(at[0]), str(top + 300))
+            poll("the tooltip to go", lambda: tip not in x.visible_windows(p.proc.pid),
+                 timeout=10)
+            p.exit_by_ctrl_x()
+        finally:
+            p.stop()
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--program", required=True)
