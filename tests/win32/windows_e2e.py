@@ -208,6 +208,32 @@ def case_menu(prefix, exe, folder):
 
 
 @case
+def case_tooltip(prefix, exe, folder):
+    """The pointer resting on a thick line shows the tooltip control beside
+    it; it goes when the pointer leaves."""
+    program = WindowsProgram(prefix, exe, folder, half_day_left(Top=200, Height=30))
+    try:
+        line = program.line()
+        program.line_geometry(lambda g: g[1] == 200 and g[2] > 100)
+        before = program.windows()
+        x, y = prefix.session.work_area_now()[0] + 60, 215
+        # Two steps: the control wakes on a motion over the line.
+        prefix.session.run("xdotool", "mousemove", str(x - 5), str(y))
+        prefix.session.run("xdotool", "mousemove", str(x), str(y))
+        tip = program.new_window(before + [line], timeout=15)
+        left, top, width, height = prefix.session.geometry(tip)
+        check(near(left, x, 100) and near(top, y, 100) and width > 80 and 10 < height < 100,
+              f"tooltip at {(left, top, width, height)} for the pointer at {(x, y)}")
+        holds("the tooltip staying while the pointer rests",
+              lambda: tip in program.windows(), duration=3)
+        prefix.session.run("xdotool", "mousemove", str(x), str(y + 300))
+        program.gone(tip)
+        program.exit_by_ctrl_x()
+    finally:
+        program.stop()
+
+
+@case
 def case_drag(prefix, exe, folder):
     """Dragging the line with the left button moves it across its edge only:
     the drop sets Top (and Left); the next tick puts the line back against
