@@ -297,6 +297,9 @@ TEST_F(QtLineToolTipTest, TooltipThatQtHidItselfIsReportedAtTheNextText) {
   window.SetToolTipText("残り 41:22（15:00 終了）");
   EXPECT_EQ(events.toolTipsHidden, 1);
   EXPECT_FALSE(QToolTip::isVisible()) << "shown again although Qt had hidden it";
+  RestPointer();  // the pointer moves and rests again
+  EXPECT_EQ(events.toolTipsShown, 2);
+  EXPECT_TRUE(QToolTip::isVisible());
 }
 
 TEST_F(QtLineToolTipTest, LineShrinkingAwayFromThePointerHidesIt) {

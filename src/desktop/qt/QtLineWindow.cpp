@@ -211,7 +211,8 @@ void QtLineWindow::FollowPointerMove(QEventLoop& loop) {
 void QtLineWindow::OnToolTip(const QPoint& globalPosition) {
   if (closing_ || empty_) return;
   toolTipAt_ = globalPosition;
-  if (toolTip_ == ToolTip::Hidden) toolTip_ = ToolTip::Asked;
+  // Qt asks afresh, also after it hid the tooltip on its own: show it again.
+  toolTip_ = ToolTip::Asked;
   events_.ToolTipShown();
 }
 
