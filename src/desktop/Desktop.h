@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace port {
@@ -32,7 +33,7 @@ struct TimeOfDay {
   bool operator==(const TimeOfDay&) const = default;
 };
 
-// Work area of the primary display; right and bottom are exclusive.
+// A rectangle of the screen; right and bottom are exclusive.
 struct Rect {
   int32_t left = 0, top = 0, right = 0, bottom = 0;
   bool operator==(const Rect&) const = default;
@@ -41,6 +42,17 @@ struct Rect {
 struct Bounds {
   int32_t left = 0, top = 0, width = 0, height = 0;
   bool operator==(const Bounds&) const = default;
+};
+
+// One display of the desktop, in device pixels.
+struct Display {
+  // Stable across restarts where the desktop gives such a name: the xrandr
+  // output or monitor name, the Win32 device name ("\\.\DISPLAY2").
+  std::string name;
+  bool primary = false;
+  Rect screen;    // the whole display
+  Rect workArea;  // less the taskbar and docked bars
+  bool operator==(const Display&) const = default;
 };
 
 enum class MouseButton { Left, Right, Middle };
@@ -81,6 +93,12 @@ class LineWindowEvents {
   // A command was chosen from the menu or by its shortcut; index into the
   // actions added with LineWindow::AddAction, in order from 0.
   virtual void ActionTriggered(int actionIndex) = 0;
+  // One of the choices of an action's submenu was chosen (from 0, in the
+  // order of LineWindow::SetActionChoices).
+  virtual void ChoiceTriggered(int actionIndex, int choiceIndex) = 0;
+  // The pop-up menu is about to open, however it was asked for; the core
+  // may still change its entries, which the menu then shows.
+  virtual void MenuOpening() = 0;
   // The window is about to close, whoever asked for it: the program, the
   // window manager, or the system asking the program to end (on Linux also
   // SIGTERM, SIGINT and SIGHUP). Closing is never refused, and the core
@@ -140,6 +158,12 @@ class LineWindow {
   virtual int AddAction(const ActionSpec& definition) = 0;
   virtual void SetActionCaption(int actionIndex, const std::string& caption) = 0;
   virtual void SetActionChecked(int actionIndex, bool checked) = 0;
+  // Gives the action's menu entry a submenu of these choices, the one at
+  // checkedChoice checked (none when out of range). Choosing the entry then
+  // opens the submenu instead of running the action; its shortcut still
+  // runs it. Each call replaces the choices.
+  virtual void SetActionChoices(int actionIndex, const std::vector<std::string>& choices,
+                                int checkedChoice) = 0;
   virtual void SetPopupMenu(const std::vector<MenuEntry>& entries) = 0;
 };
 
@@ -197,8 +221,15 @@ class Dialogs {
 
 class Desktop : public Clock, public Dialogs {
  public:
-  // Work area of the primary display, asked afresh on every call.
+  // Work area of the primary display, up to date on every call: the tick
+  // asks up to 500 times a second, so an adapter answers from what it keeps
+  // and the desktop's notices of a change keep that up to date.
   [[nodiscard]] virtual Rect WorkArea() = 0;
+  // The same for the display of that name; nullopt while it is not there
+  // (unplugged). Allocates nothing: the tick asks this too.
+  [[nodiscard]] virtual std::optional<Rect> WorkAreaOf(std::string_view name) = 0;
+  // Every display, in the desktop's own order, as it is now.
+  [[nodiscard]] virtual std::vector<Display> Displays() = 0;
   // Full path of the running program file.
   [[nodiscard]] virtual std::string ProgramFilePath() = 0;
   // The user's own folder for this program's settings, the desktop's usual

@@ -23,6 +23,7 @@ const std::array<CommandSpec, CommandCount> CommandTable = {{
     {Command::ShowVersion, "バージョン(&V)", 'V'},
     {Command::EndTimer, "タイマー終了(&P)", 'P'},
     {Command::Exit, "終了(&X)", 'X'},
+    {Command::ChooseMonitor, "モニター(&N)", 'N'},
 }};
 
 std::vector<port::MenuEntry> PopupMenuEntries() {
@@ -41,6 +42,7 @@ std::vector<port::MenuEntry> PopupMenuEntries() {
       separator,
       item(Command::ToggleOrientation),
       item(Command::ToggleDirection),
+      item(Command::ChooseMonitor),
       separator,
       item(Command::ToggleEndMessage),
       separator,

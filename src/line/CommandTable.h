@@ -1,5 +1,5 @@
-// The eighteen commands of the line window, in the order of the action list,
-// and the pop-up menu built from them.
+// The commands of the line window, in the order of the action list, and the
+// pop-up menu built from them.
 #pragma once
 
 #include <array>
@@ -28,9 +28,11 @@ enum class Command {
   ShowVersion,
   EndTimer,
   Exit,
+  // Behind the classic eighteen, so that they keep their places.
+  ChooseMonitor,
 };
 
-inline constexpr int CommandCount = 18;
+inline constexpr int CommandCount = 19;
 
 struct CommandSpec {
   Command command;

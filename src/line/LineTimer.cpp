@@ -27,7 +27,7 @@ LineTimer::LineTimer(port::Desktop& desktop, ErrorHandler& errors, SettingsFile&
       settingsFile_(settingsFile),
       settings_(settingsFile.Load()),
       launchTime_(std::move(launchTime)),
-      workArea_(desktop),
+      workArea_(desktop, settings_.monitor),
       timer_(desktop.CreateTimer(*this), DesignTimerInterval),
       window_(desktop.CreateLineWindow(*this)),
       toolTipTimer_(desktop.CreateTimer(toolTipRefresh_)) {
@@ -71,6 +71,15 @@ void LineTimer::MousePressed(port::MouseButton button) {
 void LineTimer::ActionTriggered(int actionIndex) {
   if (actionIndex < 0 || actionIndex >= CommandCount) return;
   Serve([this, actionIndex] { RunCommand(static_cast<Command>(actionIndex)); });
+}
+
+void LineTimer::ChoiceTriggered(int actionIndex, int choiceIndex) {
+  if (actionIndex != static_cast<int>(Command::ChooseMonitor)) return;
+  Serve([this, choiceIndex] { ChooseListedDisplay(choiceIndex); });
+}
+
+void LineTimer::MenuOpening() {
+  Serve([this] { ShowDisplays(); });
 }
 
 void LineTimer::TimerFired() {
@@ -127,6 +136,7 @@ void LineTimer::RunCommand(Command command) {
     case Command::ShowVersion: ShowVersion(); break;
     case Command::EndTimer: EndTimer(); break;
     case Command::Exit: Close(); break;
+    case Command::ChooseMonitor: CycleDisplay(); break;
   }
 }
 
@@ -264,6 +274,7 @@ void LineTimer::OnCreate() {
   settings_.endlessCount = 0;
   UpdateTickInterval();
   ShowSettings();
+  ShowDisplays();
 }
 
 void LineTimer::OnFirstActivation() {
@@ -329,7 +340,8 @@ void LineTimer::Tick() {
                           settings_.height,     settings_.left,      settings_.width};
   // One reading of the work area serves the whole tick, so the length and
   // the place of the line cannot come from two different work areas.
-  const port::Rect area = workArea_.Rect();
+  const WorkArea::Reading reading = workArea_.Read();
+  const port::Rect& area = reading.rect;
   const int32_t extent = line.horizontal == 1 ? WrappingSub(area.right, area.left)
                                               : WrappingSub(area.bottom, area.top);
 
@@ -343,8 +355,11 @@ void LineTimer::Tick() {
     idle_ = true;
     return;
   }
-  if (idle_) {
+  // The line moved to another display (the chosen one went away or came
+  // back): the interval follows its extent.
+  if (idle_ || reading.fellBack != fellBack_) {
     idle_ = false;
+    fellBack_ = reading.fellBack;
     UpdateTickInterval();
   }
 

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/ErrorHandler.h"
 #include "desktop/Desktop.h"
@@ -57,6 +58,8 @@ class LineTimer : public port::LineWindowEvents, public port::TimerEvents {
   void Activated() override;
   void MousePressed(port::MouseButton button) override;
   void ActionTriggered(int actionIndex) override;
+  void ChoiceTriggered(int actionIndex, int choiceIndex) override;
+  void MenuOpening() override;
   void CloseQuery() override;
   void SessionEnding() override;
   void ToolTipShown() override;
@@ -124,6 +127,11 @@ class LineTimer : public port::LineWindowEvents, public port::TimerEvents {
   // Version and help.
   void ShowVersion();
   void OpenHelp();
+  // The display that carries the line.
+  void ShowDisplays();
+  void ChooseListedDisplay(int choiceIndex);
+  void CycleDisplay();
+  void MoveToDisplay(const port::Display& display);
 
   // Asks for a period until the answer is usable; the prompt's title is the
   // command's caption without its "(&T)".
@@ -155,10 +163,14 @@ class LineTimer : public port::LineWindowEvents, public port::TimerEvents {
   // Armed only while the tooltip is shown: nobody hovering costs nothing.
   std::unique_ptr<port::TimerDriver> toolTipTimer_;
   bool toolTipShown_ = false;
+  // The displays as the monitor submenu last listed them.
+  std::vector<port::Display> listedDisplays_;
   // The latest clock sample, in milliseconds.
   int64_t now_ = 0;
   bool activated_ = false;
   bool closed_ = false;
   // The last tick found nothing to shrink and slowed the timer down.
   bool idle_ = false;
+  // The last tick found the chosen display away and used the primary one.
+  bool fellBack_ = false;
 };

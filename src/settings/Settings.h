@@ -1,5 +1,5 @@
-// The fifteen settings of the line, with the values a missing settings file
-// gives. Plain values: what follows from a change is the line timer's work.
+// The settings of the line, with the values a missing settings file gives. Plain values: what
+// follows from a change is the line timer's work.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +23,9 @@ struct Settings {
   Flag continueAfterEnd = 1;  // the period goes on across a restart of the program
   int32_t color = 255;        // 0x00BBGGRR: pure red
   Flag taskbarButton = 1;
+  // The display whose work area the line runs along, by its desktop name;
+  // empty: the primary one. Kept while that display is away.
+  std::string monitor;
 
   bool operator==(const Settings&) const = default;
 };

@@ -34,6 +34,7 @@ Settings SettingsFile::Load() {
   read.continueAfterEnd = ini.ReadBoolean(s, "ContinueTrue", d.continueAfterEnd);
   read.color = ini.ReadInteger(s, "Color", d.color);
   read.taskbarButton = ini.ReadBoolean(s, "IconTrue", d.taskbarButton);
+  read.monitor = ini.ReadString(s, "Monitor", d.monitor);
   unreadableAtLoad_ = ini.Unreadable();
   inFile_ = read;
   return read;
@@ -79,6 +80,11 @@ void SettingsFile::Save(const Settings& now) {
   if (ours("Color", now.color != was.color)) ini.UpdateInteger(s, "Color", now.color);
   if (ours("IconTrue", now.taskbarButton != was.taskbarButton)) {
     ini.UpdateBoolean(s, "IconTrue", now.taskbarButton);
+  }
+  // Only a chosen display is written, so that the file of a user who never
+  // chose one stays as the program always wrote it.
+  if (!now.monitor.empty() && ours("Monitor", now.monitor != was.monitor)) {
+    ini.UpdateString(s, "Monitor", now.monitor);
   }
   ini.UpdateFile();
   inFile_ = now;

@@ -20,7 +20,7 @@ class SettingsFile {
   [[nodiscard]] const std::string& Section() const { return section_; }
   [[nodiscard]] bool InUserSettingsFolder() const { return inUserSettingsFolder_; }
 
-  // Reads the fifteen settings; a missing key or file gives the default.
+  // Reads the settings; a missing key or file gives the default.
   [[nodiscard]] Settings Load();
   // Writes, all in one replacement of the file, every setting whose value
   // in the file differs and that changed since the last load or save or is

@@ -25,7 +25,7 @@ TEST_F(ProgramTest, HelpOpensTheFileBesideTheProgramOrSaysItIsMissing) {
   Run([&](ScriptedDesktop& d) {
     d.PressShortcut('H');
     d.existingFiles.insert(helpPath);
-    d.ChooseMenuEntry(22);
+    d.ChooseMenuEntry(23);
   });
   ASSERT_EQ(desktop.messages.size(), 1u);
   EXPECT_EQ(desktop.messages[0].title, "My");

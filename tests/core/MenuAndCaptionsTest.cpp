@@ -5,31 +5,38 @@
 
 namespace {
 
-TEST_F(ProgramTest, MenuHoldsTheEighteenCommandsInNineGroups) {
+TEST_F(ProgramTest, MenuHoldsTheCommandsInNineGroups) {
   Run([&](ScriptedDesktop& d) {
     const std::vector<port::MenuEntry>& menu = d.Line().Menu();
-    ASSERT_EQ(menu.size(), 26u);
-    const std::set<int> separators = {6, 8, 10, 13, 15, 19, 21, 24};
-    const char keys[] = "SUTAR6EZDMIOWCHVPX";
-    int command = 0;
-    for (int position = 1; position <= 26; ++position) {
+    ASSERT_EQ(menu.size(), 27u);
+    const std::set<int> separators = {6, 8, 10, 14, 16, 20, 22, 25};
+    // The eighteen classic commands in the order of the action list; the
+    // monitor command, listed behind them, sits with orientation and direction.
+    const std::string keys = "SUTAR6EZDMIOWCHVPXN";
+    const int commands[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 18, 9, 10, 11, 12, 13, 14, 15, 16, 17};
+    int next = 0;
+    for (int position = 1; position <= 27; ++position) {
       const port::MenuEntry& entry = menu[static_cast<std::size_t>(position) - 1];
       if (separators.count(position)) {
         EXPECT_FALSE(entry.has_value()) << position;
         continue;
       }
       ASSERT_TRUE(entry.has_value()) << position;
+      const int command = commands[next++];
       EXPECT_EQ(*entry, command) << position;
       const ScriptedAction& action = d.Line().Actions()[static_cast<std::size_t>(command)];
-      EXPECT_EQ(action.shortcutKey, keys[command]) << position;
+      const char key = keys[static_cast<std::size_t>(command)];
+      EXPECT_EQ(action.shortcutKey, key) << position;
       // The accelerator is the shortcut's key.
-      EXPECT_NE(action.caption.find(std::string("(&") + keys[command] + ")"), std::string::npos)
+      EXPECT_NE(action.caption.find(std::string("(&") + key + ")"), std::string::npos)
           << action.caption;
-      ++command;
     }
-    EXPECT_EQ(command, 18);
+    EXPECT_EQ(next, 19);
+    EXPECT_EQ(d.Line().Actions().size(), 19u);
     // Only the four flags ever show a check mark.
-    for (char key : std::string("SUTAR6ZDOWHVPX")) EXPECT_FALSE(d.ActionByKey(key).checked) << key;
+    for (char key : std::string("SUTAR6ZDOWHVPXN")) {
+      EXPECT_FALSE(d.ActionByKey(key).checked) << key;
+    }
   });
 }
 
@@ -49,6 +56,7 @@ TEST_F(ProgramTest, FixedCaptionsOfTheCommands) {
         {'V', "バージョン(&V)"},
         {'P', "タイマー終了(&P)"},
         {'X', "終了(&X)"},
+        {'N', "モニター(&N)"},
     };
     for (const auto& [key, caption] : fixed) EXPECT_EQ(d.ActionByKey(key).caption, caption);
   });

@@ -218,13 +218,13 @@ TEST_F(ProgramTest, PeriodOfNoSecondsShowsAStillLineAndNeverEnds) {
 
 TEST_F(ProgramTest, WorkAreaWithoutExtentHidesTheLineUntilItIsBack) {
   WriteSettings({{"EndlessTrue", "0"}, {"Start", "2026/12/15 10:00:00"}});
-  desktop.workArea = {0, 0, 0, 0};
+  desktop.Primary().workArea = {0, 0, 0, 0};
   desktop.inputAnswers = {"24"};
   Run([&](ScriptedDesktop& d) {
     EXPECT_EQ(d.Timer().Interval(), 1000);
     EXPECT_EQ(d.Line().Bounds().width, 0);
     d.SetNow(At("2026/12/15 10:30:00"));
-    d.workArea = {0, 0, 1920, 1040};
+    d.Primary().workArea = {0, 0, 1920, 1040};
     d.FireTimer();
     EXPECT_EQ(d.Line().Bounds().width, 960);
     EXPECT_EQ(d.Timer().Interval(), 375) << "the tick speeds up again";
@@ -234,10 +234,10 @@ TEST_F(ProgramTest, WorkAreaWithoutExtentHidesTheLineUntilItIsBack) {
     // leave it ticking that fast for nothing.
     d.PressShortcut('A');
     EXPECT_EQ(d.Timer().Interval(), 2);
-    d.workArea = {0, 0, 0, 1040};
+    d.Primary().workArea = {0, 0, 0, 1040};
     d.FireTimer();
     EXPECT_EQ(d.Timer().Interval(), 1000);
-    d.workArea = {0, 0, 1920, 1040};
+    d.Primary().workArea = {0, 0, 1920, 1040};
     d.FireTimer();
     EXPECT_EQ(d.Timer().Interval(), 2);
   });

@@ -77,7 +77,7 @@ TEST_F(ProgramTest, LineFollowsTheWorkAreaAtTheNextTick) {
   WriteSettings({{"Start", "2026/12/15 10:00:00"}, {"VectorTrue", "0"}});
   Run([&](ScriptedDesktop& d) {
     EXPECT_EQ(d.Line().Bounds(), (port::Bounds{480, 100, 1440, 1}));
-    d.workArea = {60, 0, 1920, 1080};  // the taskbar moved to the left
+    d.Primary().workArea = {60, 0, 1920, 1080};  // the taskbar moved to the left
     d.FireTimer();
     EXPECT_EQ(d.Line().Bounds(), (port::Bounds{525, 100, 1395, 1}));
     // The interval waits for the next change of start, period or orientation.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "desktop/Desktop.h"
@@ -15,6 +16,8 @@ struct FakeLineEvents : port::LineWindowEvents {
   int toolTipsHidden = 0;
   std::vector<port::MouseButton> presses;
   std::vector<int> triggered;
+  std::vector<std::pair<int, int>> choicesTriggered;
+  int menuOpenings = 0;
   std::function<void(port::MouseButton)> onPress;
   std::function<void(int)> onTrigger;
   std::function<void()> onToolTipShown;
@@ -28,6 +31,10 @@ struct FakeLineEvents : port::LineWindowEvents {
     triggered.push_back(actionIndex);
     if (onTrigger) onTrigger(actionIndex);
   }
+  void ChoiceTriggered(int actionIndex, int choiceIndex) override {
+    choicesTriggered.emplace_back(actionIndex, choiceIndex);
+  }
+  void MenuOpening() override { ++menuOpenings; }
   void CloseQuery() override { ++closeQueries; }
   void SessionEnding() override { ++sessionEnds; }
   void ToolTipShown() override {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "time/MSecs.h"
@@ -34,6 +35,9 @@ class LineWindowHandle : public port::LineWindow {
   int AddAction(const port::ActionSpec& s) override { return w_->AddAction(s); }
   void SetActionCaption(int i, const std::string& c) override { w_->SetActionCaption(i, c); }
   void SetActionChecked(int i, bool c) override { w_->SetActionChecked(i, c); }
+  void SetActionChoices(int i, const std::vector<std::string>& c, int checked) override {
+    w_->SetActionChoices(i, c, checked);
+  }
   void SetPopupMenu(const std::vector<port::MenuEntry>& e) override { w_->SetPopupMenu(e); }
   void SetToolTipText(const std::string& t) override { w_->SetToolTipText(t); }
 
@@ -101,7 +105,7 @@ void ScriptedLineWindow::SetToolTipText(const std::string& text) {
 }
 
 int ScriptedLineWindow::AddAction(const port::ActionSpec& definition) {
-  actions_.push_back({definition.caption, definition.shortcutKey, false});
+  actions_.push_back({definition.caption, definition.shortcutKey, false, {}, -1});
   return static_cast<int>(actions_.size()) - 1;
 }
 
@@ -111,6 +115,13 @@ void ScriptedLineWindow::SetActionCaption(int actionIndex, const std::string& ca
 
 void ScriptedLineWindow::SetActionChecked(int actionIndex, bool checked) {
   actions_.at(static_cast<std::size_t>(actionIndex)).checked = checked;
+}
+
+void ScriptedLineWindow::SetActionChoices(int actionIndex, const std::vector<std::string>& choices,
+                                          int checkedChoice) {
+  ScriptedAction& action = actions_.at(static_cast<std::size_t>(actionIndex));
+  action.choices = choices;
+  action.checkedChoice = checkedChoice;
 }
 
 void ScriptedStartDialog::ShowModal() {
@@ -140,6 +151,45 @@ void ScriptedDesktop::PressShortcut(char key) {
   ADD_FAILURE() << "no command has the shortcut Ctrl+" << key;
 }
 
+port::Display& ScriptedDesktop::Primary() {
+  const auto primary = std::find_if(displays.begin(), displays.end(),
+                                    [](const port::Display& d) { return d.primary; });
+  if (primary == displays.end()) throw std::logic_error("no primary display");
+  return *primary;
+}
+
+port::Display ScriptedDesktop::Unplug(const std::string& name) {
+  const auto found = std::find_if(displays.begin(), displays.end(),
+                                  [&](const port::Display& d) { return d.name == name; });
+  if (found == displays.end()) throw std::logic_error("no display " + name);
+  port::Display gone = *found;
+  displays.erase(found);
+  return gone;
+}
+
+void ScriptedDesktop::MakePrimary(const std::string& name) {
+  for (port::Display& d : displays) d.primary = d.name == name;
+}
+
+port::Rect ScriptedDesktop::WorkArea() {
+  for (const port::Display& d : displays) {
+    if (d.primary) return d.workArea;
+  }
+  return {};
+}
+
+std::optional<port::Rect> ScriptedDesktop::WorkAreaOf(std::string_view name) {
+  for (const port::Display& d : displays) {
+    if (d.name == name) return d.workArea;
+  }
+  return std::nullopt;
+}
+
+void ScriptedDesktop::RightClick() {
+  line_->Events().MousePressed(port::MouseButton::Right);
+  line_->Events().MenuOpening();
+}
+
 void ScriptedDesktop::ChooseMenuEntry(int position) {
   RightClick();
   const auto& menu = line_->Menu();
@@ -147,7 +197,22 @@ void ScriptedDesktop::ChooseMenuEntry(int position) {
   ASSERT_LE(static_cast<std::size_t>(position), menu.size());
   const port::MenuEntry& entry = menu[static_cast<std::size_t>(position) - 1];
   ASSERT_TRUE(entry.has_value()) << "menu entry " << position << " is a separator";
+  ASSERT_TRUE(line_->Actions().at(static_cast<std::size_t>(*entry)).choices.empty())
+      << "menu entry " << position << " opens a submenu";
   line_->Events().ActionTriggered(*entry);
+}
+
+void ScriptedDesktop::ChooseSubmenuEntry(int position, int choice) {
+  RightClick();
+  const auto& menu = line_->Menu();
+  ASSERT_GE(position, 1);
+  ASSERT_LE(static_cast<std::size_t>(position), menu.size());
+  const port::MenuEntry& entry = menu[static_cast<std::size_t>(position) - 1];
+  ASSERT_TRUE(entry.has_value()) << "menu entry " << position << " is a separator";
+  const auto& choices = line_->Actions().at(static_cast<std::size_t>(*entry)).choices;
+  ASSERT_GE(choice, 1);
+  ASSERT_LE(static_cast<std::size_t>(choice), choices.size()) << "menu entry " << position;
+  line_->Events().ChoiceTriggered(*entry, choice - 1);
 }
 
 void ScriptedDesktop::DragTo(int32_t left, int32_t top) {

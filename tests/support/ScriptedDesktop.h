@@ -1,4 +1,4 @@
-// A desktop for tests: a clock and a work area the test sets, windows that
+// A desktop for tests: a clock and displays the test sets, windows that
 // record what the program shows, and answers queued for every prompt. The
 // program runs its real start-up sequence on it; the test's script stands in
 // for the message loop and drives the program as a person would.
@@ -41,6 +41,9 @@ struct ScriptedAction {
   std::string caption;
   char shortcutKey = 0;
   bool checked = false;
+  // The entry's submenu, when it has one.
+  std::vector<std::string> choices;
+  int checkedChoice = -1;
 };
 
 class ScriptedLineWindow : public port::LineWindow {
@@ -58,6 +61,8 @@ class ScriptedLineWindow : public port::LineWindow {
   int AddAction(const port::ActionSpec& definition) override;
   void SetActionCaption(int actionIndex, const std::string& caption) override;
   void SetActionChecked(int actionIndex, bool checked) override;
+  void SetActionChoices(int actionIndex, const std::vector<std::string>& choices,
+                        int checkedChoice) override;
   void SetPopupMenu(const std::vector<port::MenuEntry>& entries) override { menu_ = entries; }
   void SetToolTipText(const std::string& text) override;
 
@@ -145,7 +150,17 @@ class ScriptedDesktop : public port::Desktop {
   void SetNow(int64_t msecs);
   void Advance(int64_t msecs) { SetNow(nowMSecs_ + msecs); }
   [[nodiscard]] int64_t NowMSecs() const { return nowMSecs_; }
-  port::Rect workArea{0, 0, 1920, 1040};
+  // The displays in the desktop's order, asked afresh on every call, so a
+  // change here is a display plugged in, unplugged or made primary.
+  std::vector<port::Display> displays{
+      {"DP-1", true, {0, 0, 1920, 1080}, {0, 0, 1920, 1040}},  // a taskbar at the bottom
+  };
+  // The primary display; there must be one.
+  [[nodiscard]] port::Display& Primary();
+  // Takes the display of that name away and hands it back for a replug.
+  port::Display Unplug(const std::string& name);
+  void Plug(const port::Display& display) { displays.push_back(display); }
+  void MakePrimary(const std::string& name);
   std::string programFilePath = "/opt/morvane/Morvane";
   std::string userSettingsFolder;
   std::vector<std::string> arguments;
@@ -193,7 +208,10 @@ class ScriptedDesktop : public port::Desktop {
   // The 1-based position of an entry of the pop-up menu; a right click
   // opens it first.
   void ChooseMenuEntry(int position);
-  void RightClick() { line_->Events().MousePressed(port::MouseButton::Right); }
+  // The 1-based choice of the submenu of the entry at that position.
+  void ChooseSubmenuEntry(int position, int choice);
+  // Presses the right button, and the menu opens.
+  void RightClick();
   void DragTo(int32_t left, int32_t top);
   void CloseFromOutside() { line_->Close(); }
   // Caption and check mark of a command, by its shortcut key.
@@ -201,7 +219,9 @@ class ScriptedDesktop : public port::Desktop {
 
   // ---- port::Desktop ----
   port::LocalDateTime Now() override;
-  port::Rect WorkArea() override { return workArea; }
+  port::Rect WorkArea() override;
+  std::optional<port::Rect> WorkAreaOf(std::string_view name) override;
+  std::vector<port::Display> Displays() override { return displays; }
   std::string ProgramFilePath() override { return programFilePath; }
   std::string UserSettingsFolder() override { return userSettingsFolder; }
   std::vector<std::string> Arguments() override { return arguments; }

@@ -5,7 +5,6 @@
 #include <QDesktopServices>
 #include <QFile>
 #include <QFileInfo>
-#include <QScreen>
 #include <QStandardPaths>
 #include <QUrl>
 #include <utility>
@@ -13,9 +12,9 @@
 #include "DeferredStartDialog.h"
 #include "EndSignals.h"
 #include "ModalBoxes.h"
+#include "QtDisplays.h"
 #include "QtLineWindow.h"
 #include "QtTimerDriver.h"
-#include "X11.h"
 
 namespace qtport {
 
@@ -29,7 +28,8 @@ QString ToPath(const std::string& path) {
 
 }  // namespace
 
-QtDesktop::QtDesktop(std::vector<std::string> arguments) : arguments_(std::move(arguments)) {
+QtDesktop::QtDesktop(std::vector<std::string> arguments)
+    : arguments_(std::move(arguments)), displays_(std::make_unique<QtDisplays>()) {
   // The loop ends with the line alone; a hidden line (no length left) and a
   // closing message box must not end it.
   QGuiApplication::setQuitOnLastWindowClosed(false);
@@ -76,16 +76,13 @@ std::optional<uint32_t> QtDesktop::ChooseColor(uint32_t initialBgr) {
   return AskColor(line_, initialBgr);
 }
 
-port::Rect QtDesktop::WorkArea() {
-  const QScreen* screen = QGuiApplication::primaryScreen();
-  if (!screen) return {};
-  // The line is placed in device pixels; on a scaled screen Qt's own
-  // pixels are rounded.
-  const QRect area = screen->devicePixelRatio() == 1
-                         ? screen->availableGeometry()
-                         : x11::WorkArea(*screen).value_or(screen->availableGeometry());
-  return {area.x(), area.y(), area.x() + area.width(), area.y() + area.height()};
+port::Rect QtDesktop::WorkArea() { return displays_->PrimaryWorkArea(); }
+
+std::optional<port::Rect> QtDesktop::WorkAreaOf(std::string_view name) {
+  return displays_->WorkAreaOf(name);
 }
+
+std::vector<port::Display> QtDesktop::Displays() { return displays_->All(); }
 
 std::string QtDesktop::ProgramFilePath() {
   // Resolves the link that an installation puts into bin/, so the settings

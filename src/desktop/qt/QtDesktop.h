@@ -11,6 +11,7 @@
 namespace qtport {
 
 class EndSignals;
+class QtDisplays;
 
 class QtDesktop final : public port::Desktop {
  public:
@@ -27,6 +28,8 @@ class QtDesktop final : public port::Desktop {
   [[nodiscard]] std::optional<uint32_t> ChooseColor(uint32_t initialBgr) override;
 
   [[nodiscard]] port::Rect WorkArea() override;
+  [[nodiscard]] std::optional<port::Rect> WorkAreaOf(std::string_view name) override;
+  [[nodiscard]] std::vector<port::Display> Displays() override;
   [[nodiscard]] std::string ProgramFilePath() override;
   [[nodiscard]] std::string UserSettingsFolder() override;
   [[nodiscard]] std::vector<std::string> Arguments() override;
@@ -49,6 +52,7 @@ class QtDesktop final : public port::Desktop {
   int64_t offsetSecond_ = -1;
   int64_t offsetMSecs_ = 0;
   std::unique_ptr<EndSignals> endSignals_;
+  std::unique_ptr<QtDisplays> displays_;
 };
 
 }  // namespace qtport

@@ -270,6 +270,26 @@ void QtLineWindow::SetActionChecked(int actionIndex, bool checked) {
   command.action->setChecked(checked);
 }
 
+void QtLineWindow::SetActionChoices(int actionIndex, const std::vector<std::string>& choices,
+                                    int checkedChoice) {
+  Command& command = CommandAt(actionIndex);
+  if (!command.choices) {
+    command.choices = new QMenu(this);
+    command.action->setMenu(command.choices);
+  }
+  command.choices->clear();
+  for (std::size_t i = 0; i < choices.size(); ++i) {
+    QAction* choice = command.choices->addAction(QString::fromStdString(choices[i]));
+    const int choiceIndex = static_cast<int>(i);
+    // Checkable only while checked, as the commands' own marks.
+    choice->setCheckable(choiceIndex == checkedChoice);
+    choice->setChecked(choiceIndex == checkedChoice);
+    connect(choice, &QAction::triggered, this, [this, actionIndex, choiceIndex] {
+      events_.ChoiceTriggered(actionIndex, choiceIndex);
+    });
+  }
+}
+
 void QtLineWindow::SetPopupMenu(const std::vector<port::MenuEntry>& entries) {
   menu_->clear();
   for (const port::MenuEntry& entry : entries) {
@@ -310,6 +330,8 @@ void QtLineWindow::mousePressEvent(QMouseEvent* event) {
 }
 
 void QtLineWindow::OpenMenu() {
+  if (closing_) return;
+  events_.MenuOpening();
   if (!closing_) menu_->exec(QCursor::pos());
 }
 

@@ -36,6 +36,8 @@ class QtLineWindow final : public QWidget, public port::LineWindow {
   int AddAction(const port::ActionSpec& definition) override;
   void SetActionCaption(int actionIndex, const std::string& caption) override;
   void SetActionChecked(int actionIndex, bool checked) override;
+  void SetActionChoices(int actionIndex, const std::vector<std::string>& choices,
+                        int checkedChoice) override;
   void SetPopupMenu(const std::vector<port::MenuEntry>& entries) override;
 
  protected:
@@ -53,7 +55,8 @@ class QtLineWindow final : public QWidget, public port::LineWindow {
  private:
   struct Command {
     QAction* action;
-    bool checked;  // as the core set it
+    bool checked;              // as the core set it
+    QMenu* choices = nullptr;  // the entry's submenu, once it has one
   };
 
   Command& CommandAt(int actionIndex);
