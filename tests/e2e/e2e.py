@@ -734,6 +734,80 @@ def case_tooltip(program, workdir, artifacts=None, **_):
             p.stop()
 
 
+def intersection(a, b):
+    """The overlap of two (left, top, width, height) rectangles."""
+    left, top = max(a[0], b[0]), max(a[1], b[1])
+    right, bottom = min(a[0] + a[2], b[0] + b[2]), min(a[1] + a[3], b[1] + b[3])
+    return (left, top, max(right - left, 0), max(bottom - top, 0))
+
+
+@case
+def case_monitor(program, workdir, **_):
+    """One screen split into two RandR monitors. A file without the Monitor
+    key comes back byte for byte from a run that chose none; Ctrl+N moves the
+    line to the second monitor, the choice survives a restart, and the
+    monitor submenu takes the line back to the first."""
+    monitors = (("*LEFT", "1920/508x1080/286+0+0", "screen"),
+                ("RIGHT", "1280/339x1024/271+1920+0", "none"))
+    with XSession(workdir, screen=(3200, 1080), monitors=monitors) as x:
+        # Each monitor's work area is the desktop's within the monitor.
+        on_left = intersection((0, 0, 1920, 1080), x.work_area)
+        on_right = intersection((1920, 0, 1280, 1024), x.work_area)
+        start = now() - timedelta(seconds=43200)  # half of the period left
+        values = settings(Start=text(start), Timer=86400, Top=300, Height=6)
+
+        def wait_on(p, work_area, left_of_line):
+            def length():
+                return round(work_area[2] * (1 - (datetime.now() - start).total_seconds() / 86400))
+            try:
+                return p.line_geometry(lambda g: placed(g, work_area, 1, 1, length(), 300, 6,
+                                                        left_of_line, 1))
+            except Failure:
+                raise Failure(f"line at {x.geometry(p.window)}, expected on {work_area}")
+
+        p = run_program(x, program, workdir, "untouched", values)
+        try:
+            before = open(p.ini, "rb").read()
+            p.line()
+            wait_on(p, on_left, 100)
+            p.exit_by_ctrl_x()
+            check(open(p.ini, "rb").read() == before, f"file rewritten: {p.settings()}")
+        finally:
+            p.stop()
+
+        folder = os.path.join(workdir, "chosen")
+        p = run_program(x, program, workdir, "chosen", values)
+        try:
+            p.line()
+            p.key_until("ctrl+n", "the line on the right monitor",
+                        lambda: on_right[0] <= x.geometry(p.window)[0])
+            wait_on(p, on_right, 100 + on_right[0] - on_left[0])
+            column = pixels(x, on_right[0] + 100, 299, 1, 8)
+            check(column[1:7] == [(255, 0, 0)] * 6, f"pixels on the right monitor: {column}")
+            p.exit_by_ctrl_x()
+            saved = p.settings()
+            check(saved["Monitor"] == "RIGHT" and saved["Top"] == "300", f"saved {saved}")
+        finally:
+            p.stop()
+
+        p = Program(x, program, folder, None)  # the file the last run left
+        try:
+            line = p.line()
+            wait_on(p, on_right, 100 + on_right[0] - on_left[0])
+            x.run("xdotool", "mousemove", str(on_right[0] + 100), "303", "click", "3")
+            menu = p.new_window([line])
+            x.run("xdotool", "key", "n")  # opens the submenu on its first choice
+            submenu = p.new_window([line, menu])
+            check(x.geometry(submenu)[3] < x.geometry(menu)[3] // 4,
+                  f"the submenu of two choices is {x.geometry(submenu)[3]} px high")
+            x.run("xdotool", "key", "Return")
+            wait_on(p, on_left, 100)
+            p.exit_by_ctrl_x()
+            check(p.settings()["Monitor"] == "LEFT", f"saved {p.settings()}")
+        finally:
+            p.stop()
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--program", required=True)

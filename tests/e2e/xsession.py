@@ -67,10 +67,15 @@ def unavailable(missing):
 
 class XSession:
     """Xvfb plus icewm; taskbar_at_top moves the taskbar (and so the work area).
-    Without the window manager the work area is the whole screen."""
+    Without the window manager the work area is the whole screen. monitors
+    splits the screen into RandR monitors, each given as the arguments of
+    xrandr --setmonitor (a name with "*" before it is the primary one)."""
 
-    def __init__(self, workdir, taskbar_at_top=False, window_manager=True):
+    def __init__(self, workdir, taskbar_at_top=False, window_manager=True, screen=SCREEN,
+                 monitors=()):
         self.workdir = workdir
+        self.screen = screen
+        self.monitors = monitors
         self.procs = []
         try:
             self._start(taskbar_at_top, window_manager)
@@ -85,7 +90,7 @@ class XSession:
         # moment, each time its last client leaves.
         self.procs.append(subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-             f"{SCREEN[0]}x{SCREEN[1]}x24", "-nolisten", "tcp", "-noreset"],
+             f"{self.screen[0]}x{self.screen[1]}x24", "-nolisten", "tcp", "-noreset"],
             pass_fds=(write_end,), stderr=subprocess.DEVNULL))
         os.close(write_end)
         with os.fdopen(read_end) as pipe:
@@ -103,8 +108,11 @@ class XSession:
                         XDG_RUNTIME_DIR=runtime)
         for name in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM"):
             self.env.pop(name, None)
+        # Before the window manager starts, so that it lays out the monitors.
+        for monitor in self.monitors:
+            self.run("xrandr", "--setmonitor", *monitor)
         if not window_manager:
-            self.work_area = (0, 0) + SCREEN
+            self.work_area = (0, 0) + self.screen
             return
         log_path = os.path.join(workdir, "icewm.log")
         with open(log_path, "w") as log:
@@ -121,7 +129,7 @@ class XSession:
 
     def _taskbar_work_area(self):
         area = self.work_area_now()
-        return area if area and area != (0, 0) + SCREEN else None
+        return area if area and area != (0, 0) + self.screen else None
 
     def close(self):
         for proc in reversed(self.procs):

@@ -27,6 +27,19 @@ FILETIME FileTimeOf(int64_t units) {
   return {static_cast<DWORD>(bits), static_cast<DWORD>(bits >> 32)};
 }
 
+port::Rect PortRect(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
+
+BOOL CALLBACK AddDisplay(HMONITOR monitor, HDC, LPRECT, LPARAM displays) {
+  MONITORINFOEXW info{};
+  info.cbSize = sizeof info;
+  if (GetMonitorInfoW(monitor, &info)) {
+    reinterpret_cast<std::vector<port::Display>*>(displays)->push_back(
+        {Narrow(info.szDevice), (info.dwFlags & MONITORINFOF_PRIMARY) != 0,
+         PortRect(info.rcMonitor), PortRect(info.rcWork)});
+  }
+  return TRUE;
+}
+
 // How far local time is ahead of UTC at utc, in FILETIME units.
 int64_t LocalOffset(const FILETIME& utc) {
   SYSTEMTIME utcFields{};
@@ -90,15 +103,33 @@ std::optional<uint32_t> Win32Desktop::ChooseColor(uint32_t initialBgr) {
 
 // ---- desktop services ----
 
-port::Rect Win32Desktop::WorkArea() {
-  // Read on every tick, so kept until the line window hears it changed.
-  if (workArea_ && line_ != nullptr && !line_->TakeWorkAreaChange()) return *workArea_;
+void Win32Desktop::RefreshDisplays() {
+  if (workArea_ && line_ != nullptr && !line_->TakeWorkAreaChange()) return;
   RECT area{};
   if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0)) {
     area = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
   }
-  workArea_ = port::Rect{area.left, area.top, area.right, area.bottom};
+  workArea_ = PortRect(area);
+  displays_.clear();
+  EnumDisplayMonitors(nullptr, nullptr, AddDisplay, reinterpret_cast<LPARAM>(&displays_));
+}
+
+port::Rect Win32Desktop::WorkArea() {
+  RefreshDisplays();
   return *workArea_;
+}
+
+std::optional<port::Rect> Win32Desktop::WorkAreaOf(std::string_view name) {
+  RefreshDisplays();
+  for (const port::Display& display : displays_) {
+    if (display.name == name) return display.workArea;
+  }
+  return std::nullopt;
+}
+
+std::vector<port::Display> Win32Desktop::Displays() {
+  RefreshDisplays();
+  return displays_;
 }
 
 std::string Win32Desktop::ProgramFilePath() {

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "Win32.h"
 #include "desktop/Desktop.h"
@@ -26,6 +27,8 @@ class Win32Desktop final : public port::Desktop {
   [[nodiscard]] std::optional<uint32_t> ChooseColor(uint32_t initialBgr) override;
 
   [[nodiscard]] port::Rect WorkArea() override;
+  [[nodiscard]] std::optional<port::Rect> WorkAreaOf(std::string_view name) override;
+  [[nodiscard]] std::vector<port::Display> Displays() override;
   [[nodiscard]] std::string ProgramFilePath() override;
   [[nodiscard]] std::string UserSettingsFolder() override;
   [[nodiscard]] std::vector<std::string> Arguments() override;
@@ -44,9 +47,13 @@ class Win32Desktop final : public port::Desktop {
   // The line window owns every box the program opens, so they stay with it
   // on top; none once it has closed.
   [[nodiscard]] HWND BoxOwner() const;
+  // Asks the system for the work area and the displays again once the line
+  // window heard they may have changed; they are read on every tick.
+  void RefreshDisplays();
 
   Win32LineWindow* line_ = nullptr;
   std::optional<port::Rect> workArea_;
+  std::vector<port::Display> displays_;
   // The second of UTC for which localOffset_ was looked up.
   int64_t offsetSecond_ = -1;
   int64_t localOffset_ = 0;

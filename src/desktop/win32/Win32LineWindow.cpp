@@ -15,6 +15,10 @@ constexpr wchar_t LineClassName[] = L"MorvaneLine";
 constexpr wchar_t OwnerClassName[] = L"MorvaneOwner";
 
 UINT CommandId(int actionIndex) { return static_cast<UINT>(IDM_FIRST_ACTION + actionIndex); }
+
+UINT ChoiceId(int actionIndex, int choiceIndex) {
+  return static_cast<UINT>(IDM_FIRST_CHOICE + actionIndex * IDM_CHOICES_PER_ACTION + choiceIndex);
+}
 }  // namespace
 
 Win32LineWindow::Win32LineWindow(port::LineWindowEvents& events, const std::wstring& title,
@@ -170,6 +174,8 @@ void Win32LineWindow::OnContextMenu(LPARAM lParam) {
   if (!menu_ || !hwnd_) return;
   POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
   if (at.x == -1 && at.y == -1) GetCursorPos(&at);  // from the keyboard
+  events_.MenuOpening();
+  if (!menu_ || !hwnd_) return;
   // Without the foreground the menu would not close on a click elsewhere;
   // WM_NULL lets a second menu open at once after this one.
   SetForegroundWindow(hwnd_.get());
@@ -180,7 +186,7 @@ void Win32LineWindow::OnContextMenu(LPARAM lParam) {
 // ---- actions, menu and shortcuts ----
 
 int Win32LineWindow::AddAction(const port::ActionSpec& definition) {
-  actions_.push_back({Widen(definition.caption), definition.shortcutKey, false});
+  actions_.push_back({Widen(definition.caption), definition.shortcutKey, false, {}, -1});
   RebuildShortcuts();
   return static_cast<int>(actions_.size()) - 1;
 }
@@ -211,17 +217,47 @@ void Win32LineWindow::SetActionChecked(int actionIndex, bool checked) {
   }
 }
 
+void Win32LineWindow::SetActionChoices(int actionIndex, const std::vector<std::string>& choices,
+                                       int checkedChoice) {
+  if (!HasAction(actionIndex)) return;
+  Action& action = actions_[static_cast<std::size_t>(actionIndex)];
+  action.choices.clear();
+  // Past the block of commands an action has, choices would run others.
+  const std::size_t count = std::min<std::size_t>(choices.size(), IDM_CHOICES_PER_ACTION);
+  for (std::size_t i = 0; i < count; ++i) action.choices.push_back(Widen(choices[i]));
+  action.checkedChoice = checkedChoice;
+  RebuildMenu();
+}
+
 void Win32LineWindow::SetPopupMenu(const std::vector<port::MenuEntry>& entries) {
+  menuEntries_ = entries;
+  RebuildMenu();
+}
+
+void Win32LineWindow::RebuildMenu() {
   UniqueMenu menu(CreatePopupMenu());
   if (!menu) ThrowLastError("CreatePopupMenu");
-  for (const port::MenuEntry& entry : entries) {
+  for (const port::MenuEntry& entry : menuEntries_) {
     if (!entry || !HasAction(*entry)) {
       AppendMenuW(menu.get(), MF_SEPARATOR, 0, nullptr);
       continue;
     }
     const Action& action = actions_[static_cast<std::size_t>(*entry)];
-    AppendMenuW(menu.get(), MF_STRING | (action.checked ? MF_CHECKED : MF_UNCHECKED),
-                CommandId(*entry), MenuText(action).c_str());
+    if (action.choices.empty()) {
+      AppendMenuW(menu.get(), MF_STRING | (action.checked ? MF_CHECKED : MF_UNCHECKED),
+                  CommandId(*entry), MenuText(action).c_str());
+      continue;
+    }
+    // Destroying the menu destroys its submenus with it.
+    HMENU choices = CreatePopupMenu();
+    if (!choices) ThrowLastError("CreatePopupMenu");
+    for (std::size_t i = 0; i < action.choices.size(); ++i) {
+      const int choice = static_cast<int>(i);
+      AppendMenuW(choices, MF_STRING | (choice == action.checkedChoice ? MF_CHECKED : MF_UNCHECKED),
+                  ChoiceId(*entry, choice), action.choices[i].c_str());
+    }
+    AppendMenuW(menu.get(), MF_POPUP, reinterpret_cast<UINT_PTR>(choices),
+                MenuText(action).c_str());
   }
   menu_ = std::move(menu);
 }
@@ -250,7 +286,14 @@ bool Win32LineWindow::TranslateShortcut(MSG& message) {
 }
 
 void Win32LineWindow::OnCommand(WPARAM wParam) {
-  const int actionIndex = static_cast<int>(LOWORD(wParam)) - IDM_FIRST_ACTION;
+  const int id = static_cast<int>(LOWORD(wParam));
+  if (id >= IDM_FIRST_CHOICE) {
+    const int actionIndex = (id - IDM_FIRST_CHOICE) / IDM_CHOICES_PER_ACTION;
+    const int choiceIndex = (id - IDM_FIRST_CHOICE) % IDM_CHOICES_PER_ACTION;
+    if (HasAction(actionIndex)) events_.ChoiceTriggered(actionIndex, choiceIndex);
+    return;
+  }
+  const int actionIndex = id - IDM_FIRST_ACTION;
   if (HasAction(actionIndex)) events_.ActionTriggered(actionIndex);
 }
 

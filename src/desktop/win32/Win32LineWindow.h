@@ -35,6 +35,8 @@ class Win32LineWindow final : public port::LineWindow {
   int AddAction(const port::ActionSpec& definition) override;
   void SetActionCaption(int actionIndex, const std::string& caption) override;
   void SetActionChecked(int actionIndex, bool checked) override;
+  void SetActionChoices(int actionIndex, const std::vector<std::string>& choices,
+                        int checkedChoice) override;
   void SetPopupMenu(const std::vector<port::MenuEntry>& entries) override;
 
   // The window that owns the program's modal boxes; null once closed.
@@ -52,6 +54,8 @@ class Win32LineWindow final : public port::LineWindow {
     std::wstring caption;
     char shortcutKey;
     bool checked;
+    std::vector<std::wstring> choices;  // of its submenu, if it has one
+    int checkedChoice;
   };
 
   void OnActivate(WPARAM wParam);
@@ -63,6 +67,7 @@ class Win32LineWindow final : public port::LineWindow {
   void OnNotify(NMHDR& header);
   void ApplyTaskbarButton();
   void RebuildShortcuts();
+  void RebuildMenu();
   [[nodiscard]] std::wstring MenuText(const Action& action) const;
   [[nodiscard]] bool HasAction(int actionIndex) const;
 
@@ -81,6 +86,7 @@ class Win32LineWindow final : public port::LineWindow {
   std::wstring toolTipText_;
   bool toolTipShown_ = false;
   bool askingForToolTip_ = false;
+  std::vector<port::MenuEntry> menuEntries_;
   // Where the line is, as last placed or moved; kept so that a tick that
   // changes nothing asks the system nothing.
   std::optional<port::Bounds> placed_;

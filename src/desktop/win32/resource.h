@@ -14,3 +14,8 @@
 // Commands of the line window's menu and shortcuts: the first action's
 // command; the others follow in the order the core added them.
 #define IDM_FIRST_ACTION 1000
+
+// The choices of an action's submenu: each action has a block of commands
+// of its own, the first choice first.
+#define IDM_FIRST_CHOICE 2000
+#define IDM_CHOICES_PER_ACTION 100
