@@ -78,6 +78,17 @@ TEST_F(QtDesktopTest, WorkAreaHasExclusiveRightAndBottom) {
   EXPECT_EQ(desktop.WorkArea(), (port::Rect{0, 0, 800, 800}));
 }
 
+TEST_F(QtDesktopTest, DisplaysNameTheScreensAndTheirWorkAreas) {
+  const std::vector<port::Display> displays = desktop.Displays();
+  ASSERT_EQ(displays.size(), 1u);
+  const port::Display& screen = displays[0];
+  EXPECT_TRUE(screen.primary);
+  EXPECT_EQ(screen.screen, (port::Rect{0, 0, 800, 800}));
+  EXPECT_EQ(screen.workArea, desktop.WorkArea());
+  EXPECT_EQ(desktop.WorkAreaOf(screen.name), screen.workArea);
+  EXPECT_EQ(desktop.WorkAreaOf("no such screen"), std::nullopt);
+}
+
 TEST_F(QtDesktopTest, OnlyFilesExist) {
   TempDir dir;
   WriteFileBytes(dir.File("Morvane20.txt"), "help");

@@ -234,6 +234,36 @@ def case_tooltip(prefix, exe, folder):
 
 
 @case
+def case_monitor(prefix, exe, folder):
+    """The monitor entry opens a submenu of the displays Wine knows, one
+    here; choosing it, and Ctrl+N with nowhere else to go, leave the line
+    where it is and the settings file without a Monitor key."""
+    program = WindowsProgram(prefix, exe, folder, half_day_left(Top=200, Height=6))
+    try:
+        line = program.line()
+        placed = program.line_geometry(lambda g: g[1] == 200 and g[2] > 40)
+        program.key("ctrl+n")
+        holds("the line in its place", lambda: prefix.session.geometry(line) == placed, 1.0)
+        prefix.session.focus(line)
+        before = program.windows()
+        x, y = prefix.session.work_area_now()[0] + 40, 203
+        prefix.session.run("xdotool", "mousemove", str(x), str(y), "click", "3")
+        menu = program.new_window(before)
+        prefix.session.run("xdotool", "key", "n")
+        submenu = program.new_window(before + [menu])
+        entries = prefix.session.geometry(submenu)[3]
+        check(entries < prefix.session.geometry(menu)[3] // 10,
+              f"a submenu of one display is {entries} px high")
+        prefix.session.run("xdotool", "key", "Return")
+        program.gone(menu)
+        holds("the line in its place", lambda: prefix.session.geometry(line) == placed, 1.0)
+        program.exit_by_ctrl_x()
+        check("Monitor" not in program.settings(), f"saved {program.settings()}")
+    finally:
+        program.stop()
+
+
+@case
 def case_drag(prefix, exe, folder):
     """Dragging the line with the left button moves it across its edge only:
     the drop sets Top (and Left); the next tick puts the line back against
