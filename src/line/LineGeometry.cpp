@@ -11,6 +11,25 @@ int64_t LineLength(Extended elapsed, Extended period, int32_t extent) {
   return Round(static_cast<Extended>(extent) * (1 - elapsed / period));
 }
 
+namespace {
+
+int32_t KeptBetween(int32_t position, int32_t thickness, int32_t low, int32_t high) {
+  const int64_t last = std::max<int64_t>(low, static_cast<int64_t>(high) - std::max(thickness, 0));
+  return static_cast<int32_t>(std::clamp<int64_t>(position, low, last));
+}
+
+}  // namespace
+
+LineSettings KeptOnWorkArea(const LineSettings& line, const port::Rect& workArea) {
+  LineSettings kept = line;
+  if (line.horizontal == 1) {
+    kept.top = KeptBetween(line.top, line.height, workArea.top, workArea.bottom);
+  } else {
+    kept.left = KeptBetween(line.left, line.width, workArea.left, workArea.right);
+  }
+  return kept;
+}
+
 port::Bounds LinePlacement(const LineSettings& line, const port::Rect& workArea, int64_t length) {
   const auto l32 = static_cast<int32_t>(std::clamp<int64_t>(length, 0, MaxLineLength));
   if (line.horizontal == 1) {

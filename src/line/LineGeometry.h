@@ -29,6 +29,10 @@ struct LineSettings {
   int32_t left = 0, width = 0;  // a vertical line's position and thickness
 };
 
+// The line moved across onto the work area where its stored position lies
+// off it: the primary display standing in for a chosen one that is away.
+[[nodiscard]] LineSettings KeptOnWorkArea(const LineSettings& line, const port::Rect& workArea);
+
 // Window bounds of a line of the given length along the work area's edge.
 // Lengths of 0 or below give an empty window.
 [[nodiscard]] port::Bounds LinePlacement(const LineSettings& line, const port::Rect& workArea,

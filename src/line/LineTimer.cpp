@@ -336,12 +336,16 @@ void LineTimer::Tick() {
   RepairUnreadableStart();
   const Extended start = StartMSecs();
   const Extended period = PeriodMSecs();
-  const LineSettings line{settings_.horizontal, settings_.direction, settings_.top,
-                          settings_.height,     settings_.left,      settings_.width};
   // One reading of the work area serves the whole tick, so the length and
   // the place of the line cannot come from two different work areas.
   const WorkArea::Reading reading = workArea_.Read();
   const port::Rect& area = reading.rect;
+  LineSettings line{settings_.horizontal, settings_.direction, settings_.top,
+                    settings_.height,     settings_.left,      settings_.width};
+  // Standing in for a display that is away, the primary one shows the line
+  // even where its place was off the primary; the stored place is kept for
+  // the display's return.
+  if (reading.fellBack) line = KeptOnWorkArea(line, area);
   const int32_t extent = line.horizontal == 1 ? WrappingSub(area.right, area.left)
                                               : WrappingSub(area.bottom, area.top);
 

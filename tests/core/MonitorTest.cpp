@@ -154,6 +154,30 @@ TEST_F(MonitorTest, AnUnpluggedDisplayFallsBackToThePrimaryAndIsKeptForItsReturn
   EXPECT_EQ(ReadFileBytes(IniPath()), chosen);
 }
 
+TEST_F(MonitorTest, AwayTheDisplayTheLineStaysInSightOnThePrimaryOne) {
+  WriteClassicSettings();
+  Run([&](ScriptedDesktop& d) {
+    d.PressShortcut('Z');  // vertical, at Left=100
+    d.ChooseSubmenuEntry(MonitorEntry, 2);
+    EXPECT_EQ(settings().left, 2020);
+    d.Unplug("HDMI-2");
+    d.FireTimer();
+    // Right of the primary display's work area: at its last column.
+    EXPECT_EQ(d.Line().Bounds(), (port::Bounds{1919, 0, 1, 780}));
+    EXPECT_EQ(settings().left, 2020) << "kept for the display's return";
+  });
+
+  // Still away at the next launch, a thick line low on the display: its
+  // last rows within the primary's work area.
+  WriteSettings({{"Start", "2026/12/15 10:00:00"},
+                 {"Timer", "3600"},
+                 {"Height", "40"},
+                 {"Top", "1500"},
+                 {"Monitor", "HDMI-2"}});
+  Run([&](ScriptedDesktop& d) { EXPECT_EQ(d.Line().Bounds(), (port::Bounds{0, 1000, 1440, 40})); });
+  EXPECT_EQ(Stored("Top"), "1500");
+}
+
 TEST_F(MonitorTest, WithNoChoiceTheLineFollowsANewPrimaryDisplay) {
   WriteClassicSettings();
   Run([&](ScriptedDesktop& d) {
