@@ -13,7 +13,7 @@ std::string LaunchTime(port::Desktop& desktop) {
 Program::Program(port::Desktop& desktop)
     : desktop_(desktop),
       errors_(desktop),
-      settingsFile_(desktop.ProgramFilePath(), desktop.UserSettingsFolder()),
+      settingsFile_(desktop.ProgramFilePath(), [&desktop] { return desktop.UserSettingsFolder(); }),
       line_(desktop, errors_, settingsFile_, LaunchTime(desktop)) {
   errors_.Run([this] { line_.OnCreate(); });
   ApplyCommandLine(desktop.Arguments(), line_);

@@ -5,10 +5,9 @@
 #include "settings/SettingsFileError.h"
 #include "settings/SettingsLocation.h"
 
-SettingsFile::SettingsFile(std::string programFilePath, std::string userSettingsFolder)
-    : programFilePath_(std::move(programFilePath)),
-      userSettingsFolder_(std::move(userSettingsFolder)) {
-  const SettingsLocation location = LocateSettings(programFilePath_, userSettingsFolder_);
+SettingsFile::SettingsFile(const std::string& programFilePath,
+                           const std::function<std::string()>& userSettingsFolder) {
+  const SettingsLocation location = LocateSettings(programFilePath, userSettingsFolder);
   iniFileName_ = location.iniFileName;
   section_ = location.section;
   inUserSettingsFolder_ = location.inUserSettingsFolder;

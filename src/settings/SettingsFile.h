@@ -3,6 +3,7 @@
 // folder), one section named after the program file.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "settings/Settings.h"
@@ -10,9 +11,11 @@
 class SettingsFile {
  public:
   // programFilePath: full path of the running program file.
-  // userSettingsFolder: where the settings go when the program's folder
-  // cannot take them; empty keeps them beside the program in any case.
-  explicit SettingsFile(std::string programFilePath, std::string userSettingsFolder = {});
+  // userSettingsFolder: gives where the settings go when the program's
+  // folder cannot take them, asked only then; none or an empty answer keeps
+  // them beside the program in any case.
+  explicit SettingsFile(const std::string& programFilePath,
+                        const std::function<std::string()>& userSettingsFolder = {});
   SettingsFile(const SettingsFile&) = delete;
   SettingsFile& operator=(const SettingsFile&) = delete;
 
@@ -33,8 +36,6 @@ class SettingsFile {
  private:
   // The settings as the last load or save left them in the file.
   Settings inFile_;
-  std::string programFilePath_;
-  std::string userSettingsFolder_;
   std::string iniFileName_;
   std::string section_;
   bool inUserSettingsFolder_ = false;

@@ -17,7 +17,7 @@
 #include "settings/FileAccess.h"
 
 SettingsLocation LocateSettings(const std::string& programFilePath,
-                                const std::string& userSettingsFolder) {
+                                const std::function<std::string()>& userSettingsFolder) {
   // The extension starts at the last "." of the file name; a "." in a folder
   // name does not count, and a name without one keeps all of it.
   const std::string name = fileaccess::NamePart(programFilePath);
@@ -27,11 +27,12 @@ SettingsLocation LocateSettings(const std::string& programFilePath,
 
   const std::string beside =
       fileaccess::AbsolutePath(fileaccess::FolderPart(programFilePath) + iniName);
-  if (userSettingsFolder.empty() || fileaccess::IsFile(beside) ||
-      CanCreateFilesIn(fileaccess::FolderPart(beside))) {
+  if (fileaccess::IsFile(beside) || CanCreateFilesIn(fileaccess::FolderPart(beside))) {
     return {beside, stem, false};
   }
-  return {fileaccess::JoinPath(userSettingsFolder, iniName), stem, true};
+  const std::string userFolder = userSettingsFolder ? userSettingsFolder() : std::string();
+  if (userFolder.empty()) return {beside, stem, false};
+  return {fileaccess::JoinPath(userFolder, iniName), stem, true};
 }
 
 #ifdef _WIN32

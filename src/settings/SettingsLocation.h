@@ -4,6 +4,7 @@
 // settings folder instead.
 #pragma once
 
+#include <functional>
 #include <string>
 
 struct SettingsLocation {
@@ -13,11 +14,12 @@ struct SettingsLocation {
 };
 
 // Beside the program when a settings file already lies there or the program's
-// folder takes new files; otherwise in userSettingsFolder. An empty
-// userSettingsFolder (the desktop knows none) keeps the file beside the
+// folder takes new files; otherwise in the folder userSettingsFolder gives.
+// It is asked only then: finding it may load much of the system. An empty
+// answer or none (the desktop knows no such folder) keeps the file beside the
 // program.
-[[nodiscard]] SettingsLocation LocateSettings(const std::string& programFilePath,
-                                              const std::string& userSettingsFolder);
+[[nodiscard]] SettingsLocation LocateSettings(
+    const std::string& programFilePath, const std::function<std::string()>& userSettingsFolder);
 
 // Whether this process may create a file in folder: what the system allows
 // it, root and read-only mounts included, not what the mode bits say.

@@ -57,21 +57,34 @@ TEST_F(SettingsLocationTest, BesideTheProgramWhereItCanBeOtherwiseInTheUserFolde
     if (c.readOnlyFolder) fs::permissions(Program(), kReadOnlyFolder);
 
     const Unprivileged user;
-    const SettingsLocation location =
-        LocateSettings(PathToUtf8(Program() / "Morvane"),
-                       c.userFolderKnown ? PathToUtf8(UserFolder()) : std::string());
+    int lookups = 0;
+    const SettingsLocation location = LocateSettings(PathToUtf8(Program() / "Morvane"), [&] {
+      ++lookups;
+      return c.userFolderKnown ? PathToUtf8(UserFolder()) : std::string();
+    });
     const fs::path expected = c.inUserFolder ? UserFolder() / "Morvane.ini" : beside;
     EXPECT_EQ(location.iniFileName, PathToUtf8(expected)) << c.name;
     EXPECT_EQ(location.section, "Morvane") << c.name;
     EXPECT_EQ(location.inUserSettingsFolder, c.inUserFolder) << c.name;
+    // Finding the user's folder can be costly, so a usable place beside the
+    // program does not ask for it.
+    EXPECT_EQ(lookups, c.readOnlyFolder && !c.fileBeside ? 1 : 0) << c.name;
   }
+}
+
+TEST_F(SettingsLocationTest, WithoutAWayToFindTheUserFolderTheFileStaysBesideTheProgram) {
+  fs::permissions(Program(), kReadOnlyFolder);
+  const Unprivileged user;
+  const SettingsLocation location = LocateSettings(PathToUtf8(Program() / "Morvane"), {});
+  EXPECT_EQ(location.iniFileName, PathToUtf8(Program() / "Morvane.ini"));
+  EXPECT_FALSE(location.inUserSettingsFolder);
 }
 
 TEST_F(SettingsLocationTest, InTheUserFolderTheNameAndSectionStillFollowTheProgramFile) {
   fs::permissions(Program(), kReadOnlyFolder);
   const Unprivileged user;
-  const SettingsLocation location =
-      LocateSettings(PathToUtf8(Program() / "my.timer.exe"), PathToUtf8(UserFolder()));
+  const SettingsLocation location = LocateSettings(PathToUtf8(Program() / "my.timer.exe"),
+                                                   [&] { return PathToUtf8(UserFolder()); });
   EXPECT_EQ(location.iniFileName, PathToUtf8(UserFolder() / "my.timer.ini"));
   EXPECT_EQ(location.section, "my.timer");
 }
@@ -90,7 +103,8 @@ TEST_F(SettingsLocationTest, TheUserFolderIsCreatedAtTheFirstSaveNotAtTheLoad) {
   fs::permissions(Program(), kReadOnlyFolder);
   {
     const Unprivileged user;
-    SettingsFile settingsFile(PathToUtf8(Program() / "Morvane"), PathToUtf8(UserFolder()));
+    SettingsFile settingsFile(PathToUtf8(Program() / "Morvane"),
+                              [&] { return PathToUtf8(UserFolder()); });
     Settings settings = settingsFile.Load();
     EXPECT_EQ(settings.period, 3600);
     EXPECT_FALSE(fs::exists(Home() / ".config")) << "loading creates nothing";
