@@ -42,16 +42,15 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
-  int count = 0;
-  LPWSTR* arguments = CommandLineToArgvW(GetCommandLineW(), &count);
-  auto number = [&](int i, int otherwise) {
-    return count > i ? static_cast<int>(std::wcstol(arguments[i], nullptr, 10)) : otherwise;
+  // The C runtime's split of the command line: the shell's would load its
+  // DLLs, which a bare window does not need.
+  auto number = [](int i, int otherwise) {
+    return __argc > i ? static_cast<int>(std::wcstol(__wargv[i], nullptr, 10)) : otherwise;
   };
   const int width = number(1, 1);
   const int height = number(2, 1);
   const int interval = number(3, 0);
   const int period = number(4, 0);
-  LocalFree(arguments);
 
   WNDCLASSW windowClass{};
   windowClass.lpfnWndProc = WindowProc;

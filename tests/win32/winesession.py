@@ -12,7 +12,7 @@ import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 from xsession import (  # noqa: E402,F401
-    Failure, XSession, as_ordinary_user, check, holds, make_private_folder, make_workdir,
+    SKIP, Failure, XSession, as_ordinary_user, check, holds, make_private_folder, make_workdir,
     missing_tools, poll, read_settings, unavailable, write_settings)
 
 WINE_TOOLS = ("wine", "wineboot", "wineserver")
