@@ -143,6 +143,10 @@ void LineTimer::RunCommand(Command command) {
 // ---- what follows from the settings ----
 
 void LineTimer::ShowSettings() {
+  // Nearly every event is a tick that changed no setting; its captions would
+  // be the same.
+  if (shownSettings_ == settings_) return;
+  shownSettings_ = settings_;
   const Settings& s = settings_;
   ActionFor(Command::EditStart).SetCaption(s.start + " スタート日時(&S)");
   ActionFor(Command::StartAtLaunchTime)
@@ -183,7 +187,7 @@ void LineTimer::SetPeriodFromCommandLine(int32_t seconds) {
 }
 
 Extended LineTimer::StartMSecs() const {
-  return static_cast<Extended>(DateTimeTextToMSecs(settings_.start));
+  return static_cast<Extended>(startMSecs_.MSecs(settings_.start));
 }
 
 Extended LineTimer::PeriodMSecs() const {

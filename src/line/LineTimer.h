@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "line/WorkArea.h"
 #include "settings/Settings.h"
 #include "settings/SettingsFile.h"
+#include "time/DateTimeTextCache.h"
 #include "time/Rounding.h"
 
 class LineTimer : public port::LineWindowEvents, public port::TimerEvents {
@@ -102,7 +104,8 @@ class LineTimer : public port::LineWindowEvents, public port::TimerEvents {
   // follows every change of the start, the period and the orientation.
   void UpdateTickInterval();
   void SetPeriod(int32_t seconds);
-  // Brings every caption and check mark in line with the settings.
+  // Brings every caption and check mark in line with the settings; they
+  // follow from the settings alone.
   void ShowSettings();
   void ShowColor();
   void ShowTaskbarButton();
@@ -165,6 +168,9 @@ class LineTimer : public port::LineWindowEvents, public port::TimerEvents {
   bool toolTipShown_ = false;
   // The displays as the monitor submenu last listed them.
   std::vector<port::Display> listedDisplays_;
+  mutable DateTimeTextCache startMSecs_;
+  // What the captions and check marks show.
+  std::optional<Settings> shownSettings_;
   // The latest clock sample, in milliseconds.
   int64_t now_ = 0;
   bool activated_ = false;

@@ -85,4 +85,21 @@ TEST_F(ProgramTest, LineFollowsTheWorkAreaAtTheNextTick) {
   });
 }
 
+TEST_F(ProgramTest, TheTickCountsFromTheStartTextAsItIsNow) {
+  WriteSettings({{"Start", "2026/12/15 10:00:00"}});
+  Run([&](ScriptedDesktop& d) {
+    d.SetNow(At("2026/12/15 10:30:00"));
+    d.FireTimer();
+    EXPECT_EQ(d.Line().Bounds().width, 960);
+    settings().start = "2026/12/15 10:15:00";  // as long as the last one
+    d.FireTimer();
+    EXPECT_EQ(d.Line().Bounds().width, 1440);
+    settings().start = "2026/12/15 10:1x:00";  // unreadable: a new period from now
+    d.FireTimer();
+    EXPECT_EQ(settings().start, "2026/12/15 10:30:00");
+    EXPECT_EQ(d.Line().Bounds().width, 1920);
+    EXPECT_TRUE(d.errors.empty());
+  });
+}
+
 }  // namespace
