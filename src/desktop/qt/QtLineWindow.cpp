@@ -106,6 +106,9 @@ void QtLineWindow::SetBounds(const port::Bounds& bounds) {
 void QtLineWindow::Place(const QRect& devicePixels) {
   if (devicePixels == placed_) return;
   placed_ = devicePixels;
+  if (!sizeHintsReplaced_) {
+    sizeHintsReplaced_ = x11::ReplaceSizeHints(*windowHandle(), devicePixels);
+  }
   if (!x11::Place(*windowHandle(), devicePixels)) setGeometry(devicePixels);
 }
 
@@ -135,9 +138,10 @@ void QtLineWindow::Show() {
   // The taskbar state goes on the native window before it is mapped.
   x11::SetSkipTaskbar(*windowHandle(), !taskbarButton_);
   show();
-  // Showing gave the window manager Qt's idea of the place.
+  // Showing gave the window manager Qt's idea of the place and size hints.
   const QRect place = placed_;
   placed_ = QRect();
+  sizeHintsReplaced_ = false;
   Place(place);
   activateWindow();
 }

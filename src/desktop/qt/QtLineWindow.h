@@ -81,6 +81,7 @@ class QtLineWindow final : public QWidget, public port::LineWindow {
   port::Bounds bounds_{1, 1, 1, 1};  // as the core set them
   QRect placed_{1, 1, 1, 1};         // where the line was put, in device pixels
   bool serverFilled_ = false;        // the X server paints the line
+  bool sizeHintsReplaced_ = false;   // ours, not Qt's, since it last showed the window
   bool empty_ = false;
   bool taskbarButton_ = true;
   bool closing_ = false;

@@ -129,12 +129,18 @@ bool Place(QWindow& window, const QRect& devicePixels) {
       static_cast<uint32_t>(static_cast<int16_t>(std::clamp(devicePixels.y(), -32768, 32767))),
       static_cast<uint32_t>(std::clamp(devicePixels.width(), 1, 32767)),
       static_cast<uint32_t>(std::clamp(devicePixels.height(), 1, 32767))};
-  SetSizeHints(c, id, devicePixels);
   xcb_configure_window(c, id,
                        XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
                            XCB_CONFIG_WINDOW_HEIGHT,
                        values);
   xcb_flush(c);
+  return true;
+}
+
+bool ReplaceSizeHints(QWindow& window, const QRect& devicePixels) {
+  xcb_connection_t* c = Connection();
+  if (!c) return false;
+  SetSizeHints(c, static_cast<xcb_window_t>(window.winId()), devicePixels);
   return true;
 }
 
@@ -223,6 +229,7 @@ std::optional<QPoint> WindowPosition(QWindow& window) {
 
 void SetSkipTaskbar(QWindow&, bool) {}
 bool Place(QWindow&, const QRect&) { return false; }
+bool ReplaceSizeHints(QWindow&, const QRect&) { return false; }
 bool SetBackground(QWindow&, const QColor&) { return false; }
 void SetEmptyShape(QWindow&, bool) {}
 bool LeftButtonDown() { return QGuiApplication::mouseButtons().testFlag(Qt::LeftButton); }

@@ -22,11 +22,15 @@ namespace qtport::x11 {
 // it is mapped.
 void SetSkipTaskbar(QWindow& window, bool skip);
 
-// Places the window in device pixels; false when not on an X server. Also
-// replaces the size hints Qt gives the window manager: on a scaled screen
-// they ask for sizes in steps of the scale, which would round a line of one
-// device pixel away.
+// Places the window in device pixels; false when not on an X server.
 bool Place(QWindow& window, const QRect& devicePixels);
+
+// Replaces the size hints Qt gives the window manager, which Qt sends anew
+// whenever it shows or sizes the window itself: on a scaled screen they ask
+// for sizes in steps of the scale, which would round a line of one device
+// pixel away. Ours set no limits, so they need not follow the line's
+// moves. Sent with the next Place; false when not on an X server.
+bool ReplaceSizeHints(QWindow& window, const QRect& devicePixels);
 
 // An empty bounding and input shape: the window draws nothing and lets the
 // pointer through, yet stays mapped, so it keeps the focus and its taskbar
