@@ -32,7 +32,6 @@ Win32LineWindow::Win32LineWindow(port::LineWindowEvents& events, const std::wstr
   SetWindowTextW(owner_.get(), title.c_str());
   hwnd_.reset(CreateMemberWindow(this, WS_EX_TOPMOST, LineClassName, WS_POPUP, owner_.get()));
   SetWindowTextW(hwnd_.get(), L"Form0");
-  CreateToolTip();
   self_ = this;
 }
 
@@ -90,12 +89,14 @@ void Win32LineWindow::ApplyTaskbarButton() {
 // ---- the tooltip ----
 
 void Win32LineWindow::CreateToolTip() {
+  RegisterCommonControls();
   // TTS_ALWAYSTIP: the line is rarely the active window.
   toolTip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
                              WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
                              CW_USEDEFAULT, CW_USEDEFAULT, hwnd_.get(), nullptr,
                              GetModuleHandleW(nullptr), nullptr);
-  if (toolTip_ == nullptr) ThrowLastError("CreateWindowEx tooltip");
+  // The line does without; the next hover tries again.
+  if (toolTip_ == nullptr) return;
   // The whole line is the tool; the control watches the pointer over it
   // itself and asks for the text each time it shows.
   TTTOOLINFOW tool{};
@@ -108,6 +109,19 @@ void Win32LineWindow::CreateToolTip() {
   // The text changes every second; it stays as long as it can while the
   // pointer rests.
   SendMessageW(toolTip_, TTM_SETDELAYTIME, TTDT_AUTOPOP, MAKELPARAM(SHRT_MAX, 0));
+}
+
+void Win32LineWindow::RelayToToolTip(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (toolTip_ == nullptr) return;
+  MSG relayed{};
+  relayed.hwnd = hwnd;
+  relayed.message = message;
+  relayed.wParam = wParam;
+  relayed.lParam = lParam;
+  relayed.time = static_cast<DWORD>(GetMessageTime());
+  const DWORD at = GetMessagePos();
+  relayed.pt = {static_cast<short>(LOWORD(at)), static_cast<short>(HIWORD(at))};
+  SendMessageW(toolTip_, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
 }
 
 void Win32LineWindow::SetToolTipText(const std::string& text) {
@@ -321,6 +335,14 @@ LRESULT Win32LineWindow::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, L
       OnActivate(wParam);
       return result;
     }
+    case WM_MOUSEMOVE:
+      // The tooltip, and the common controls' DLL with it, come with the
+      // first hover, not at every start; it hears of this first move too.
+      if (toolTip_ == nullptr) {
+        CreateToolTip();
+        RelayToToolTip(hwnd, message, wParam, lParam);
+      }
+      break;
     case WM_LBUTTONDOWN: events_.MousePressed(port::MouseButton::Left); return 0;
     case WM_RBUTTONDOWN: events_.MousePressed(port::MouseButton::Right); return 0;
     case WM_MBUTTONDOWN: events_.MousePressed(port::MouseButton::Middle); return 0;

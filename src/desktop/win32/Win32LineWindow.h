@@ -64,6 +64,7 @@ class Win32LineWindow final : public port::LineWindow {
   void OnClose();
   void OnEraseBackground(HDC dc);
   void CreateToolTip();
+  void RelayToToolTip(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   void OnNotify(NMHDR& header);
   void ApplyTaskbarButton();
   void RebuildShortcuts();

@@ -1,5 +1,7 @@
 #include "WindowClass.h"
 
+#include <commctrl.h>
+
 #include <string>
 #include <system_error>
 
@@ -17,4 +19,10 @@ void RegisterWindowClass(const wchar_t* className, WNDPROC procedure) {
   if (RegisterClassExW(&windowClass) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
     ThrowLastError("RegisterClassEx");
   }
+}
+
+void RegisterCommonControls() {
+  const INITCOMMONCONTROLSEX controls{sizeof controls,
+                                      ICC_DATE_CLASSES | ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
+  InitCommonControlsEx(&controls);
 }

@@ -46,10 +46,16 @@ INT_PTR CALLBACK MemberDialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
   return self->HandleMessage(hwnd, message, wParam, lParam);
 }
 
+// Registers the common controls the program uses: the start dialog's date and
+// time pickers, the line's tooltip, and the standard controls in the look of
+// the day. The first dialog or hover loads their DLL, not every start.
+void RegisterCommonControls();
+
 // Runs a dialog box of the program's resources for the object; fails loudly
 // when it cannot be shown.
 template <class T>
 INT_PTR RunDialog(T* object, int templateId, HWND owner) {
+  RegisterCommonControls();
   const INT_PTR result =
       DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(templateId), owner,
                       MemberDialogProc<T>, reinterpret_cast<LPARAM>(object));

@@ -1,8 +1,6 @@
 // Morvane.exe: the line timer on the Windows desktop.
 #include "Win32.h"
 
-#include <commctrl.h>
-
 #include <exception>
 
 #include "Win32Desktop.h"
@@ -10,9 +8,6 @@
 #include "app/ErrorHandler.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-  const INITCOMMONCONTROLSEX controls{sizeof controls,
-                                      ICC_DATE_CLASSES | ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
-  InitCommonControlsEx(&controls);
   Win32Desktop desktop;
   try {
     return RunProgram(desktop);
