@@ -335,14 +335,21 @@ LRESULT Win32LineWindow::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, L
       OnActivate(wParam);
       return result;
     }
+    // The tooltip, and the common controls' DLL with it, come when the
+    // pointer first rests on the line, not at every start nor when it only
+    // passes; the tooltip hears of that moment as a move.
     case WM_MOUSEMOVE:
-      // The tooltip, and the common controls' DLL with it, come with the
-      // first hover, not at every start; it hears of this first move too.
       if (toolTip_ == nullptr) {
-        CreateToolTip();
-        RelayToToolTip(hwnd, message, wParam, lParam);
+        TRACKMOUSEEVENT track{sizeof track, TME_HOVER, hwnd, HOVER_DEFAULT};
+        TrackMouseEvent(&track);
       }
       break;
+    case WM_MOUSEHOVER:
+      if (toolTip_ == nullptr) {
+        CreateToolTip();
+        RelayToToolTip(hwnd, WM_MOUSEMOVE, wParam, lParam);
+      }
+      return 0;
     case WM_LBUTTONDOWN: events_.MousePressed(port::MouseButton::Left); return 0;
     case WM_RBUTTONDOWN: events_.MousePressed(port::MouseButton::Right); return 0;
     case WM_MBUTTONDOWN: events_.MousePressed(port::MouseButton::Middle); return 0;
