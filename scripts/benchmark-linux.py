@@ -231,6 +231,9 @@ def main():
                     startup[subject.name].append(time_to_line(x, subject, final))
             rss = {s.name: peak_rss_after_menu(x, s) for s in (line, bare_line)}
 
+            # Off every line: resting on one would show its tooltip, which
+            # refreshes itself while shown.
+            x.run("xdotool", "mousemove", "0", str(x.work_area[3] - 1))
             # Apart, so that no line repaints for another one moving over it.
             hour_interval = tick_interval(3600_000, wa_width)
             short_interval = tick_interval(SHORT_PERIOD * 1000, wa_width)

@@ -237,6 +237,9 @@ def main():
                 _, bare_peak = measure_bare(prefix, args.bare,
                                                        os.path.join(workdir, "bare"),
                                                        geometry[2], geometry[3])
+                # The pointer left resting on the line by the menu would
+                # show the tooltip, which refreshes itself while shown.
+                session.run("xdotool", "mousemove", "0", str(session.work_area[3] - 1))
                 cpu = {}
                 for period in (3600, SHORT_PERIOD):
                     interval = tick_interval(period * 1000, extent)
