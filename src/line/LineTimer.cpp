@@ -278,7 +278,6 @@ void LineTimer::OnCreate() {
   settings_.endlessCount = 0;
   UpdateTickInterval();
   ShowSettings();
-  ShowDisplays();
 }
 
 void LineTimer::OnFirstActivation() {

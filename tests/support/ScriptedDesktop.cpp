@@ -190,29 +190,33 @@ void ScriptedDesktop::RightClick() {
   line_->Events().MenuOpening();
 }
 
-void ScriptedDesktop::ChooseMenuEntry(int position) {
+std::optional<int> ScriptedDesktop::OpenMenuAt(int position) {
   RightClick();
   const auto& menu = line_->Menu();
-  ASSERT_GE(position, 1);
-  ASSERT_LE(static_cast<std::size_t>(position), menu.size());
+  if (position < 1 || static_cast<std::size_t>(position) > menu.size()) {
+    ADD_FAILURE() << "the menu has no entry " << position;
+    return std::nullopt;
+  }
   const port::MenuEntry& entry = menu[static_cast<std::size_t>(position) - 1];
-  ASSERT_TRUE(entry.has_value()) << "menu entry " << position << " is a separator";
-  ASSERT_TRUE(line_->Actions().at(static_cast<std::size_t>(*entry)).choices.empty())
+  if (!entry) ADD_FAILURE() << "menu entry " << position << " is a separator";
+  return entry;
+}
+
+void ScriptedDesktop::ChooseMenuEntry(int position) {
+  const std::optional<int> action = OpenMenuAt(position);
+  if (!action) return;
+  ASSERT_TRUE(line_->Actions().at(static_cast<std::size_t>(*action)).choices.empty())
       << "menu entry " << position << " opens a submenu";
-  line_->Events().ActionTriggered(*entry);
+  line_->Events().ActionTriggered(*action);
 }
 
 void ScriptedDesktop::ChooseSubmenuEntry(int position, int choice) {
-  RightClick();
-  const auto& menu = line_->Menu();
-  ASSERT_GE(position, 1);
-  ASSERT_LE(static_cast<std::size_t>(position), menu.size());
-  const port::MenuEntry& entry = menu[static_cast<std::size_t>(position) - 1];
-  ASSERT_TRUE(entry.has_value()) << "menu entry " << position << " is a separator";
-  const auto& choices = line_->Actions().at(static_cast<std::size_t>(*entry)).choices;
+  const std::optional<int> action = OpenMenuAt(position);
+  if (!action) return;
+  const auto& choices = line_->Actions().at(static_cast<std::size_t>(*action)).choices;
   ASSERT_GE(choice, 1);
   ASSERT_LE(static_cast<std::size_t>(choice), choices.size()) << "menu entry " << position;
-  line_->Events().ChoiceTriggered(*entry, choice - 1);
+  line_->Events().ChoiceTriggered(*action, choice - 1);
 }
 
 void ScriptedDesktop::DragTo(int32_t left, int32_t top) {

@@ -239,6 +239,10 @@ class ScriptedDesktop : public port::Desktop {
   void RunMessageLoop() override;
 
  private:
+  // Opens the menu and gives the action of the entry at the 1-based
+  // position; a failure of the test when there is none.
+  std::optional<int> OpenMenuAt(int position);
+
   int64_t nowMSecs_ = 0;
   std::shared_ptr<ScriptedLineWindow> line_;
   std::vector<std::shared_ptr<ScriptedTimer>> timers_;
