@@ -32,6 +32,7 @@ from datetime import datetime, timedelta
 sys.dont_write_bytecode = True  # nothing left behind in the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
 from xsession import XSession, missing_tools, poll, write_settings  # noqa: E402
+from measuring import cpu_seconds, tick_interval  # noqa: E402
 
 TOP, THICKNESS = 100, 4
 SHORT_PERIOD = 24
@@ -44,10 +45,6 @@ def settings(start, period, top=TOP):
                 VectorTrue=1, DialogMessageTrue=0, DialogMessage="時間がきました、お次は？",
                 Width=1, Height=THICKNESS, Top=top, Left=100, EndlessTrue=1, EndlessCounter=0,
                 ContinueTrue=1, Color=255, IconTrue=1)
-
-
-def tick_interval(period_ms, extent):
-    return max(1, round(period_ms / extent / 5))
 
 
 class Subject:
@@ -102,18 +99,6 @@ def peak_rss_after_menu(x, subject):
     finally:
         proc.kill()
         proc.wait()
-
-
-def cpu_seconds(pid):
-    """CPU time of every thread of the process, to the nanosecond."""
-    total = 0
-    for task in os.listdir(f"/proc/{pid}/task"):
-        try:
-            with open(f"/proc/{pid}/task/{task}/schedstat") as f:
-                total += int(f.read().split()[0])
-        except FileNotFoundError:
-            pass  # a thread that just ended
-    return total / 1e9
 
 
 def syscalls_per_second(pid, seconds):

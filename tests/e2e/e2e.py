@@ -17,7 +17,7 @@ import time
 from datetime import datetime, timedelta
 
 from xsession import (Failure, Program, XSession, as_ordinary_user, check, holds,
-                      make_private_folder, make_workdir, missing_tools, poll, read_settings,
+                      make_private_folder, missing_tools, poll, read_settings, run_case,
                       unavailable, write_settings)
 
 CASES = {}
@@ -823,19 +823,10 @@ def main():
         missing += [t for t in PACKAGE_TOOLS if shutil.which(t) is None]
     if missing:
         return unavailable(missing)
-    workdir = make_workdir()
-    began = time.monotonic()
-    try:
-        CASES[options.case](os.path.abspath(options.program), workdir,
-                            build_dir=options.build_dir, cmake=options.cmake,
-                            cpack=options.cpack,
-                            artifacts=options.artifacts, bare_window=options.bare_window)
-    except Failure as failure:
-        print(f"FAILED {options.case}: {failure} (files kept in {workdir})")
-        return 1
-    print(f"passed {options.case} in {time.monotonic() - began:.1f} s")
-    shutil.rmtree(workdir, ignore_errors=True)
-    return 0
+    program = os.path.abspath(options.program)
+    return run_case(options.case, lambda workdir: CASES[options.case](
+        program, workdir, build_dir=options.build_dir, cmake=options.cmake,
+        cpack=options.cpack, artifacts=options.artifacts, bare_window=options.bare_window))
 
 
 if __name__ == "__main__":

@@ -12,11 +12,10 @@ import os
 import shutil
 import subprocess
 import sys
-import time
 from datetime import datetime
 
-from xsession import (SKIP, Failure, Program, XSession, check, make_workdir, missing_tools,
-                      read_settings, unavailable, write_settings)
+from xsession import (SKIP, Program, XSession, check, missing_tools, read_settings, run_case,
+                      unavailable, write_settings)
 
 NOBODY = 65534
 CASES = {}
@@ -158,16 +157,8 @@ def main():
     if os.geteuid() != 0:
         print("skipped: making files of another user takes root")
         return SKIP
-    workdir = make_workdir()
-    began = time.monotonic()
-    try:
-        CASES[options.case](os.path.abspath(options.program), workdir)
-    except Failure as failure:
-        print(f"FAILED {options.case}: {failure} (files kept in {workdir})")
-        return 1
-    print(f"passed {options.case} in {time.monotonic() - began:.1f} s")
-    shutil.rmtree(workdir, ignore_errors=True)
-    return 0
+    program = os.path.abspath(options.program)
+    return run_case(options.case, lambda workdir: CASES[options.case](program, workdir))
 
 
 if __name__ == "__main__":

@@ -329,3 +329,18 @@ def read_settings(path):
 
 def make_workdir():
     return tempfile.mkdtemp(prefix="morvane-e2e-")
+
+
+def run_case(name, body):
+    """Runs body(workdir) in a new folder; the exit code of the case. A failed
+    case keeps its folder for a look at what it left."""
+    workdir = make_workdir()
+    began = time.monotonic()
+    try:
+        body(workdir)
+    except Failure as failure:
+        print(f"FAILED {name}: {failure} (files kept in {workdir})")
+        return 1
+    print(f"passed {name} in {time.monotonic() - began:.1f} s")
+    shutil.rmtree(workdir, ignore_errors=True)
+    return 0

@@ -19,6 +19,7 @@ import time
 
 from winesession import (SKIP, WindowsProgram, WinePrefix, XSession, make_workdir, missing_tools,
                          missing_wine_tools, poll)
+from measuring import cpu_seconds, tick_interval  # tests/e2e, on the path by winesession
 
 
 SIZE_GOAL = 600 * 1024
@@ -34,18 +35,6 @@ def imports(exe):
     out = subprocess.run(["x86_64-w64-mingw32-objdump", "-p", exe], capture_output=True,
                          text=True, check=True).stdout
     return re.findall(r"DLL Name: (\S+)", out)
-
-
-def cpu_seconds(pid):
-    """CPU time of every thread of the process, to the nanosecond."""
-    total = 0
-    for task in os.listdir(f"/proc/{pid}/task"):
-        try:
-            with open(f"/proc/{pid}/task/{task}/schedstat") as f:
-                total += int(f.read().split()[0])
-        except FileNotFoundError:
-            pass  # a thread that just ended
-    return total / 1e9
 
 
 def wineserver_pid(prefix):
@@ -72,10 +61,6 @@ def cpu_share(prefix, pid, seconds):
     time.sleep(seconds)
     used = cpu_seconds(pid) + cpu_seconds(server) - before
     return used / (time.monotonic() - began) * 100
-
-
-def tick_interval(period_ms, extent):
-    return max(1, round(period_ms / extent / 5))
 
 
 def line_settings(period):
