@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <random>
 #include <string>
 
+#include "FileSizeLimit.h"
 #include "TempDir.h"
 #include "settings/IniFile.h"
 #include "settings/SettingsFileError.h"
@@ -243,15 +242,10 @@ TEST_F(IniFileTest, PathThatIsAFolderFailsToWrite) {
 TEST_F(IniFileTest, FailedWriteLeavesTheFileAsItWasAndNoTemporary) {
   const std::string before = "[S]\r\nA=1\r\n";
   WriteFileBytes(path_, before);
-  rlimit saved{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-  const auto savedSignal = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit limited = saved;
-  limited.rlim_cur = 4096;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
-  EXPECT_THROW(Write(path_, "S", "A", std::string(10000, 'x')), SettingsFileError);
-  setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, savedSignal);
+  {
+    const FileSizeLimit limit(4096);
+    EXPECT_THROW(Write(path_, "S", "A", std::string(10000, 'x')), SettingsFileError);
+  }
   EXPECT_EQ(ReadFileBytes(path_), before);
   EXPECT_EQ(FilesInFolder(), 1);
 }

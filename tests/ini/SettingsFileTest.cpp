@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 #include <iconv.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
-#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <string>
 
+#include "FileSizeLimit.h"
 #include "TempDir.h"
 #include "Utf8Path.h"
 #include "settings/SettingsFile.h"
@@ -328,20 +327,13 @@ TEST_F(SettingsFileTest, AFailedSaveWritesNoKeyAtAll) {
   param.start = "2024/05/06 07:08:09";
   param.endMessage = std::string(10000, 'm');
   param.color = 0;
-  rlimit saved{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-  const auto savedSignal = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit limited = saved;
-  limited.rlim_cur = 4096;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
   try {
+    const FileSizeLimit limit(4096);
     paramFile.Save(param);
     ADD_FAILURE() << "no error";
   } catch (const SettingsFileError& e) {
     EXPECT_EQ(e.Message(), Ini() + " に書き込めません");
   }
-  setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, savedSignal);
   EXPECT_EQ(ReadFileBytes(Ini()), kDefaultFile);
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_.Path()), fs::directory_iterator()), 1)
       << "a temporary file is left";

@@ -2,17 +2,16 @@
 // (nobody), in folders and files of either owner: what the process may
 // really do decides, never the permission bits alone.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 
 #include "AsUser.h"
+#include "FileSizeLimit.h"
 #include "TempDir.h"
 #include "settings/SettingsFile.h"
 
@@ -278,9 +277,7 @@ TEST_F(SettingsFileUsersTest, AFailedRewriteInPlaceLeavesTheFileAsItWas) {
     SettingsFile settingsFile((folder / "Morvane.exe").string());
     Settings settings = settingsFile.Load();
     settings.endMessage = std::string(10000, 'x');
-    std::signal(SIGXFSZ, SIG_IGN);
-    const rlimit limit{1024, 1024};
-    ::setrlimit(RLIMIT_FSIZE, &limit);
+    const FileSizeLimit limit(1024);
     settingsFile.Save(settings);
     return kSaved;
   });
