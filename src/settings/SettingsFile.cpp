@@ -13,27 +13,59 @@ SettingsFile::SettingsFile(const std::string& programFilePath,
   inUserSettingsFolder_ = location.inUserSettingsFolder;
 }
 
+namespace {
+
+// The fifteen keys every file has, in the order a new file lists them; the
+// type of the setting says how its value is written.
+template <typename Visit>
+void ForEachKey(Visit visit) {
+  visit("Start", &Settings::start);
+  visit("Timer", &Settings::period);
+  visit("HorizontalTrue", &Settings::horizontal);
+  visit("VectorTrue", &Settings::direction);
+  visit("DialogMessageTrue", &Settings::endMessageOn);
+  visit("DialogMessage", &Settings::endMessage);
+  visit("Width", &Settings::width);
+  visit("Height", &Settings::height);
+  visit("Top", &Settings::top);
+  visit("Left", &Settings::left);
+  visit("EndlessTrue", &Settings::endless);
+  visit("EndlessCounter", &Settings::endlessCount);
+  visit("ContinueTrue", &Settings::continueAfterEnd);
+  visit("Color", &Settings::color);
+  visit("IconTrue", &Settings::taskbarButton);
+}
+
+std::string Read(const IniFile& ini, const std::string& s, const char* key,
+                 const std::string& fallback) {
+  return ini.ReadString(s, key, fallback);
+}
+int32_t Read(const IniFile& ini, const std::string& s, const char* key, int32_t fallback) {
+  return ini.ReadInteger(s, key, fallback);
+}
+Flag Read(const IniFile& ini, const std::string& s, const char* key, Flag fallback) {
+  return ini.ReadBoolean(s, key, fallback);
+}
+
+void Update(IniFile& ini, const std::string& s, const char* key, const std::string& value) {
+  ini.UpdateString(s, key, value);
+}
+void Update(IniFile& ini, const std::string& s, const char* key, int32_t value) {
+  ini.UpdateInteger(s, key, value);
+}
+void Update(IniFile& ini, const std::string& s, const char* key, Flag value) {
+  ini.UpdateBoolean(s, key, value);
+}
+
+}  // namespace
+
 Settings SettingsFile::Load() {
   const IniFile ini(iniFileName_);
   const std::string& s = section_;
   const Settings d;
   Settings read;
-  read.start = ini.ReadString(s, "Start", d.start);
-  read.period = ini.ReadInteger(s, "Timer", d.period);
-  read.horizontal = ini.ReadBoolean(s, "HorizontalTrue", d.horizontal);
-  read.direction = ini.ReadBoolean(s, "VectorTrue", d.direction);
-  read.endMessageOn = ini.ReadBoolean(s, "DialogMessageTrue", d.endMessageOn);
-  read.endMessage = ini.ReadString(s, "DialogMessage", d.endMessage);
-  read.width = ini.ReadInteger(s, "Width", d.width);
-  read.height = ini.ReadInteger(s, "Height", d.height);
-  read.top = ini.ReadInteger(s, "Top", d.top);
-  read.left = ini.ReadInteger(s, "Left", d.left);
-  read.endless = ini.ReadBoolean(s, "EndlessTrue", d.endless);
-  read.endlessCount = ini.ReadInteger(s, "EndlessCounter", d.endlessCount);
-  read.continueAfterEnd = ini.ReadBoolean(s, "ContinueTrue", d.continueAfterEnd);
-  read.color = ini.ReadInteger(s, "Color", d.color);
-  read.taskbarButton = ini.ReadBoolean(s, "IconTrue", d.taskbarButton);
-  read.monitor = ini.ReadString(s, "Monitor", d.monitor);
+  ForEachKey([&](const char* key, auto member) { read.*member = Read(ini, s, key, d.*member); });
+  read.monitor = Read(ini, s, "Monitor", d.monitor);
   unreadableAtLoad_ = ini.Unreadable();
   inFile_ = read;
   return read;
@@ -46,45 +78,15 @@ void SettingsFile::Save(const Settings& now) {
   if (inUserSettingsFolder_) fileaccess::CreateFolders(fileaccess::FolderPart(iniFileName_));
   IniFile ini(iniFileName_);
   const std::string& s = section_;
-  // A setting this copy left alone keeps what another copy may have saved.
-  const auto ours = [&](const char* key, bool changed) { return changed || !ini.HasKey(s, key); };
   const Settings& was = inFile_;
-  if (ours("Start", now.start != was.start)) ini.UpdateString(s, "Start", now.start);
-  if (ours("Timer", now.period != was.period)) ini.UpdateInteger(s, "Timer", now.period);
-  if (ours("HorizontalTrue", now.horizontal != was.horizontal)) {
-    ini.UpdateBoolean(s, "HorizontalTrue", now.horizontal);
-  }
-  if (ours("VectorTrue", now.direction != was.direction)) {
-    ini.UpdateBoolean(s, "VectorTrue", now.direction);
-  }
-  if (ours("DialogMessageTrue", now.endMessageOn != was.endMessageOn)) {
-    ini.UpdateBoolean(s, "DialogMessageTrue", now.endMessageOn);
-  }
-  if (ours("DialogMessage", now.endMessage != was.endMessage)) {
-    ini.UpdateString(s, "DialogMessage", now.endMessage);
-  }
-  if (ours("Width", now.width != was.width)) ini.UpdateInteger(s, "Width", now.width);
-  if (ours("Height", now.height != was.height)) ini.UpdateInteger(s, "Height", now.height);
-  if (ours("Top", now.top != was.top)) ini.UpdateInteger(s, "Top", now.top);
-  if (ours("Left", now.left != was.left)) ini.UpdateInteger(s, "Left", now.left);
-  if (ours("EndlessTrue", now.endless != was.endless)) {
-    ini.UpdateBoolean(s, "EndlessTrue", now.endless);
-  }
-  if (ours("EndlessCounter", now.endlessCount != was.endlessCount)) {
-    ini.UpdateInteger(s, "EndlessCounter", now.endlessCount);
-  }
-  if (ours("ContinueTrue", now.continueAfterEnd != was.continueAfterEnd)) {
-    ini.UpdateBoolean(s, "ContinueTrue", now.continueAfterEnd);
-  }
-  if (ours("Color", now.color != was.color)) ini.UpdateInteger(s, "Color", now.color);
-  if (ours("IconTrue", now.taskbarButton != was.taskbarButton)) {
-    ini.UpdateBoolean(s, "IconTrue", now.taskbarButton);
-  }
+  // A setting this copy left alone keeps what another copy may have saved.
+  const auto save = [&](const char* key, auto member) {
+    if (now.*member != was.*member || !ini.HasKey(s, key)) Update(ini, s, key, now.*member);
+  };
+  ForEachKey(save);
   // Only a chosen display is written, so that the file of a user who never
   // chose one stays as the program always wrote it.
-  if (!now.monitor.empty() && ours("Monitor", now.monitor != was.monitor)) {
-    ini.UpdateString(s, "Monitor", now.monitor);
-  }
+  if (!now.monitor.empty()) save("Monitor", &Settings::monitor);
   ini.UpdateFile();
   inFile_ = now;
 }
