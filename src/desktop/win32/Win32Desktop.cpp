@@ -7,7 +7,7 @@
 #include <stdlib.h>
 
 #include "InputBoxDialog.h"
-#include "WideText.h"
+#include "text/WideText.h"
 #include "Win32LineWindow.h"
 #include "Win32StartDialog.h"
 #include "Win32TimerDriver.h"
