@@ -14,7 +14,7 @@ import subprocess
 import sys
 from datetime import datetime
 
-from xsession import (SKIP, Program, XSession, check, missing_tools, read_settings, run_case,
+from xsession import (Program, XSession, check, missing_tools, read_settings, run_case,
                       unavailable, write_settings)
 
 NOBODY = 65534
@@ -155,8 +155,7 @@ def main():
     if missing:
         return unavailable(missing)
     if os.geteuid() != 0:
-        print("skipped: making files of another user takes root")
-        return SKIP
+        return unavailable(["root, to make files of another user"])
     program = os.path.abspath(options.program)
     return run_case(options.case, lambda workdir: CASES[options.case](program, workdir))
 
