@@ -40,6 +40,12 @@ int32_t IniFile::ReadInteger(const std::string& section, const std::string& key,
   return defaultValue;
 }
 
+bool IniFile::HoldsInteger(const std::string& section, const std::string& key) const {
+  const std::optional<std::string> text = Document().Read(section, key);
+  int32_t value = 0;
+  return text && TryStrToInt(*text, value);
+}
+
 void IniFile::WriteString(const std::string& section, const std::string& key,
                           const std::string& value) {
   if (Unreadable()) throw CannotWrite(FFileName);

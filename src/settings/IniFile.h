@@ -55,6 +55,8 @@ class IniFile {
                                  Flag defaultValue) const;
   // True when the section holds the key, whatever its value.
   [[nodiscard]] bool HasKey(const std::string& section, const std::string& key) const;
+  // True when the key holds a value ReadInteger takes, not its default.
+  [[nodiscard]] bool HoldsInteger(const std::string& section, const std::string& key) const;
   // Each writes the value unless the key already holds it; a missing or
   // unreadable key always counts as different. Values compare as they read
   // back: "+16" holds 16, "5" holds a flag that is on.

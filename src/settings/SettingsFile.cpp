@@ -47,6 +47,18 @@ Flag Read(const IniFile& ini, const std::string& s, const char* key, Flag fallba
   return ini.ReadBoolean(s, key, fallback);
 }
 
+// Whether the file holds the setting: a key that is missing, or that does not
+// read as its setting's type, gives the default instead.
+bool Holds(const IniFile& ini, const std::string& s, const char* key, const std::string&) {
+  return ini.HasKey(s, key);
+}
+bool Holds(const IniFile& ini, const std::string& s, const char* key, int32_t) {
+  return ini.HoldsInteger(s, key);
+}
+bool Holds(const IniFile& ini, const std::string& s, const char* key, Flag) {
+  return ini.HoldsInteger(s, key);
+}
+
 void Update(IniFile& ini, const std::string& s, const char* key, const std::string& value) {
   ini.UpdateString(s, key, value);
 }
@@ -79,9 +91,12 @@ void SettingsFile::Save(const Settings& now) {
   IniFile ini(iniFileName_);
   const std::string& s = section_;
   const Settings& was = inFile_;
-  // A setting this copy left alone keeps what another copy may have saved.
+  // A setting this copy left alone keeps what another copy may have saved,
+  // unless the file does not hold it in a form that reads.
   const auto save = [&](const char* key, auto member) {
-    if (now.*member != was.*member || !ini.HasKey(s, key)) Update(ini, s, key, now.*member);
+    if (now.*member != was.*member || !Holds(ini, s, key, now.*member)) {
+      Update(ini, s, key, now.*member);
+    }
   };
   ForEachKey(save);
   // Only a chosen display is written, so that the file of a user who never

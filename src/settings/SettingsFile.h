@@ -26,9 +26,9 @@ class SettingsFile {
   // Reads the settings; a missing key or file gives the default.
   [[nodiscard]] Settings Load();
   // Writes, all in one replacement of the file, every setting whose value
-  // in the file differs and that changed since the last load or save or is
-  // missing from the file: another copy of the program may have saved the
-  // others meanwhile. Throws SettingsFileError when the file cannot be
+  // in the file differs and that changed since the last load or save, or
+  // whose key is missing or does not read as its type: another copy of the
+  // program may have saved the others meanwhile. Throws SettingsFileError when the file cannot be
   // written, or could not be read at the last load; the file then stays as
   // it was.
   void Save(const Settings& settings);

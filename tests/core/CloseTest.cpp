@@ -6,30 +6,6 @@
 
 namespace {
 
-TEST_F(ProgramTest, CloseFromOutsideSavesOnceAndNothingRunsAfterIt) {
-  int placementsAtTheClose = 0;
-  Run([&](ScriptedDesktop& d) {
-    d.PressShortcut('Z');
-    d.CloseFromOutside();
-    EXPECT_TRUE(line().Closed());
-    EXPECT_FALSE(d.Timer().Armed());
-    EXPECT_EQ(Stored("HorizontalTrue"), "0");
-    placementsAtTheClose = d.Line().Placements();
-    // Whatever reaches the file from now on is a second save.
-    WriteFileBytes(IniPath(), "");
-    // Events still queued when the window closed find nothing to do.
-    d.FireTimer();
-    d.Line().Events().ActionTriggered(2);
-    d.Line().Events().MousePressed(port::MouseButton::Left);
-    d.Line().Events().SessionEnding();
-    d.CloseFromOutside();
-  });
-  EXPECT_EQ(ReadFileBytes(IniPath()), "") << "saved again after the close";
-  EXPECT_EQ(desktop.Line().Placements(), placementsAtTheClose);
-  EXPECT_TRUE(desktop.inputCalls.empty());
-  EXPECT_TRUE(desktop.errors.empty());
-}
-
 TEST_F(ProgramTest, FailedSaveAtTheCloseIsShownAndTheProgramStillEnds) {
   // A folder in the file's place cannot be written by any user, root included.
   std::filesystem::create_directory(IniPath());

@@ -20,6 +20,9 @@ TEST(LineLengthTest, FractionOfThePeriodLeftTimesTheExtent) {
       {1'800'000, 3'600'000, 1025, 512},    // 512.5: ties go to the even neighbour
       {-3'600'000, 3'600'000, 1920, 3840},  // start one period ahead
       {3.5L * 3'600'000, 3'600'000, 1920, -4800},
+      // 976.50000000000000005551 in long double, the fraction left taken
+      // first; extent - extent*e/P gives exactly 976.5 and so 976.
+      {345'000, 3'600'000, 1080, 977},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(LineLength(c.elapsed, c.period, c.extent), c.length)

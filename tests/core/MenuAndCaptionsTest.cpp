@@ -87,19 +87,6 @@ TEST_F(ProgramTest, ABareDateAsTheStartIsCompletedAtLaunch) {
   EXPECT_EQ(Stored("Start"), "2026/12/15 00:00:00");
 }
 
-TEST_F(ProgramTest, ThePeriodPromptResetsTheCounterEvenWithThePeriodInForce) {
-  desktop.inputAnswers = {"3600"};
-  Run([&](ScriptedDesktop& d) {
-    settings().endlessCount = 7;
-    const int arms = d.Timer().ArmCount();
-    d.PressShortcut('T');
-    EXPECT_EQ(settings().endlessCount, 0);
-    // The pause for the prompt re-arms the timer once; the unchanged
-    // interval does not re-arm it again.
-    EXPECT_EQ(d.Timer().ArmCount(), arms + 1);
-  });
-}
-
 TEST_F(ProgramTest, TheEndlessToggleResetsTheCounterBothWays) {
   Run([&](ScriptedDesktop& d) {
     for (const Flag endless : {Flag{0}, Flag{1}}) {

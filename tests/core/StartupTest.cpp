@@ -100,6 +100,7 @@ TEST_F(ProgramTest, PeriodOverAtTheFirstTickEndsTheProgramAtOnce) {
       {"with the end message", At("2026/12/15 10:59:59", 999), {}, "bye"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     TempDir caseDir;
     ScriptedDesktop d;
     d.programFilePath = caseDir.File("Morvane");
@@ -109,13 +110,11 @@ TEST_F(ProgramTest, PeriodOverAtTheFirstTickEndsTheProgramAtOnce) {
                    std::string("[Morvane]\r\nStart=2026/12/15 10:00:00\r\nEndlessTrue=0\r\n") +
                        "DialogMessageTrue=" + (c.message ? "1" : "0") +
                        "\r\nDialogMessage=" + (c.message ? c.message : "") + "\r\n");
-    bool scriptRan = false;
-    d.script = [&](ScriptedDesktop&) { scriptRan = true; };
+    d.endsBeforeTheLoop = true;
     RunProgram(d, ProgramTitle(d.programFilePath));
-    EXPECT_FALSE(scriptRan) << c.name << ": the loop had nothing left to run";
-    EXPECT_EQ(d.Line().CloseRequests(), 1) << c.name;
-    EXPECT_TRUE(d.errors.empty()) << c.name;
-    EXPECT_EQ(d.messages.size(), c.message ? 1u : 0u) << c.name;
+    EXPECT_EQ(d.Line().CloseRequests(), 1);
+    EXPECT_TRUE(d.errors.empty());
+    EXPECT_EQ(d.messages.size(), c.message ? 1u : 0u);
   }
 }
 
@@ -151,10 +150,10 @@ struct ArgumentCase {
 };
 
 TEST_F(ProgramTest, FirstArgumentIsThePeriodWhenItIsAWholeNumber) {
+  // Which texts are whole numbers is StrToInt's rule; here only the first
+  // argument counts, and any number is taken.
   const ArgumentCase cases[] = {
-      {{"90"}, 90},    {{"90", "abc"}, 90},   {{"+16"}, 16},   {{"-5"}, -5},
-      {{"abc"}, 3600}, {{"1.5"}, 3600},       {{"12x"}, 3600}, {{"2147483648"}, 3600},
-      {{""}, 3600},    {{"abc", "90"}, 3600},
+      {{"90"}, 90}, {{"90", "abc"}, 90}, {{"-5"}, -5}, {{"12x"}, 3600}, {{"abc", "90"}, 3600},
   };
   for (const ArgumentCase& c : cases) {
     TempDir caseDir;

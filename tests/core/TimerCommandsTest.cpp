@@ -17,10 +17,8 @@ TEST_F(TimerCommandsTest, PeriodPromptRefusesAnswersUntilOneIsUsable) {
   desktop.inputAnswers = {"abc", "+5", "-5", " 7",  "7.0",        "1,000",
                           "７",  "",   "0",  "000", "2000000001", "01800"};
   Run([&](ScriptedDesktop& d) {
-    settings().endlessCount = 9;
     d.PressShortcut('T');
     EXPECT_EQ(settings().period, 1800);
-    EXPECT_EQ(settings().endlessCount, 0);
     EXPECT_EQ(d.ActionByKey('T').caption, "タイマー設定 30分(&T)");
     EXPECT_TRUE(d.Timer().Armed());
     EXPECT_EQ(d.Timer().Interval(), 188);  // 187.5 ms per fifth of a pixel
@@ -46,14 +44,35 @@ TEST_F(TimerCommandsTest, PeriodCeilingIsTwoBillionSeconds) {
   });
 }
 
-TEST_F(TimerCommandsTest, CancelKeepsThePeriodButResetsTheCounter) {
-  desktop.inputAnswers = {std::nullopt};
-  Run([&](ScriptedDesktop& d) {
-    settings().endlessCount = 5;
-    d.PressShortcut('T');
-    EXPECT_EQ(settings().period, 3600);
-    EXPECT_EQ(settings().endlessCount, 0);
-  });
+// Whatever the answer, the period in force and Cancel included, the prompt
+// resets the counter.
+TEST_F(TimerCommandsTest, PeriodPromptResetsTheCounter) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> answer;
+    int32_t period;
+  };
+  const Case cases[] = {
+      {"a new period", "1800", 1800},
+      {"the period in force", "3600", 3600},
+      {"Cancel", std::nullopt, 3600},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    desktop.inputAnswers = {c.answer};
+    Run([&](ScriptedDesktop& d) {
+      settings().endlessCount = 7;
+      const int arms = d.Timer().ArmCount();
+      d.PressShortcut('T');
+      EXPECT_EQ(settings().period, c.period);
+      EXPECT_EQ(settings().endlessCount, 0);
+      // The pause for the prompt re-arms the timer once; an unchanged
+      // interval does not re-arm it again.
+      if (c.period == 3600) {
+        EXPECT_EQ(d.Timer().ArmCount(), arms + 1);
+      }
+    });
+  }
 }
 
 TEST_F(TimerCommandsTest, CancelIsRefusedWhileTheCurrentPeriodIsNotUsable) {
@@ -98,14 +117,26 @@ TEST_F(TimerCommandsTest, TimeAndStartRestartsWhenTheUserAnswers) {
   EXPECT_EQ(desktop.inputCalls[0].title, "タイマー設定／再スタート");
 }
 
+// 15 minutes gone, a 10-minute period: the period is over at once.
 TEST_F(TimerCommandsTest, PeriodShorterThanTheTimeGoneEndsThePeriodAtOnce) {
-  desktop.inputAnswers = {"600"};
-  Run([&](ScriptedDesktop& d) {
-    settings().endlessCount = 3;
-    d.PressShortcut('T');  // 15 minutes gone, 10-minute period: one over
-    EXPECT_EQ(settings().start, "2026/12/15 10:10:00");
-    EXPECT_EQ(settings().endlessCount, 1);
-  });
+  for (const Flag endless : {Flag{1}, Flag{0}}) {
+    SCOPED_TRACE(endless ? "endless" : "not endless");
+    WriteSettings({{"Start", "2026/12/15 10:00:00"}, {"EndlessTrue", std::to_string(endless)}});
+    desktop.inputAnswers = {"600"};
+    Run([&](ScriptedDesktop& d) {
+      settings().endlessCount = 3;
+      d.PressShortcut('T');
+      // Endless, the next period follows; otherwise the program ends.
+      EXPECT_EQ(d.Line().Closed(), endless == 0);
+      if (endless) {
+        EXPECT_EQ(settings().start, "2026/12/15 10:10:00");
+        EXPECT_EQ(settings().endlessCount, 1);
+      }
+    });
+    EXPECT_EQ(desktop.Line().CloseRequests(), 1);
+    EXPECT_TRUE(desktop.errors.empty());
+    EXPECT_EQ(Stored("Timer"), "600");
+  }
 }
 
 TEST_F(TimerCommandsTest, ReStartAndLaunchTimeAsStart) {
@@ -194,15 +225,6 @@ TEST_F(TimerCommandsTest, PeriodThatRunsOutUnderTheEndMessagePromptEndsTheProgra
   EXPECT_EQ(desktop.messages[0].text, "see you");
   EXPECT_TRUE(desktop.errors.empty());
   EXPECT_EQ(Stored("DialogMessageTrue"), "1");
-}
-
-TEST_F(TimerCommandsTest, ShorterPeriodWithoutEndlessModeEndsTheProgram) {
-  WriteSettings({{"Start", "2026/12/15 10:00:00"}, {"EndlessTrue", "0"}});
-  desktop.inputAnswers = {"600"};
-  Run([&](ScriptedDesktop& d) { d.PressShortcut('T'); });
-  EXPECT_EQ(desktop.Line().CloseRequests(), 1);
-  EXPECT_TRUE(desktop.errors.empty());
-  EXPECT_EQ(Stored("Timer"), "600");
 }
 
 TEST_F(TimerCommandsTest, ExitKeepsContinuationAndTimerEndSwitchesItOff) {

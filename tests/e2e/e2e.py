@@ -472,14 +472,23 @@ def case_restart_keeps_focus(program, workdir, **_):
     """Ctrl+6 restarts the period: the line keeps the focus and stays mapped,
     so a shortcut two seconds later still works, and the version box opens
     owned by the line and above it."""
+    # A start an hour ahead: twice the work area long, a length the hourly
+    # clock never gives, whatever the minute.
+    ahead = settings(Top=300, Height=4, Start=text(now() + timedelta(hours=1)))
     with XSession(workdir) as x:
-        p = run_program(x, program, workdir, "run", settings(Top=300, Height=4))
+        p = run_program(x, program, workdir, "run", ahead)
         try:
             line = p.line()
+            extent = x.work_area[2]
+            p.line_geometry(lambda g: g[2] > extent)
             watcher = watch_structure(x, line)
-            p.key_until("ctrl+6", "the hourly clock",
-                        lambda: x.geometry(line)[2] < x.work_area[2] - 5 or
-                        datetime.now().minute == 0)
+
+            def hourly():
+                moment = datetime.now()
+                left = 1 - (moment.minute * 60 + moment.second) / 3600
+                return abs(x.geometry(line)[2] - extent * left) <= 2
+
+            p.key_until("ctrl+6", "the hourly clock", hourly)
             holds("the line keeping the focus", lambda: x.active_window() == line, duration=2)
             events = stop_watching(watcher)
             check("UnmapNotify" not in events, f"the line was unmapped:\n{events}")

@@ -14,7 +14,7 @@ import subprocess
 import sys
 from datetime import datetime
 
-from xsession import (SKIP, Program, XSession, check, missing_tools, read_settings, run_case,
+from xsession import (Program, XSession, check, missing_tools, read_settings, run_case,
                       unavailable, write_settings)
 
 NOBODY = 65534
@@ -115,6 +115,32 @@ def case_locked_folder(program, workdir):
     check(not others_beside(ini), f"left beside the file: {others_beside(ini)}")
 
 
+@case
+def case_unreadable_values(program, workdir):
+    """Values that do not read as their type (an integer, a flag, nothing)
+    are written at the quit with what the program ran with; values that do
+    read, in whatever form, stay as they were, and so does every other byte."""
+    folder, ini = prepare(workdir, 0o755, 0o644, owner=NOBODY)
+    write_settings(ini, settings(Timer="42s", DialogMessageTrue="yes", Width="4.5", Height="",
+                                 EndlessTrue=5, Top="+300"))
+    before = file_state(ini)["bytes"]
+    with XSession(workdir) as x:
+        p = ProgramAsNobody(x, program, folder)
+        try:
+            p.line()
+            p.exit_by_ctrl_x()
+        finally:
+            p.stop()
+    expected = before
+    for old, new in ((b"Timer=42s", b"Timer=3600"),
+                     (b"DialogMessageTrue=yes", b"DialogMessageTrue=0"),
+                     (b"Width=4.5", b"Width=1"),
+                     (b"Height=\r", b"Height=1\r")):
+        expected = expected.replace(old, new)
+    after = file_state(ini)["bytes"]
+    check(after == expected, f"saved {after!r}, expected {expected!r}")
+
+
 def refused_and_untouched(program, workdir, folder, ini):
     """Nobody's quit shows the error box, and the file stays as it was
     (owner, inode and bytes) with nothing left beside it."""
@@ -155,8 +181,7 @@ def main():
     if missing:
         return unavailable(missing)
     if os.geteuid() != 0:
-        print("skipped: making files of another user takes root")
-        return SKIP
+        return unavailable(["root, to make files of another user"])
     program = os.path.abspath(options.program)
     return run_case(options.case, lambda workdir: CASES[options.case](program, workdir))
 

@@ -116,27 +116,22 @@ TEST_F(IniFileTest, ValueThatReadingWouldChangeIsWrittenInQuotes) {
   }
 }
 
-TEST_F(IniFileTest, ReadIntegerTakesOnlyInt32Decimal) {
+// Which texts are integers is StrToInt's rule; reading adds the format's
+// blanks and the cut of long values, and gives the default for the rest.
+TEST_F(IniFileTest, ReadIntegerTakesWhatStrToIntTakesOrGivesTheDefault) {
   struct Case {
-    const char* value;
+    std::string value;
     int32_t expected;
   };
   const Case cases[] = {
-      {"-5", -5},
-      {"+16", 16},
-      {" 42 ", 42},
-      {"007", 7},
+      {" -42 ", -42},
       {"42s", 3600},
-      {"4.5", 3600},
       {"", 3600},
-      {"0x10", 3600},
-      {"2147483648", 3600},
-      {"-2147483648", INT32_MIN},
-      {"99999999999999999999", 3600},
+      {std::string(10 << 20, '9'), 3600},  // cut to 2047 digits, which no int32 has
   };
   for (const auto& c : cases) {
-    WriteFileBytes(path_, std::string("[S]\nTimer=") + c.value + "\n");
-    EXPECT_EQ(IniFile(path_).ReadInteger("S", "Timer", 3600), c.expected) << c.value;
+    WriteFileBytes(path_, "[S]\nTimer=" + c.value + "\n");
+    EXPECT_EQ(IniFile(path_).ReadInteger("S", "Timer", 3600), c.expected) << c.value.substr(0, 9);
   }
 }
 
@@ -237,17 +232,24 @@ TEST_F(IniFileTest, PathThatIsAFolderFailsToWrite) {
   EXPECT_THROW(ini.WriteString("S", "A", "1"), SettingsFileError);
 }
 
-// The file size limit makes the write of the temporary file fail half way, as
-// a full disk would.
+// Every write goes into the one replacement of the file, or none does: here
+// the file size limit fails the write half way, as a full disk would.
 TEST_F(IniFileTest, FailedWriteLeavesTheFileAsItWasAndNoTemporary) {
-  const std::string before = "[S]\r\nA=1\r\n";
+  const std::string before = "[S]\r\nA=1\r\nB=2\r\n";
   WriteFileBytes(path_, before);
-  {
+  IniFile ini(path_);
+  ini.WriteString("S", "A", "9");
+  ini.WriteString("S", "B", std::string(10000, 'x'));
+  ini.WriteInteger("S", "C", 3);
+  try {
     const FileSizeLimit limit(4096);
-    EXPECT_THROW(Write(path_, "S", "A", std::string(10000, 'x')), SettingsFileError);
+    ini.UpdateFile();
+    ADD_FAILURE() << "no error";
+  } catch (const SettingsFileError& e) {
+    EXPECT_EQ(e.Message(), path_ + " に書き込めません");
   }
   EXPECT_EQ(ReadFileBytes(path_), before);
-  EXPECT_EQ(FilesInFolder(), 1);
+  EXPECT_EQ(FilesInFolder(), 1) << "a temporary file is left";
 }
 
 TEST_F(IniFileTest, AnyContentLoadsAndStaysWritable) {
@@ -267,6 +269,7 @@ TEST_F(IniFileTest, AnyContentLoadsAndStaysWritable) {
       {"10 MB header", "[" + std::string(10 << 20, '\x82') + "\n[S]\nA=1\n", "1"},
       {"a million empty lines", std::string(1 << 20, '\n') + "[S]\nA=1", "1"},
       {"unclosed header and lone bytes", "[S\n\xFF\x82\n=\n[\n]\nA=1\n", "(default)"},
+      {"half-made headers and keys", "[S\r\nA\r\n=5\r\n[S]]\r\n", "(default)"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Read(c.content, "S", "A"), c.expected) << c.name;

@@ -6,11 +6,9 @@
 #include <functional>
 #include <string>
 
-#include "FileSizeLimit.h"
 #include "TempDir.h"
 #include "Utf8Path.h"
 #include "settings/SettingsFile.h"
-#include "settings/SettingsFileError.h"
 
 namespace fs = std::filesystem;
 
@@ -107,56 +105,99 @@ TEST_F(SettingsFileTest, WithoutAFileTheDefaultsHoldAndTheFirstSaveWritesAllKeys
   EXPECT_EQ(ReadFileBytes(Ini()), kDefaultFile);
 }
 
-TEST_F(SettingsFileTest, SaveRightAfterLoadWritesNothing) {
-  // Values in other forms than the program writes count as held.
+// kDefaultFile with the line of one key replaced.
+std::string WithLine(const std::string& line) {
+  const std::string key = line.substr(0, line.find('=') + 1);
   std::string file = kDefaultFile;
-  file.replace(file.find("Timer=3600"), 10, "Timer=+16");
-  file.replace(file.find("EndlessTrue=1"), 13, "EndlessTrue=5");
-  file.replace(file.find(kDefaultMessageCp932), kDefaultMessageCp932.size(), "");
-  file.replace(file.find("Start=2006/06/04 01:00:00"), 25, "Start=");
-  for (const std::string& content : {kDefaultFile, kWindowsFile, file}) {
-    WriteFileBytes(Ini(), content);
-    const auto inode = Inode(Ini());
-    SettingsFile file(Program());
-    file.Save(file.Load());
-    EXPECT_EQ(ReadFileBytes(Ini()), content);
-    EXPECT_EQ(Inode(Ini()), inode) << "the file was replaced";
-  }
+  const std::size_t at = file.find("\r\n" + key) + 2;
+  file.replace(at, file.find("\r\n", at) - at, line);
+  return file;
 }
 
-TEST_F(SettingsFileTest, ReadsEachValueAsTheFileHoldsItOrTheDefault) {
+// A save with nothing changed leaves every key that reads as its type, in
+// whatever form it holds the value, and rewrites the keys that do not read:
+// they gave the default, which the file does not hold.
+TEST_F(SettingsFileTest, EachKeyReadsAsItsTypeAndASaveRewritesOnlyTheKeysThatDoNot) {
   struct Case {
     const char* line;
     std::function<std::string(const Settings&)> get;
-    std::string expected;
+    std::string read;
+    const char* saved;
   };
   auto timer = [](const Settings& p) { return std::to_string(p.period); };
+  auto endMessageOn = [](const Settings& p) { return std::to_string(p.endMessageOn); };
   const Case cases[] = {
-      {"Timer=-5", timer, "-5"},
-      {"Timer=42s", timer, "3600"},
-      {"Timer=4.5", timer, "3600"},
-      {"Timer=", timer, "3600"},
-      {"Timer=2147483648", timer, "3600"},
-      {"Timer=+16", timer, "16"},
-      {"Timer=0", timer, "0"},
-      {"EndlessTrue=5", [](const Settings& p) { return std::to_string(p.endless); }, "1"},
-      {"DialogMessageTrue=yes", [](const Settings& p) { return std::to_string(p.endMessageOn); },
-       "0"},
-      {"ContinueTrue=0", [](const Settings& p) { return std::to_string(p.continueAfterEnd); }, "0"},
-      {"Color=-1", [](const Settings& p) { return std::to_string(p.color); }, "-1"},
-      {"Start=", [](const Settings& p) { return p.start; }, ""},
-      {"Start=yesterday", [](const Settings& p) { return p.start; }, "yesterday"},
-      {"DialogMessage=", [](const Settings& p) { return p.endMessage; }, ""},
+      {"Timer=3600", timer, "3600", "Timer=3600"},
+      {"Timer=-5", timer, "-5", "Timer=-5"},
+      {"Timer=0", timer, "0", "Timer=0"},
+      {"Timer=+16", timer, "16", "Timer=+16"},
+      {"Timer=42s", timer, "3600", "Timer=3600"},
+      {"Timer=", timer, "3600", "Timer=3600"},
+      {"Width=4.5", [](const Settings& p) { return std::to_string(p.width); }, "1", "Width=1"},
+      {"Color=-1", [](const Settings& p) { return std::to_string(p.color); }, "-1", "Color=-1"},
+      {"EndlessTrue=5", [](const Settings& p) { return std::to_string(p.endless); }, "1",
+       "EndlessTrue=5"},
+      {"DialogMessageTrue=yes", endMessageOn, "0", "DialogMessageTrue=0"},
+      {"DialogMessageTrue=", endMessageOn, "0", "DialogMessageTrue=0"},
+      {"ContinueTrue=0", [](const Settings& p) { return std::to_string(p.continueAfterEnd); }, "0",
+       "ContinueTrue=0"},
+      {"Start=", [](const Settings& p) { return p.start; }, "", "Start="},
+      {"Start=yesterday", [](const Settings& p) { return p.start; }, "yesterday",
+       "Start=yesterday"},
+      {"DialogMessage=", [](const Settings& p) { return p.endMessage; }, "", "DialogMessage="},
   };
   for (const auto& c : cases) {
-    WriteFileBytes(Ini(), std::string("[Morvane]\r\n") + c.line + "\r\n");
-    EXPECT_EQ(c.get(SettingsFile(Program()).Load()), c.expected) << c.line;
+    WriteFileBytes(Ini(), WithLine(c.line));
+    const auto inode = Inode(Ini());
+    SettingsFile paramFile(Program());
+    const Settings param = paramFile.Load();
+    EXPECT_EQ(c.get(param), c.read) << c.line;
+    paramFile.Save(param);
+    EXPECT_EQ(ReadFileBytes(Ini()), WithLine(c.saved)) << c.line;
+    if (c.line == std::string(c.saved)) {
+      EXPECT_EQ(Inode(Ini()), inode) << c.line << ": the file was replaced";
+    }
   }
 }
 
-TEST_F(SettingsFileTest, ALongTextReadsAsItsFirst2047Bytes) {
-  WriteFileBytes(Ini(), "[Morvane]\r\nDialogMessage=" + std::string(3000, 'm') + "\r\n");
-  EXPECT_EQ(SettingsFile(Program()).Load().endMessage, std::string(2047, 'm'));
+// Every setting goes to its own key, in the one replacement of the file.
+TEST_F(SettingsFileTest, ASaveOfAllFifteenChangedSettingsRewritesEveryKey) {
+  WriteFileBytes(Ini(), kDefaultFile);
+  SettingsFile paramFile(Program());
+  Settings param = paramFile.Load();
+  param.start = "2024/05/06 07:08:09";
+  param.period = 90;
+  param.horizontal = 0;
+  param.direction = 0;
+  param.endMessageOn = 1;
+  param.endMessage = "次は？";
+  param.width = 3;
+  param.height = 4;
+  param.top = -20;
+  param.left = 1920;
+  param.endless = 0;
+  param.endlessCount = 7;
+  param.continueAfterEnd = 0;
+  param.color = 16711680;
+  param.taskbarButton = 0;
+  paramFile.Save(param);
+  EXPECT_EQ(ReadFileBytes(Ini()),
+            "[Morvane]\r\n"
+            "Start=2024/05/06 07:08:09\r\n"
+            "Timer=90\r\n"
+            "HorizontalTrue=0\r\n"
+            "VectorTrue=0\r\n"
+            "DialogMessageTrue=1\r\n"
+            "DialogMessage=\x8E\x9F\x82\xCD\x81\x48\r\n"
+            "Width=3\r\n"
+            "Height=4\r\n"
+            "Top=-20\r\n"
+            "Left=1920\r\n"
+            "EndlessTrue=0\r\n"
+            "EndlessCounter=7\r\n"
+            "ContinueTrue=0\r\n"
+            "Color=16711680\r\n"
+            "IconTrue=0\r\n");
 }
 
 TEST_F(SettingsFileTest, TheFileAndTheSectionFollowTheProgramFileName) {
@@ -183,8 +224,12 @@ TEST_F(SettingsFileTest, TheFileAndTheSectionFollowTheProgramFileName) {
 
 TEST_F(SettingsFileTest, AWindowsWrittenFileLoadsAndASaveChangesOnlyTheChangedLine) {
   WriteFileBytes(Ini(), kWindowsFile);
+  const auto inode = Inode(Ini());
   SettingsFile paramFile(Program());
   Settings param = paramFile.Load();
+  paramFile.Save(param);
+  EXPECT_EQ(ReadFileBytes(Ini()), kWindowsFile);
+  EXPECT_EQ(Inode(Ini()), inode) << "a save with nothing changed replaced the file";
   EXPECT_EQ(param.start, "2024/01/02 03:04:05");
   EXPECT_EQ(param.period, 120);
   EXPECT_EQ(param.horizontal, 0);
@@ -318,27 +363,6 @@ TEST_F(SettingsFileTest, AnUndecodableValueIsKeptByteForByte) {
   EXPECT_EQ(ReadFileBytes(Ini()), expected);
 }
 
-// Every change goes into the one replacement of the file, or none does: here
-// the file size limit fails the write half way, as a full disk would.
-TEST_F(SettingsFileTest, AFailedSaveWritesNoKeyAtAll) {
-  WriteFileBytes(Ini(), kDefaultFile);
-  SettingsFile paramFile(Program());
-  Settings param = paramFile.Load();
-  param.start = "2024/05/06 07:08:09";
-  param.endMessage = std::string(10000, 'm');
-  param.color = 0;
-  try {
-    const FileSizeLimit limit(4096);
-    paramFile.Save(param);
-    ADD_FAILURE() << "no error";
-  } catch (const SettingsFileError& e) {
-    EXPECT_EQ(e.Message(), Ini() + " に書き込めません");
-  }
-  EXPECT_EQ(ReadFileBytes(Ini()), kDefaultFile);
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir_.Path()), fs::directory_iterator()), 1)
-      << "a temporary file is left";
-}
-
 // Stale temporary files of a killed save go at the next save; files that
 // merely look alike stay.
 TEST_F(SettingsFileTest, ASaveRemovesTheTemporaryFilesAKilledSaveLeft) {
@@ -353,22 +377,6 @@ TEST_F(SettingsFileTest, ASaveRemovesTheTemporaryFilesAKilledSaveLeft) {
   paramFile.Save(param);
   for (const auto& name : ours) EXPECT_FALSE(fs::exists(dir_.File(name))) << name;
   for (const auto& name : others) EXPECT_TRUE(fs::exists(dir_.File(name))) << name;
-}
-
-TEST_F(SettingsFileTest, JunkFilesLoadWithTheDefaults) {
-  const std::string junks[] = {
-      std::string(4096, '\0'),
-      "[Morvane\r\nTimer\r\n=5\r\n[Morvane]]\r\n",
-      std::string(10 << 20, 'j'),
-      "[Morvane]\r\nTimer=" + std::string(10 << 20, '9') + "\r\n",
-  };
-  for (const auto& junk : junks) {
-    WriteFileBytes(Ini(), junk);
-    SettingsFile paramFile(Program());
-    Settings param = paramFile.Load();
-    EXPECT_EQ(param.period, 3600);
-    EXPECT_EQ(param.start, "2006/06/04 01:00:00");
-  }
 }
 
 }  // namespace

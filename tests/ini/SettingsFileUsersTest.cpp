@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -74,7 +75,12 @@ int OtherEntries(const fs::path& folder) {
 class SettingsFileUsersTest : public testing::Test {
  protected:
   void SetUp() override {
-    if (!CanActAsOtherUsers()) GTEST_SKIP() << "needs root to make files of other users";
+    if (CanActAsOtherUsers()) return;
+    // Under CI and scripts/test.sh a skip would pass the run with these cases unchecked.
+    if (std::getenv("CI") || std::getenv("MORVANE_E2E_REQUIRED")) {
+      GTEST_FAIL() << "needs root to make files of other users";
+    }
+    GTEST_SKIP() << "needs root to make files of other users";
   }
 
   TempDir dir_;

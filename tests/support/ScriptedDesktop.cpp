@@ -285,6 +285,11 @@ std::unique_ptr<port::StartDialogWindow> ScriptedDesktop::CreateStartDialog(
 void ScriptedDesktop::RunMessageLoop() {
   ++loopRuns;
   if (activateOnShow && line_->Shown()) line_->Events().Activated();
+  if (endsBeforeTheLoop) {
+    EXPECT_TRUE(line_->Closed()) << "the line was expected to close before the loop";
+  } else if (line_->Closed() && script) {
+    ADD_FAILURE() << "the line closed before its script could run, so it checked nothing";
+  }
   if (script && !line_->Closed()) script(*this);
   if (!line_->Closed()) line_->Close();
 }

@@ -179,6 +179,10 @@ class ScriptedDesktop : public port::Desktop {
   // and activated. The loop ends when the line window closes; a script that
   // leaves it open ends with the window closed as by its close box.
   std::function<void(ScriptedDesktop&)> script;
+  // The line closes before the loop, at the first tick: a test that expects
+  // this says so, and then the loop must find it closed. Otherwise a script
+  // that cannot run, and would check nothing, fails the test.
+  bool endsBeforeTheLoop = false;
   bool activateOnShow = true;
 
   // ---- what the program did ----
