@@ -1,19 +1,19 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer harnesses with clang (AddressSanitizer and
-# UndefinedBehaviorSanitizer on) into build-fuzz and runs each for a bounded
-# time, FUZZ_SECONDS (30) by default. New inputs go to build-fuzz/corpus; a
-# crash or sanitizer finding is kept in tests/fuzz/regressions/<harness>/,
-# which the ordinary test run replays, and fails this script.
+# UndefinedBehaviorSanitizer on) in build-sanitize, the tree of the sanitized
+# tests, and runs each for a bounded time, FUZZ_SECONDS (30) by default. New
+# inputs go to build-sanitize/corpus; a crash or sanitizer finding is kept in
+# tests/fuzz/regressions/<harness>/, which the ordinary test run replays, and
+# fails this script.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=$root/build-fuzz
+build=$root/build-sanitize
 seconds=${FUZZ_SECONDS:-30}
 harnesses=(Ini DateTime Integer Cp932)
 
-launcher=()
-command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DMORVANE_FUZZ=ON -DMORVANE_DESKTOP=OFF "${launcher[@]}" >/dev/null
+# The same configuration as scripts/test.sh, so that neither rebuilds the other's tree.
+cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DMORVANE_SANITIZE=ON -DMORVANE_FUZZ=ON \
+  >/dev/null
 cmake --build "$build" -j"$(nproc)" --target "${harnesses[@]/#/fuzz_}"
 
 failed=()
