@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: the core
 # and the scripted desktop, the Qt adapter, the program on a real X server,
-# the Windows program under Wine, the core again under AddressSanitizer
-# and UndefinedBehaviorSanitizer, and the fuzz harnesses for a bounded time.
+# the Windows program under Wine, the core and the Qt adapter again under
+# AddressSanitizer and UndefinedBehaviorSanitizer, and the fuzz harnesses for
+# a bounded time.
 # First of all, the code style.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -25,10 +26,11 @@ cmake --build build -j"$jobs"
 # The real programs on a real X server, one at a time.
 (cd build && ctest --output-on-failure -L e2e)
 
-echo "== the core under AddressSanitizer and UndefinedBehaviorSanitizer =="
-cmake -S . -B build-sanitize -DMORVANE_SANITIZE=ON -DMORVANE_DESKTOP=OFF
+echo "== the core and the Qt adapter under AddressSanitizer and UndefinedBehaviorSanitizer =="
+# One clang tree holds these tests and the fuzz harnesses that scripts/fuzz.sh runs.
+cmake -S . -B build-sanitize -DCMAKE_CXX_COMPILER=clang++ -DMORVANE_SANITIZE=ON -DMORVANE_FUZZ=ON
 cmake --build build-sanitize -j"$jobs"
-(cd build-sanitize && ctest --output-on-failure -j"$jobs")
+(cd build-sanitize && ctest --output-on-failure -j"$jobs" -LE e2e)
 
 echo "== fuzzing, ${FUZZ_SECONDS:-30} s per harness =="
 scripts/fuzz.sh
