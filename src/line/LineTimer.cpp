@@ -243,7 +243,7 @@ void LineTimer::ShowMessage(const std::string& text) {
 // ---- lifecycle ----
 
 int64_t LineTimer::SampleClock() {
-  now_ = ClockSample(desktop_);
+  now_ = clock_.Sample();
   return now_;
 }
 

@@ -23,6 +23,7 @@
 #include "settings/Settings.h"
 #include "settings/SettingsFile.h"
 #include "time/DateTimeTextCache.h"
+#include "time/LocalClock.h"
 #include "time/Rounding.h"
 
 class LineTimer : public port::LineWindowEvents, public port::TimerEvents {
@@ -153,6 +154,7 @@ class LineTimer : public port::LineWindowEvents, public port::TimerEvents {
   int64_t SampleClock();
 
   port::Desktop& desktop_;
+  LocalClock clock_{desktop_};
   ErrorHandler& errors_;
   SettingsFile& settingsFile_;
   Settings settings_;

@@ -4,7 +4,7 @@
 #include "time/MSecs.h"
 
 StartDialog::StartDialog(port::Desktop& desktop, ErrorHandler& errors, LineTimer& line)
-    : desktop_(desktop),
+    : clock_(desktop),
       errors_(errors),
       line_(line),
       window_(desktop.CreateStartDialog(Layout(), *this)) {}
@@ -39,8 +39,8 @@ void StartDialog::OnOk() {
 void StartDialog::OnCancel() { window_->EndModal(); }
 
 void StartDialog::OnNow() {
-  window_->SetDate(Today(desktop_));
-  window_->SetTime(TimeNow(desktop_));
+  window_->SetDate(clock_.Today());
+  window_->SetTime(clock_.TimeNow());
 }
 
 void StartDialog::OkClicked() {

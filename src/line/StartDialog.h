@@ -9,6 +9,7 @@
 
 #include "app/ErrorHandler.h"
 #include "desktop/Desktop.h"
+#include "time/LocalClock.h"
 
 class LineTimer;
 
@@ -31,7 +32,7 @@ class StartDialog : public port::StartDialogEvents {
   void CancelClicked() override;
   void NowClicked() override;
 
-  port::Desktop& desktop_;
+  LocalClock clock_;
   ErrorHandler& errors_;
   LineTimer& line_;
   std::unique_ptr<port::StartDialogWindow> window_;

@@ -51,12 +51,12 @@ void LineTimer::AskPeriodAndRestart() {
   Paused([this] {
     PromptForPeriod(ActionFor(Command::AskPeriodAndRestart).Caption());
     // Read after the prompt: the new period starts when the user answers.
-    SetStart(MSecsToDateTimeText(ClockSample(desktop_)));
+    SetStart(MSecsToDateTimeText(clock_.Sample()));
   });
 }
 
 void LineTimer::Restart() {
-  SetStart(MSecsToDateTimeText(ClockSample(desktop_)));
+  SetStart(MSecsToDateTimeText(clock_.Sample()));
   Tick();
 }
 
