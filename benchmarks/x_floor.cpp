@@ -23,6 +23,17 @@ double MonotonicMs() {
   return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
+// A 32-bit property; type 0 gives it the type of its own name.
+void SetProperty(xcb_connection_t* c, xcb_window_t window, const char* name, xcb_atom_t type,
+                 const uint32_t* values, uint32_t count) {
+  xcb_intern_atom_reply_t* atom =
+      xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::strlen(name), name), nullptr);
+  if (!atom) return;
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, atom->atom, type ? type : atom->atom, 32,
+                      count, values);
+  std::free(atom);
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -48,16 +59,12 @@ int main(int argc, char* argv[]) {
   const char title[] = "x_floor";
   xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
                       std::strlen(title), title);
-  // Frameless as the line is, so the window manager handles both alike.
-  const char motif[] = "_MOTIF_WM_HINTS";
-  xcb_intern_atom_reply_t* hints =
-      xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::strlen(motif), motif), nullptr);
-  if (hints) {
-    const uint32_t noDecorations[] = {2, 0, 0, 0, 0};  // decorations given: none
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, hints->atom, hints->atom, 32, 5,
-                        noDecorations);
-    std::free(hints);
-  }
+  // Frameless as the line is, so the window manager handles both alike; the
+  // process id lets the benchmark find the window.
+  const uint32_t noDecorations[] = {2, 0, 0, 0, 0};  // decorations given: none
+  const auto pid = static_cast<uint32_t>(getpid());
+  SetProperty(c, window, "_MOTIF_WM_HINTS", 0, noDecorations, 5);
+  SetProperty(c, window, "_NET_WM_PID", XCB_ATOM_CARDINAL, &pid, 1);
   xcb_map_window(c, window);
   xcb_flush(c);
 

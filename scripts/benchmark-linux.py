@@ -63,7 +63,8 @@ class Subject:
 
 def mapped_geometries(x, title):
     """Geometries of the mapped windows with this title, from one query."""
-    out = x.run("xwininfo", "-root", "-tree")
+    # A window that goes away during the query fails it; the next one holds.
+    out = x.run("xwininfo", "-root", "-tree", check_result=False)
     # "title": ("class" "class")  WxH+x+y  +X+Y, the last pair on the screen
     pattern = re.compile(r'"' + re.escape(title) +
                          r'": \(.*?\)\s+(\d+)x(\d+)\S*\s+\+(-?\d+)\+(-?\d+)')
