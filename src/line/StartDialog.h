@@ -7,15 +7,15 @@
 
 #include <memory>
 
-#include "app/ErrorHandler.h"
 #include "desktop/Desktop.h"
+#include "line/ErrorHandler.h"
+#include "line/LineControl.h"
+#include "line/PeriodModel.h"
 #include "time/LocalClock.h"
-
-class LineTimer;
 
 class StartDialog : public port::StartDialogEvents {
  public:
-  StartDialog(port::Desktop& desktop, ErrorHandler& errors, LineTimer& line);
+  StartDialog(port::Desktop& desktop, ErrorHandler& errors, LineControl& line, PeriodModel& model);
   StartDialog(const StartDialog&) = delete;
   StartDialog& operator=(const StartDialog&) = delete;
 
@@ -34,6 +34,7 @@ class StartDialog : public port::StartDialogEvents {
 
   LocalClock clock_;
   ErrorHandler& errors_;
-  LineTimer& line_;
+  LineControl& line_;
+  PeriodModel& model_;
   std::unique_ptr<port::StartDialogWindow> window_;
 };
