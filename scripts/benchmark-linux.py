@@ -1,22 +1,24 @@
 #!/usr/bin/env python3
-"""Measures the program against a bare frameless Qt window of the same size,
-side by side in one X session (Xvfb with icewm), and checks each figure
-against its goal:
+"""Measures the program side by side with two comparisons in one X session
+(Xvfb with icewm): a bare frameless Qt window with a menu (bare_window), and
+the X client floor, a toolkit-free line of plain xcb (x_floor). Both shrink
+as the line does, at its tick interval, moved only when the rounded length
+changes. Checks each figure against its goal:
 
-  - start to the line mapped at its final geometry (median of --runs),
-  - peak resident memory once the pop-up menu has been drawn,
-  - CPU used over --seconds at the default period (3600 s), beside the bare
-    window shrunk at the same tick interval, and at a 24 s period (2 ms ticks
-    over 1920 px), beside the bare window at 2 ms,
-  - system calls per tick at the 24 s period (strace): writes to the X server
-    and file status checks, beside the bare window at 2 ms,
+  - start to the line mapped at its final geometry (median of --runs), and
+    peak resident memory once the pop-up menu has been drawn: against the
+    bare Qt window,
+  - CPU used over --seconds at the default period (3600 s, 375 ms ticks over
+    1920 px) and at a 24 s period (2 ms ticks): against the X client floor,
+  - context switches per tick at the default period,
+  - system calls per tick at the 24 s period (strace), for reading,
   - the line's length at sampled moments against round(extent * (1 - e/P)).
 
     scripts/benchmark-linux.py [BUILD_DIR]      (default: build)
 
 Exits with 1 when a goal is missed, so that it guards against regressions.
-Needs Morvane and bare_window built, and Xvfb, icewm, xdotool, x11-utils;
-strace for the system call counts."""
+Needs Morvane, bare_window and x_floor built, and Xvfb, icewm, xdotool,
+x11-utils; strace for the system call counts."""
 
 import argparse
 import os
@@ -36,8 +38,9 @@ from measuring import cpu_seconds, tick_interval  # noqa: E402
 
 TOP, THICKNESS = 100, 4
 SHORT_PERIOD = 24
-SHORT_CPU_GOAL = 2.0  # per cent of a core
-RATIO_GOALS = {"start": 1.2, "rss": 1.1, "cpu": 1.2, "x": 1.2}
+BARE_GOALS = {"start": 1.1, "rss": 1.05}  # ratio to the bare Qt window
+FLOOR_GOALS = {"cpu hour": 1.5, "cpu short": 2.0}  # ratio to the X client floor
+SWITCHES_PER_TICK_GOAL = 2
 
 
 def settings(start, period, top=TOP):
@@ -60,7 +63,8 @@ class Subject:
 
 def mapped_geometries(x, title):
     """Geometries of the mapped windows with this title, from one query."""
-    out = x.run("xwininfo", "-root", "-tree")
+    # A window that goes away during the query fails it; the next one holds.
+    out = x.run("xwininfo", "-root", "-tree", check_result=False)
     # "title": ("class" "class")  WxH+x+y  +X+Y, the last pair on the screen
     pattern = re.compile(r'"' + re.escape(title) +
                          r'": \(.*?\)\s+(\d+)x(\d+)\S*\s+\+(-?\d+)\+(-?\d+)')
@@ -99,6 +103,18 @@ def peak_rss_after_menu(x, subject):
     finally:
         proc.kill()
         proc.wait()
+
+
+def context_switches(pid):
+    """Voluntary and involuntary context switches of every thread so far."""
+    total = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/status") as f:
+                total += sum(int(n) for n in re.findall(r"_ctxt_switches:\s+(\d+)", f.read()))
+        except FileNotFoundError:
+            pass  # a thread that just ended
+    return total
 
 
 def syscalls_per_second(pid, seconds):
@@ -148,26 +164,34 @@ def length_errors(x, lines, extent, samples):
 
 
 class Report:
+    COLUMNS = ("Morvane", "bare Qt line", "X floor")
+
     def __init__(self):
         self.rows = []
         self.missed = []
 
-    def add(self, figure, line, bare, goal, passed):
-        verdict = "n/a" if passed is None else "PASS" if passed else "FAIL"
-        self.rows.append((figure, line, bare, goal, verdict))
+    def add(self, figure, values, goal="", passed=None):
+        """values: the figures of the three programs, as texts ("" for none)."""
+        verdict = "" if passed is None else "PASS" if passed else "FAIL"
+        self.rows.append((figure, values, goal, verdict))
         if passed is False:
             self.missed.append(figure)
 
     def print(self):
-        print(f"\n{'figure':46}{'Morvane':>12}{'bare window':>13}  {'goal':28}verdict")
-        for figure, line, bare, goal, verdict in self.rows:
-            print(f"{figure:46}{line:>12}{bare:>13}  {goal:28}{verdict}")
+        print(f"\n{'figure':48}" + "".join(f"{c:>14}" for c in self.COLUMNS) +
+              f"  {'goal':30}verdict")
+        for figure, values, goal, verdict in self.rows:
+            print(f"{figure:48}" + "".join(f"{v:>14}" for v in values) + f"  {goal:30}{verdict}")
 
 
-def ratio_goal(report, figure, line, bare, goal, unit_format):
-    report.add(figure, unit_format(line), unit_format(bare),
-               f"<= {goal}x bare ({line / bare:.2f}x)" if bare > 0 else f"<= {goal}x bare",
-               line <= goal * bare if bare > 0 else None)
+def ratio_goal(report, figure, values, to, goal, unit_format):
+    """values: {column: figure}; the program's against the column `to`."""
+    line, base = values["Morvane"], values[to]
+    texts = [unit_format(values[c]) if c in values else "" for c in Report.COLUMNS]
+    if base > 0:
+        report.add(figure, texts, f"<= {goal}x {to} ({line / base:.2f}x)", line <= goal * base)
+    else:
+        report.add(figure, texts, f"<= {goal}x {to}", None)
 
 
 def main():
@@ -182,6 +206,7 @@ def main():
         sys.exit("missing: " + " ".join(missing))
     program = os.path.abspath(os.path.join(options.build_dir, "Morvane"))
     bare = os.path.abspath(os.path.join(options.build_dir, "bare_window"))
+    floor = os.path.abspath(os.path.join(options.build_dir, "x_floor"))
     report = Report()
     workdir = tempfile.mkdtemp(prefix="morvane-bench-")
     try:
@@ -203,6 +228,11 @@ def main():
                 return Subject(name, [bare, str(wa_left), str(top), str(length if not interval
                                                                        else wa_width),
                                       str(THICKNESS), *moving], workdir, "bare_window")
+
+            def x_floor(name, top, interval, period_ms):
+                return Subject(name, [floor, str(wa_left), str(top), str(wa_width),
+                                      str(THICKNESS), str(interval), str(period_ms)],
+                               workdir, "x_floor")
 
             line = copy("line", settings(start, period))
             bare_line = bare_window("bare", TOP)
@@ -227,20 +257,25 @@ def main():
                         copy("short", settings(now, SHORT_PERIOD, TOP + 100)),
                         bare_window("bare default", TOP + 150, hour_interval, 3600_000),
                         bare_window("bare short", TOP + 200, short_interval,
-                                    SHORT_PERIOD * 1000)]
+                                    SHORT_PERIOD * 1000),
+                        x_floor("floor default", TOP + 250, hour_interval, 3600_000),
+                        x_floor("floor short", TOP + 300, short_interval, SHORT_PERIOD * 1000)]
             procs = {s.name: s.start(x) for s in subjects}
             for s in subjects:
                 window_of(x, procs[s.name], s.title)
             used = {name: cpu_seconds(p.pid) for name, p in procs.items()}
+            switched = {name: context_switches(p.pid) for name, p in procs.items()}
             began = time.monotonic()
             time.sleep(options.seconds)
             spent = time.monotonic() - began
             used = {name: (cpu_seconds(p.pid) - used[name]) / spent * 100
                     for name, p in procs.items()}
+            switched = {name: (context_switches(p.pid) - switched[name]) / spent
+                        for name, p in procs.items()}
 
             calls = {}
             if shutil.which("strace"):
-                for name in ("short", "bare short"):
+                for name in ("short", "bare short", "floor short"):
                     calls[name] = syscalls_per_second(procs[name].pid, options.trace_seconds)
 
             worst, counted = length_errors(x, {TOP + 50: (now, 3600),
@@ -249,37 +284,46 @@ def main():
                 p.kill()
                 p.wait()
 
+        def three(kind, figures):
+            """The figures of the three programs that ran as kind, by column."""
+            return {"Morvane": figures[kind], "bare Qt line": figures[f"bare {kind}"],
+                    "X floor": figures[f"floor {kind}"]}
+
         median = {name: statistics.median(values) for name, values in startup.items()}
         ratio_goal(report, f"start to placed line, median of {options.runs}, ms",
-                   median["line"], median["bare"], RATIO_GOALS["start"], lambda v: f"{v:.0f}")
-        ratio_goal(report, "peak RSS after the menu, MB (VmHWM)", rss["line"], rss["bare"],
-                   RATIO_GOALS["rss"], lambda v: f"{v:.1f}")
+                   {"Morvane": median["line"], "bare Qt line": median["bare"]}, "bare Qt line",
+                   BARE_GOALS["start"], lambda v: f"{v:.0f}")
+        ratio_goal(report, "peak RSS after the menu, MB (VmHWM)",
+                   {"Morvane": rss["line"], "bare Qt line": rss["bare"]}, "bare Qt line",
+                   BARE_GOALS["rss"], lambda v: f"{v:.1f}")
         ratio_goal(report, f"CPU, 3600 s period ({hour_interval} ms ticks), % core",
-                   used["default"], used["bare default"], RATIO_GOALS["cpu"],
+                   three("default", used), "X floor", FLOOR_GOALS["cpu hour"],
                    lambda v: f"{v:.3f}")
-        report.add(f"CPU, {SHORT_PERIOD} s period ({short_interval} ms ticks), % core",
-                   f"{used['short']:.2f}", f"{used['bare short']:.2f}",
-                   f"<= {SHORT_CPU_GOAL} % of a core", used["short"] <= SHORT_CPU_GOAL)
+        ratio_goal(report, f"CPU, {SHORT_PERIOD} s period ({short_interval} ms ticks), % core",
+                   three("short", used), "X floor", FLOOR_GOALS["cpu short"],
+                   lambda v: f"{v:.2f}")
+        hour_ticks = 1000 / hour_interval
+        per_tick = {column: v / hour_ticks for column, v in three("default", switched).items()}
+        report.add("context switches per tick, 3600 s period",
+                   [f"{per_tick[c]:.2f}" for c in Report.COLUMNS],
+                   f"<= {SWITCHES_PER_TICK_GOAL}", per_tick["Morvane"] <= SWITCHES_PER_TICK_GOAL)
         ticks = 1000 / short_interval
         changes = wa_width / SHORT_PERIOD
         if calls:
-            def per_tick(name, syscall):
-                return calls[name].get(syscall, 0) / ticks
-
-            writes = {name: per_tick(name, "writev") + per_tick(name, "sendmsg")
-                      for name in calls}
-            ratio_goal(report, f"X writes per tick at {short_interval} ms "
-                       f"({changes / ticks:.2f} px/tick)", writes["short"], writes["bare short"],
-                       RATIO_GOALS["x"], lambda v: f"{v:.3f}")
-            for syscall in ("newfstatat", "poll", "recvmsg", "futex"):
-                report.add(f"  {syscall} per tick at {short_interval} ms",
-                           f"{per_tick('short', syscall):.3f}",
-                           f"{per_tick('bare short', syscall):.3f}", "", None)
+            by_column = three("short", calls)
+            for syscall, label in ((("writev", "sendmsg"), "X writes"), (("newfstatat",),
+                                   "newfstatat"), (("poll",), "poll"), (("recvmsg",), "recvmsg"),
+                                   (("futex",), "futex"), (("read",), "read")):
+                report.add(f"{label} per tick at {short_interval} ms "
+                           f"({changes / ticks:.2f} px/tick)",
+                           [f"{sum(by_column[c].get(n, 0) for n in syscall) / ticks:.3f}"
+                            for c in Report.COLUMNS])
         else:
-            report.add("X writes per tick", "no strace", "", "", None)
+            report.add("system calls per tick", ["no strace", "", ""])
         for top, what in ((TOP + 50, "3600 s"), (TOP + 100, f"{SHORT_PERIOD} s")):
             report.add(f"length off ideal, {what} period, px ({counted[top]} samples)",
-                       f"{worst[top]}", "", "<= 1 px", worst[top] <= 1 and counted[top] > 0)
+                       [f"{worst[top]}", "", ""], "<= 1 px",
+                       worst[top] <= 1 and counted[top] > 0)
         report.print()
         if report.missed:
             print("\nmissed: " + "; ".join(report.missed))

@@ -1,12 +1,13 @@
 #include "app/Program.h"
 
 #include "app/CommandLine.h"
+#include "time/LocalClock.h"
 #include "time/MSecs.h"
 
 namespace {
 // Dates and times are always "yyyy/mm/dd" and "hh:mm:ss"; nothing to set.
 std::string LaunchTime(port::Desktop& desktop) {
-  return MSecsToDateTimeText(LocalDateTimeToMSecs(desktop.Now()));
+  return MSecsToDateTimeText(LocalClock(desktop).Sample());
 }
 }  // namespace
 

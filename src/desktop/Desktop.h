@@ -14,54 +14,12 @@
 #include <string_view>
 #include <vector>
 
+#include "time/Clock.h"
+#include "time/Values.h"
+
 namespace port {
 
-// Local wall-clock reading, no time zone: what the system clock shows.
-struct LocalDateTime {
-  int year = 1, month = 1, day = 1;
-  int hour = 0, minute = 0, second = 0, millisecond = 0;
-  bool operator==(const LocalDateTime&) const = default;
-};
-
-struct CalendarDate {
-  int year = 1, month = 1, day = 1;
-  bool operator==(const CalendarDate&) const = default;
-};
-
-struct TimeOfDay {
-  int hour = 0, minute = 0, second = 0, millisecond = 0;
-  bool operator==(const TimeOfDay&) const = default;
-};
-
-// A rectangle of the screen; right and bottom are exclusive.
-struct Rect {
-  int32_t left = 0, top = 0, right = 0, bottom = 0;
-  bool operator==(const Rect&) const = default;
-};
-
-struct Bounds {
-  int32_t left = 0, top = 0, width = 0, height = 0;
-  bool operator==(const Bounds&) const = default;
-};
-
-// One display of the desktop, in device pixels.
-struct Display {
-  // Stable across restarts where the desktop gives such a name: the xrandr
-  // output or monitor name, the Win32 device name ("\\.\DISPLAY2").
-  std::string name;
-  bool primary = false;
-  Rect screen;    // the whole display
-  Rect workArea;  // less the taskbar and docked bars
-  bool operator==(const Display&) const = default;
-};
-
 enum class MouseButton { Left, Right, Middle };
-
-class Clock {
- public:
-  virtual ~Clock() = default;
-  [[nodiscard]] virtual LocalDateTime Now() = 0;
-};
 
 // A periodic timer. The core decides when to arm it; the adapter only runs it.
 class TimerDriver {

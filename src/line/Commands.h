@@ -15,9 +15,11 @@
 #include "line/StartDialog.h"
 #include "line/WorkArea.h"
 #include "settings/SettingsFile.h"
+#include "time/LocalClock.h"
 
 struct CommandContext {
   port::Desktop& desktop;
+  LocalClock& clock;
   LineControl& line;
   PeriodModel& model;
   ModalPause& modal;

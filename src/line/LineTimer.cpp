@@ -25,6 +25,7 @@ LineTimer::LineTimer(port::Desktop& desktop, ErrorHandler& errors, SettingsFile&
       modal_(desktop, timer_, *this, errors.Title()),
       startDialog_(desktop, errors, *this, model_),
       commands_({.desktop = desktop,
+                 .clock = clock_,
                  .line = *this,
                  .model = model_,
                  .modal = modal_,
@@ -124,7 +125,7 @@ void LineTimer::UpdateTickInterval() {
 // ---- lifecycle ----
 
 int64_t LineTimer::SampleClock() {
-  now_ = ClockSample(desktop_);
+  now_ = clock_.Sample();
   return now_;
 }
 

@@ -22,6 +22,7 @@
 #include "line/ToolTipClock.h"
 #include "line/WorkArea.h"
 #include "settings/SettingsFile.h"
+#include "time/LocalClock.h"
 
 class LineTimer final : public port::LineWindowEvents,
                         public port::TimerEvents,
@@ -82,6 +83,7 @@ class LineTimer final : public port::LineWindowEvents,
   void UpdateTickInterval();
 
   port::Desktop& desktop_;
+  LocalClock clock_{desktop_};
   ErrorHandler& errors_;
   SettingsFile& settingsFile_;
   const std::string launchTime_;

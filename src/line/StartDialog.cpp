@@ -4,7 +4,7 @@
 
 StartDialog::StartDialog(port::Desktop& desktop, ErrorHandler& errors, LineControl& line,
                          PeriodModel& model)
-    : desktop_(desktop),
+    : clock_(desktop),
       errors_(errors),
       line_(line),
       model_(model),
@@ -40,8 +40,8 @@ void StartDialog::OnOk() {
 void StartDialog::OnCancel() { window_->EndModal(); }
 
 void StartDialog::OnNow() {
-  window_->SetDate(Today(desktop_));
-  window_->SetTime(TimeNow(desktop_));
+  window_->SetDate(clock_.Today());
+  window_->SetTime(clock_.TimeNow());
 }
 
 void StartDialog::OkClicked() {

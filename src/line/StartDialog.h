@@ -11,6 +11,7 @@
 #include "line/ErrorHandler.h"
 #include "line/LineControl.h"
 #include "line/PeriodModel.h"
+#include "time/LocalClock.h"
 
 class StartDialog : public port::StartDialogEvents {
  public:
@@ -31,7 +32,7 @@ class StartDialog : public port::StartDialogEvents {
   void CancelClicked() override;
   void NowClicked() override;
 
-  port::Desktop& desktop_;
+  LocalClock clock_;
   ErrorHandler& errors_;
   LineControl& line_;
   PeriodModel& model_;

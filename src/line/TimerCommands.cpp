@@ -52,12 +52,12 @@ void TimerCommands::AskPeriodAndRestart() {
   c_.modal.Paused([this] {
     PromptForPeriod(c_.view.Caption(Command::AskPeriodAndRestart));
     // Read after the prompt: the new period starts when the user answers.
-    c_.model.SetStart(MSecsToDateTimeText(ClockSample(c_.desktop)));
+    c_.model.SetStart(MSecsToDateTimeText(c_.clock.Sample()));
   });
 }
 
 void TimerCommands::Restart() {
-  c_.model.SetStart(MSecsToDateTimeText(ClockSample(c_.desktop)));
+  c_.model.SetStart(MSecsToDateTimeText(c_.clock.Sample()));
   c_.line.Tick();
 }
 

@@ -10,11 +10,9 @@
 
 namespace {
 
-constexpr int64_t FirstDay = 1;               // 0001/01/01
-constexpr int64_t LastDay = 3'652'059;        // 9999/12/31
-constexpr int64_t DayNumberOf1970 = 719'163;  // 1970/01/01
-constexpr int64_t MinMSecs = FirstDay * MSecsPerDay;
-constexpr int64_t MaxMSecs = (LastDay + 1) * MSecsPerDay - 1;
+constexpr int64_t FirstDay = 1;         // 0001/01/01
+constexpr int64_t LastDay = 3'652'059;  // 9999/12/31
+constexpr int64_t DayNumberOf1970 = MSecsOf1970 / MSecsPerDay;
 
 bool IsLeapYear(int64_t year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
@@ -134,23 +132,6 @@ port::CalendarDate DateOfDayNumber(int64_t day) {
   return {.year = y, .month = m, .day = d};
 }
 
-int64_t LocalDateTimeToMSecs(const port::LocalDateTime& t) {
-  const int year = std::clamp(t.year, 1, 9999);
-  const int month = std::clamp(t.month, 1, 12);
-  const int day = std::clamp(t.day, 1, DaysInMonth(year, month));
-  const int64_t msOfDay = ((std::clamp(t.hour, 0, 23) * 60 + std::clamp(t.minute, 0, 59)) * 60 +
-                           std::clamp(t.second, 0, 59)) *
-                              1000LL +
-                          std::clamp(t.millisecond, 0, 999);
-  return DayNumber({.year = year, .month = month, .day = day}) * MSecsPerDay + msOfDay;
-}
-
-int64_t ClockSample(port::Clock& clock) { return LocalDateTimeToMSecs(clock.Now()); }
-
-port::CalendarDate Today(port::Clock& clock) {
-  return DateOfDayNumber(ClockSample(clock) / MSecsPerDay);
-}
-
 port::TimeOfDay TimeOfDayOf(int64_t value) {
   const auto ms = static_cast<int>(std::clamp(value, MinMSecs, MaxMSecs) % MSecsPerDay);
   return {.hour = ms / 3'600'000,
@@ -158,8 +139,6 @@ port::TimeOfDay TimeOfDayOf(int64_t value) {
           .second = ms / 1000 % 60,
           .millisecond = ms % 1000};
 }
-
-port::TimeOfDay TimeNow(port::Clock& clock) { return TimeOfDayOf(ClockSample(clock)); }
 
 std::string MSecsToDateTimeText(int64_t value) {
   const int64_t v = std::clamp(value, MinMSecs, MaxMSecs);

@@ -7,9 +7,14 @@
 #include <cstdint>
 #include <string>
 
-#include "desktop/Desktop.h"
+#include "time/Values.h"
 
 inline constexpr int64_t MSecsPerDay = 86'400'000;
+// The valid range: 0001/01/01 00:00:00.000 to 9999/12/31 23:59:59.999.
+inline constexpr int64_t MinMSecs = MSecsPerDay;
+inline constexpr int64_t MaxMSecs = 3'652'060 * MSecsPerDay - 1;
+// 1970/01/01 00:00:00.000, where UTC readings count from.
+inline constexpr int64_t MSecsOf1970 = 719'163 * MSecsPerDay;
 
 // Day number of a calendar date (0001/01/01 is day 1, proleptic Gregorian).
 // Meaningful for valid dates; any other date still gives some number.
@@ -18,15 +23,8 @@ inline constexpr int64_t MSecsPerDay = 86'400'000;
 [[nodiscard]] port::CalendarDate DateOfDayNumber(int64_t day);
 [[nodiscard]] bool IsValidDate(int year, int month, int day);
 
-// The value of a clock reading, exact to the millisecond. A field outside its
-// range (a faulty clock) is clamped into it, so the value is always valid.
-[[nodiscard]] int64_t LocalDateTimeToMSecs(const port::LocalDateTime& t);
-// Samples the clock: the current local date and time as a millisecond value.
-[[nodiscard]] int64_t ClockSample(port::Clock& clock);
 // The time of day of a millisecond value, milliseconds included.
 [[nodiscard]] port::TimeOfDay TimeOfDayOf(int64_t value);
-[[nodiscard]] port::CalendarDate Today(port::Clock& clock);
-[[nodiscard]] port::TimeOfDay TimeNow(port::Clock& clock);
 
 // The second that has begun, never the next one. Values outside the valid
 // range (0001/01/01 00:00:00.000 to 9999/12/31 23:59:59.999) are clamped into

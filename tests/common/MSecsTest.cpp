@@ -23,19 +23,6 @@ constexpr int64_t FirstMSecs = 86'400'000;           // 0001/01/01 00:00:00.000
 constexpr int64_t LastMSecs = 315'537'983'999'999;   // 9999/12/31 23:59:59.999
 constexpr int64_t June4th2006 = 63'285'062'400'000;  // 2006/06/04 00:00:00.000
 
-class FixedClock : public port::Clock {
- public:
-  explicit FixedClock(port::LocalDateTime now) : now_(now) {}
-  port::LocalDateTime Now() override {
-    ++reads;
-    return now_;
-  }
-  int reads = 0;
-
- private:
-  port::LocalDateTime now_;
-};
-
 port::CalendarDate NextDate(port::CalendarDate d) {
   if (IsValidDate(d.year, d.month, d.day + 1)) return {d.year, d.month, d.day + 1};
   if (d.month < 12) return {d.year, d.month + 1, 1};
@@ -98,52 +85,6 @@ TEST(IsValidDateTest, MonthLengthsAndLeapYears) {
   for (const Case& c : cases) {
     EXPECT_EQ(IsValidDate(c.year, c.month, c.day), c.valid)
         << c.year << "/" << c.month << "/" << c.day;
-  }
-}
-
-TEST(ClockTest, ASampleIsExactToTheMillisecondAndReadsTheClockOnce) {
-  FixedClock clock({.year = 2006,
-                    .month = 6,
-                    .day = 4,
-                    .hour = 13,
-                    .minute = 5,
-                    .second = 9,
-                    .millisecond = 789});
-  EXPECT_EQ(ClockSample(clock), June4th2006 + ((13 * 60 + 5) * 60 + 9) * 1000 + 789);
-  EXPECT_EQ(clock.reads, 1);
-  EXPECT_EQ(Today(clock), (port::CalendarDate{2006, 6, 4}));
-  EXPECT_EQ(TimeNow(clock),
-            (port::TimeOfDay{.hour = 13, .minute = 5, .second = 9, .millisecond = 789}));
-  EXPECT_EQ(clock.reads, 3);
-}
-
-TEST(ClockTest, AFaultyReadingStaysInsideTheValidRange) {
-  struct Case {
-    port::LocalDateTime reading;
-    int64_t value;
-  };
-  const Case cases[] = {
-      {.reading = {.year = 0,
-                   .month = 0,
-                   .day = 0,
-                   .hour = -1,
-                   .minute = -1,
-                   .second = -1,
-                   .millisecond = -1},
-       .value = FirstMSecs},
-      {.reading = {.year = std::numeric_limits<int>::max(),
-                   .month = 99,
-                   .day = 99,
-                   .hour = 99,
-                   .minute = 99,
-                   .second = 60,
-                   .millisecond = 5000},
-       .value = LastMSecs},
-      {.reading = {.year = 2006, .month = 2, .day = 31},
-       .value = DayNumber({2006, 2, 28}) * MSecsPerDay},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(LocalDateTimeToMSecs(c.reading), c.value) << c.reading.year;
   }
 }
 

@@ -102,4 +102,29 @@ TEST_F(ProgramTest, TheTickCountsFromTheStartTextAsItIsNow) {
   });
 }
 
+// The tick runs up to 500 times a second and the zone may cost a file check:
+// ten minutes of ticks at the default hour ask for it about once a minute,
+// and still a daylight-saving change moves the hourly line at once.
+TEST_F(ProgramTest, TheTickAsksTheZoneOnceAMinuteYetFollowsDaylightSavingAtOnce) {
+  WriteSettings({{"Start", "2026/12/15 10:00:00"}});
+  Run([&](ScriptedDesktop& d) {
+    for (int tick = 0; tick < 1600; ++tick) {
+      d.Advance(375);
+      d.FireTimer();
+    }
+    EXPECT_EQ(d.Line().Bounds().width, 1120);  // 10:25:00, at 1920 px
+    EXPECT_LE(d.ZoneLookups(), 12);
+
+    d.SetNow(At("2026/12/15 10:44:59", 900));
+    d.FireTimer();
+    EXPECT_EQ(settings().start, "2026/12/15 10:00:00");
+    // The clocks go an hour forward on the minute: 11:45:00 now.
+    d.Advance(100);
+    d.SetZoneOffset(10 * 3'600'000);
+    d.FireTimer();
+    EXPECT_EQ(settings().start, "2026/12/15 11:00:00");
+    EXPECT_EQ(settings().endlessCount, 1);
+  });
+}
+
 }  // namespace

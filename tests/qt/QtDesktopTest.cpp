@@ -35,7 +35,7 @@ class QtDesktopTest : public ::testing::Test {
   bool watchdogFired = false;
 };
 
-// Local time as the zone in TZ gives it, the way the line reads it.
+// The zone in TZ, read afresh at every lookup: the core decides how often.
 class QtDesktopClockTest : public QtDesktopTest {
  protected:
   ~QtDesktopClockTest() override { SetZone(savedZone); }
@@ -47,30 +47,25 @@ class QtDesktopClockTest : public QtDesktopTest {
       qputenv("TZ", zone);
     }
   }
-  // How far Now() is from UTC shifted by offsetSeconds, in milliseconds.
-  [[nodiscard]] qint64 DistanceFrom(int offsetSeconds) {
-    const port::LocalDateTime n = desktop.Now();
-    const QDateTime now(QDate(n.year, n.month, n.day),
-                        QTime(n.hour, n.minute, n.second, n.millisecond), Qt::UTC);
-    return std::abs(now.msecsTo(QDateTime::currentDateTimeUtc().addSecs(offsetSeconds)));
-  }
 
   const QByteArray savedZone = qgetenv("TZ");
 };
 
-TEST_F(QtDesktopClockTest, NowFollowsAZoneChangeWithinASecond) {
-  SetZone("UTC0");
-  QDeadlineTimer deadline(3000);
-  while (DistanceFrom(0) > 100 && !deadline.hasExpired()) QThread::msleep(10);
-  EXPECT_LE(DistanceFrom(0), 100);
+TEST_F(QtDesktopClockTest, GivesUtcAndTheOffsetOfTheZoneInForceNow) {
+  const int64_t before = QDateTime::currentMSecsSinceEpoch();
+  const int64_t utc = desktop.UtcMSecs();
+  EXPECT_GE(utc, before);
+  EXPECT_LE(utc, QDateTime::currentMSecsSinceEpoch());
 
+  SetZone("UTC0");
+  EXPECT_EQ(desktop.ZoneOffsetMSecs(utc), 0);
   SetZone("JST-9");
-  QElapsedTimer changed;
-  changed.start();
-  while (DistanceFrom(9 * 3600) > 100 && changed.elapsed() < 3000) QThread::msleep(10);
-  EXPECT_LE(DistanceFrom(9 * 3600), 100);
-  // Generous for a loaded machine; the offset is looked up once a second.
-  EXPECT_LT(changed.elapsed(), 2000);
+  EXPECT_EQ(desktop.ZoneOffsetMSecs(utc), 9 * 3'600'000);
+  // Daylight saving by the moment asked about: Central Europe in January
+  // and in July 2026.
+  SetZone("CET-1CEST,M3.5.0,M10.5.0/3");
+  EXPECT_EQ(desktop.ZoneOffsetMSecs(1'768'478'400'000), 3'600'000);
+  EXPECT_EQ(desktop.ZoneOffsetMSecs(1'784'116'800'000), 7'200'000);
 }
 
 TEST_F(QtDesktopTest, WorkAreaHasExclusiveRightAndBottom) {

@@ -132,12 +132,15 @@ void ScriptedStartDialog::ShowModal() {
   open_ = false;
 }
 
-void ScriptedDesktop::SetNow(int64_t msecs) { nowMSecs_ = msecs; }
+void ScriptedDesktop::SetZoneOffset(int64_t msecs) {
+  nowMSecs_ += msecs - zoneOffset_;
+  zoneOffset_ = msecs;
+}
 
-port::LocalDateTime ScriptedDesktop::Now() {
-  const port::CalendarDate date = DateOfDayNumber(nowMSecs_ / MSecsPerDay);
-  const port::TimeOfDay time = TimeOfDayOf(nowMSecs_);
-  return {date.year, date.month, date.day, time.hour, time.minute, time.second, time.millisecond};
+// One offset for all of time: a test moves the zone with SetZoneOffset.
+int64_t ScriptedDesktop::ZoneOffsetMSecs(int64_t /*utcMSecs*/) {
+  ++zoneLookups_;
+  return zoneOffset_;
 }
 
 void ScriptedDesktop::PressShortcut(char key) {

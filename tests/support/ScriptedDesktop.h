@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "desktop/Desktop.h"
+#include "time/MSecs.h"
 
 class ScriptedDesktop;
 
@@ -146,9 +147,16 @@ struct MessageCall {
 class ScriptedDesktop : public port::Desktop {
  public:
   // ---- what the test sets ----
-  void SetNow(int64_t msecs);
+  // Local time as a millisecond value; the system's UTC clock follows it
+  // under the zone's offset.
+  void SetNow(int64_t msecs) { nowMSecs_ = msecs; }
   void Advance(int64_t msecs) { SetNow(nowMSecs_ + msecs); }
   [[nodiscard]] int64_t NowMSecs() const { return nowMSecs_; }
+  // The zone's offset changes (a daylight-saving transition, another zone
+  // chosen): UTC stays, so the local time moves by the difference.
+  void SetZoneOffset(int64_t msecs);
+  // How often the program asked for the zone's offset.
+  [[nodiscard]] int ZoneLookups() const { return zoneLookups_; }
   // The displays in the desktop's order, asked afresh on every call, so a
   // change here is a display plugged in, unplugged or made primary.
   std::vector<port::Display> displays{
@@ -222,7 +230,8 @@ class ScriptedDesktop : public port::Desktop {
   [[nodiscard]] const ScriptedAction& ActionByKey(char key) const;
 
   // ---- port::Desktop ----
-  port::LocalDateTime Now() override;
+  int64_t UtcMSecs() override { return nowMSecs_ - zoneOffset_ - MSecsOf1970; }
+  int64_t ZoneOffsetMSecs(int64_t utcMSecs) override;
   port::Rect WorkArea() override;
   std::optional<port::Rect> WorkAreaOf(std::string_view name) override;
   std::vector<port::Display> Displays() override { return displays; }
@@ -248,6 +257,8 @@ class ScriptedDesktop : public port::Desktop {
   std::optional<int> OpenMenuAt(int position);
 
   int64_t nowMSecs_ = 0;
+  int64_t zoneOffset_ = 9 * 3'600'000;  // Japan, no daylight saving
+  int zoneLookups_ = 0;
   std::shared_ptr<ScriptedLineWindow> line_;
   std::vector<std::shared_ptr<ScriptedTimer>> timers_;
   std::size_t timersBeforeLine_ = 0;

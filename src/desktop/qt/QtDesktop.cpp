@@ -36,26 +36,10 @@ QtDesktop::QtDesktop(std::vector<std::string> arguments)
 
 QtDesktop::~QtDesktop() = default;
 
-port::LocalDateTime QtDesktop::Now() {
-  // The line asks on every tick, up to 500 times a second. The local time
-  // checks the zone file each time; UTC does not. So the zone's offset is
-  // looked up once a second, and a zone or daylight-saving change shows
-  // within a second.
-  constexpr int64_t kMSecsPerSecond = 1000;
-  constexpr int64_t kMSecsPerDay = 86'400'000;
-  constexpr int64_t kJulianDayOfEpoch = 2'440'588;
-  const int64_t utc = QDateTime::currentMSecsSinceEpoch();
-  const int64_t second = utc / kMSecsPerSecond;
-  if (second != offsetSecond_) {
-    offsetSecond_ = second;
-    offsetMSecs_ = int64_t{QDateTime::fromMSecsSinceEpoch(utc).offsetFromUtc()} * kMSecsPerSecond;
-  }
-  const int64_t local = utc + offsetMSecs_;
-  const int64_t day = local >= 0 ? local / kMSecsPerDay : (local - kMSecsPerDay + 1) / kMSecsPerDay;
-  const auto inDay = static_cast<int>(local - day * kMSecsPerDay);
-  const QDate d = QDate::fromJulianDay(day + kJulianDayOfEpoch);
-  return {d.year(),          d.month(),   d.day(), inDay / 3'600'000, inDay / 60'000 % 60,
-          inDay / 1000 % 60, inDay % 1000};
+int64_t QtDesktop::UtcMSecs() { return QDateTime::currentMSecsSinceEpoch(); }
+
+int64_t QtDesktop::ZoneOffsetMSecs(int64_t utcMSecs) {
+  return int64_t{QDateTime::fromMSecsSinceEpoch(utcMSecs).offsetFromUtc()} * 1000;
 }
 
 void QtDesktop::ShowMessage(const std::string& title, const std::string& text) {

@@ -19,7 +19,8 @@ class QtDesktop final : public port::Desktop {
   explicit QtDesktop(std::vector<std::string> arguments = {});
   ~QtDesktop() override;
 
-  [[nodiscard]] port::LocalDateTime Now() override;
+  [[nodiscard]] int64_t UtcMSecs() override;
+  [[nodiscard]] int64_t ZoneOffsetMSecs(int64_t utcMSecs) override;
 
   void ShowMessage(const std::string& title, const std::string& text) override;
   void ShowError(const std::string& title, const std::string& text) override;
@@ -47,9 +48,6 @@ class QtDesktop final : public port::Desktop {
   std::vector<std::string> arguments_;
   bool lineClosed_ = false;
   QPointer<QWidget> line_;  // owns the boxes
-  // The second of UTC for which offsetMSecs_, local time's lead, was looked up.
-  int64_t offsetSecond_ = -1;
-  int64_t offsetMSecs_ = 0;
   std::unique_ptr<EndSignals> endSignals_;
   std::unique_ptr<QtDisplays> displays_;
 };

@@ -62,6 +62,7 @@ QtLineWindow::QtLineWindow(port::LineWindowEvents& events, const QString& title,
   // on the line is placed natively.
   setGeometry(placed_);
   winId();
+  ownPlacements_ = std::make_unique<x11::OwnPlacements>(*windowHandle());
   // On X the server fills the line with its colour: a tick that lengthens it
   // then costs one request, and Qt paints nothing.
   serverFilled_ = x11::SetBackground(*windowHandle(), palette().color(QPalette::Window));
@@ -110,7 +111,11 @@ void QtLineWindow::Place(const QRect& devicePixels) {
   if (!sizeHintsReplaced_) {
     sizeHintsReplaced_ = x11::ReplaceSizeHints(*windowHandle(), devicePixels);
   }
-  if (!x11::Place(*windowHandle(), devicePixels)) setGeometry(devicePixels);
+  if (x11::Place(*windowHandle(), devicePixels)) {
+    ownPlacements_->Placed(devicePixels);
+  } else {
+    setGeometry(devicePixels);
+  }
 }
 
 port::Bounds QtLineWindow::GetBounds() const {
@@ -312,7 +317,11 @@ bool QtLineWindow::event(QEvent* event) {
       if (!closing_) events_.Activated();
       break;
     case QEvent::ToolTip: OnToolTip(static_cast<QHelpEvent*>(event)->globalPos()); return true;
-    case QEvent::Leave: HideToolTip(); break;
+    case QEvent::Enter: ownPlacements_->PointerEntered(); break;
+    case QEvent::Leave:
+      ownPlacements_->PointerLeft();
+      HideToolTip();
+      break;
     case QEvent::ShortcutOverride:
       // The shortcuts are keys of the main block; Qt would let the keypad's
       // digits fire them too.

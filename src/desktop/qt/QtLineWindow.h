@@ -7,6 +7,7 @@
 #include <QRect>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -17,6 +18,10 @@ class QEventLoop;
 class QMenu;
 
 namespace qtport {
+
+namespace x11 {
+class OwnPlacements;
+}
 
 class QtLineWindow final : public QWidget, public port::LineWindow {
  public:
@@ -80,8 +85,9 @@ class QtLineWindow final : public QWidget, public port::LineWindow {
   std::vector<Command> commands_;
   port::Bounds bounds_{1, 1, 1, 1};  // as the core set them
   QRect placed_{1, 1, 1, 1};         // where the line was put, in device pixels
-  bool serverFilled_ = false;        // the X server paints the line
-  bool sizeHintsReplaced_ = false;   // ours, not Qt's, since it last showed the window
+  std::unique_ptr<x11::OwnPlacements> ownPlacements_;
+  bool serverFilled_ = false;       // the X server paints the line
+  bool sizeHintsReplaced_ = false;  // ours, not Qt's, since it last showed the window
   bool empty_ = false;
   bool taskbarButton_ = true;
   bool closing_ = false;

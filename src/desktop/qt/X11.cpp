@@ -1,8 +1,11 @@
 #include "X11.h"
 
 #include <QColor>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QThread>
 #include <QWindow>
 
 #if QT_CONFIG(xcb)
@@ -137,6 +140,55 @@ bool Place(QWindow& window, const QRect& devicePixels) {
   return true;
 }
 
+OwnPlacements::OwnPlacements(QWindow& window) : window_(window) {
+  if (!Connection()) return;
+  id_ = static_cast<uint32_t>(window.winId());
+  QCoreApplication::instance()->installNativeEventFilter(this);
+}
+
+bool OwnPlacements::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
+  if (pointerInside_ || eventType != "xcb_generic_event_t") return false;
+  const auto* event = static_cast<const xcb_configure_notify_event_t*>(message);
+  if ((event->response_type & 0x7f) != XCB_CONFIGURE_NOTIFY || event->window != id_ ||
+      event->width != placed_.width() || event->height != placed_.height()) {
+    return false;
+  }
+  // The server's word gives the place within the window manager's frame, so
+  // only the size tells; the window manager's (a sent event) gives the place
+  // on the screen.
+  const bool sent = (event->response_type & 0x80) != 0;
+  return !sent || QPoint(event->x, event->y) == placed_.topLeft();
+}
+
+void OwnPlacements::PointerEntered() {
+  xcb_connection_t* c = Connection();
+  if (!c || pointerInside_) return;
+  pointerInside_ = true;
+  // Qt keeps its own, scaled and rounded, pixels.
+  const auto known = [this] {
+    const qreal ratio = window_.devicePixelRatio();
+    const QRectF qt(QPointF(window_.position()) * ratio, QSizeF(window_.size()) * ratio);
+    return (qt.topLeft() - QPointF(placed_.topLeft())).manhattanLength() < 2 * ratio &&
+           (qt.bottomRight() - QRectF(placed_).bottomRight()).manhattanLength() < 2 * ratio;
+  };
+  if (placed_.isEmpty() || known()) return;
+  xcb_configure_notify_event_t event{};
+  event.response_type = XCB_CONFIGURE_NOTIFY;
+  event.event = id_;
+  event.window = id_;
+  event.x = static_cast<int16_t>(placed_.x());
+  event.y = static_cast<int16_t>(placed_.y());
+  event.width = static_cast<uint16_t>(placed_.width());
+  event.height = static_cast<uint16_t>(placed_.height());
+  xcb_send_event(c, 0, id_, XCB_EVENT_MASK_STRUCTURE_NOTIFY, reinterpret_cast<const char*>(&event));
+  xcb_flush(c);
+  const QDeadlineTimer deadline(250);
+  while (!known() && !deadline.hasExpired()) {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    QThread::msleep(2);
+  }
+}
+
 bool ReplaceSizeHints(QWindow& window, const QRect& devicePixels) {
   xcb_connection_t* c = Connection();
   if (!c) return false;
@@ -227,6 +279,9 @@ std::optional<QPoint> WindowPosition(QWindow& window) {
 
 #else
 
+OwnPlacements::OwnPlacements(QWindow& window) : window_(window) {}
+bool OwnPlacements::nativeEventFilter(const QByteArray&, void*, qintptr*) { return false; }
+void OwnPlacements::PointerEntered() {}
 void SetSkipTaskbar(QWindow&, bool) {}
 bool Place(QWindow&, const QRect&) { return false; }
 bool ReplaceSizeHints(QWindow&, const QRect&) { return false; }

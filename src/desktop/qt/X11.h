@@ -5,8 +5,10 @@
 // sees no mouse events).
 #pragma once
 
+#include <QAbstractNativeEventFilter>
 #include <QPoint>
 #include <QRect>
+#include <cstdint>
 #include <optional>
 
 class QColor;
@@ -24,6 +26,39 @@ void SetSkipTaskbar(QWindow& window, bool skip);
 
 // Places the window in device pixels; false when not on an X server.
 bool Place(QWindow& window, const QRect& devicePixels);
+
+// Keeps the server's and the window manager's word of the window's own
+// placements (Place) from Qt while the pointer is elsewhere. Qt answers each
+// such ConfigureNotify with five round trips to the server, asking where the
+// window and its frame are: at a pixel a tick that costs more than the move
+// itself. Every other ConfigureNotify (the window manager moved or sized the
+// window its own way) still reaches Qt. Qt's idea of the geometry lags
+// behind the line meanwhile, which only matters under the pointer: Qt shows
+// a tooltip only within the size it knows, and the window manager's move
+// starts from the place Qt knows. Does nothing when not on an X server.
+class OwnPlacements final : public QAbstractNativeEventFilter {
+ public:
+  // Filters from here until destroyed.
+  explicit OwnPlacements(QWindow& window);
+  OwnPlacements(const OwnPlacements&) = delete;
+  OwnPlacements& operator=(const OwnPlacements&) = delete;
+
+  // The window was placed there, in device pixels.
+  void Placed(const QRect& devicePixels) { placed_ = devicePixels; }
+  // The pointer entered the window: Qt is handed the last placement, as the
+  // window manager would, before any later event (at most a quarter of a
+  // second's wait), and learns every placement until the pointer left.
+  void PointerEntered();
+  void PointerLeft() { pointerInside_ = false; }
+
+  bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
+
+ private:
+  QWindow& window_;
+  uint32_t id_ = 0;  // the native window; 0 when not on X
+  QRect placed_;
+  bool pointerInside_ = false;
+};
 
 // Replaces the size hints Qt gives the window manager, which Qt sends anew
 // whenever it shows or sizes the window itself: on a scaled screen they ask

@@ -14,7 +14,9 @@
 #include "WindowClass.h"
 
 namespace {
-constexpr int64_t kFileTimeUnitsPerSecond = 10'000'000;
+constexpr int64_t kFileTimeUnitsPerMSec = 10'000;
+// FILETIME counts 100 ns units from 1601/01/01 UTC.
+constexpr int64_t kFileTimeUnitsOf1970 = 116'444'736'000'000'000;
 
 int64_t FileTimeUnits(const FILETIME& time) {
   return static_cast<int64_t>((static_cast<uint64_t>(time.dwHighDateTime) << 32) |
@@ -53,22 +55,15 @@ int64_t LocalOffset(const FILETIME& utc) {
 }
 }  // namespace
 
-port::LocalDateTime Win32Desktop::Now() {
-  // The line asks on every tick, up to 500 times a second: the UTC clock
-  // costs no call to the system, the zone's offset is looked up once a
-  // second, so a zone or daylight-saving change shows within a second.
+int64_t Win32Desktop::UtcMSecs() {
   FILETIME utc{};
   GetSystemTimeAsFileTime(&utc);
-  const int64_t units = FileTimeUnits(utc);
-  const int64_t second = units / kFileTimeUnitsPerSecond;
-  if (second != offsetSecond_) {
-    offsetSecond_ = second;
-    localOffset_ = LocalOffset(utc);
-  }
-  const FILETIME local = FileTimeOf(units + localOffset_);
-  SYSTEMTIME now{};
-  FileTimeToSystemTime(&local, &now);
-  return {now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond, now.wMilliseconds};
+  return (FileTimeUnits(utc) - kFileTimeUnitsOf1970) / kFileTimeUnitsPerMSec;
+}
+
+int64_t Win32Desktop::ZoneOffsetMSecs(int64_t utcMSecs) {
+  return LocalOffset(FileTimeOf(utcMSecs * kFileTimeUnitsPerMSec + kFileTimeUnitsOf1970)) /
+         kFileTimeUnitsPerMSec;
 }
 
 HWND Win32Desktop::BoxOwner() const { return line_ != nullptr ? line_->Handle() : nullptr; }

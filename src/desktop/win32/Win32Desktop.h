@@ -18,7 +18,8 @@ class Win32Desktop final : public port::Desktop {
   Win32Desktop(const Win32Desktop&) = delete;
   Win32Desktop& operator=(const Win32Desktop&) = delete;
 
-  [[nodiscard]] port::LocalDateTime Now() override;
+  [[nodiscard]] int64_t UtcMSecs() override;
+  [[nodiscard]] int64_t ZoneOffsetMSecs(int64_t utcMSecs) override;
 
   void ShowMessage(const std::string& title, const std::string& text) override;
   void ShowError(const std::string& title, const std::string& text) override;
@@ -53,9 +54,6 @@ class Win32Desktop final : public port::Desktop {
   Win32LineWindow* line_ = nullptr;
   std::optional<port::Rect> workArea_;
   std::vector<port::Display> displays_;
-  // The second of UTC for which localOffset_ was looked up.
-  int64_t offsetSecond_ = -1;
-  int64_t localOffset_ = 0;
   bool comInitialized_ = false;
   std::array<COLORREF, 16> customColors_{};
 };
