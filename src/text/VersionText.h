@@ -3,11 +3,13 @@
 
 #include <string>
 
+#include "text/Version.h"
+
 // The version pieces; the name the program file was started under plays no
 // part, so a renamed copy still announces itself as the product.
 inline constexpr char ProductName[] = "Morvane";
-inline constexpr char MajorVersion[] = "2";
-inline constexpr char MinorVersion[] = "0";
+inline constexpr char MajorVersion[] = MORVANE_VERSION_MAJOR_TEXT;
+inline constexpr char MinorVersion[] = MORVANE_VERSION_MINOR_TEXT;
 inline constexpr char FirstSuffix[] = "";
 inline constexpr char SecondSuffix[] = "";
 inline constexpr char NoticeYear[] = "2006";
