@@ -5,7 +5,7 @@
 void ApplyCommandLine(const std::vector<std::string>& arguments, LineTimer& line) {
   if (arguments.empty()) return;
   int32_t period = 0;
-  if (!TryStrToInt(arguments.front(), period)) return;
+  if (!TryParseInt32(arguments.front(), period)) return;
   try {
     line.SetPeriodFromCommandLine(period);
   } catch (...) {

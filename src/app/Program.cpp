@@ -18,6 +18,8 @@ Program::Program(port::Desktop& desktop, std::string title)
       line_(desktop, errors_, settingsFile_, LaunchTime(desktop)) {
   errors_.Run([this] { line_.Launch(); });
   ApplyCommandLine(desktop.Arguments(), line_);
+  // A one-pixel window until the first tick places the line, so that the
+  // window is never seen at a size of its own.
   line_.Window().SetBounds({1, 1, 1, 1});
 }
 

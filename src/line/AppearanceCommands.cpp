@@ -9,25 +9,26 @@ constexpr const char* ThicknessPrompt = "ピクセル単位で指定してくだ
 }  // namespace
 
 void AppearanceCommands::ToggleOrientation() {
-  c_.model.SetHorizontal(c_.model.Values().horizontal != 1);
+  c_.model.SetHorizontal(!c_.model.Values().horizontal);
   c_.line.Tick();
 }
 
 void AppearanceCommands::ToggleDirection() {
-  c_.model.SetDirection(c_.model.Values().direction != 1);
+  c_.model.SetDirection(!c_.model.Values().direction);
   c_.line.Tick();
 }
 
 void AppearanceCommands::AskThickness() {
   c_.modal.Paused([this] {
     const Settings& s = c_.model.Values();
-    const bool horizontal = s.horizontal == 1;
+    const bool horizontal = s.horizontal;
     const char* title = horizontal ? "ラインの太さ(Height)" : "ラインの太さ(Width)";
     std::string answer;
     do {
-      answer = c_.modal.InputBox(title, ThicknessPrompt, IntToStr(horizontal ? s.height : s.width));
+      answer = c_.modal.InputBox(title, ThicknessPrompt,
+                                 std::to_string(horizontal ? s.height : s.width));
     } while (!IsDigits(answer));
-    c_.model.SetThickness(StrToInt(answer));
+    c_.model.SetThickness(ParseInt32(answer));
   });
 }
 
@@ -44,6 +45,6 @@ void AppearanceCommands::ChooseColor() {
 }
 
 void AppearanceCommands::ToggleTaskbarButton() {
-  c_.model.SetTaskbarButton(c_.model.Values().taskbarButton != 1);
+  c_.model.SetTaskbarButton(!c_.model.Values().taskbarButton);
   c_.view.ShowTaskbarButton(c_.model.Values());
 }

@@ -18,7 +18,7 @@ std::vector<port::MenuEntry> PopupMenuEntries() {
       separator,
       item(Command::ToggleOrientation),
       item(Command::ToggleDirection),
-      item(Command::ChooseMonitor),
+      item(Command::ChooseDisplay),
       separator,
       item(Command::ToggleEndMessage),
       separator,

@@ -31,7 +31,7 @@ enum class Command {
   Exit,
   // Behind the classic eighteen, so that they keep their places. A new
   // command goes last, here and in the table.
-  ChooseMonitor,
+  ChooseDisplay,
 };
 
 struct CommandSpec {
@@ -62,12 +62,12 @@ inline constexpr std::array CommandTable = {
     CommandSpec{Command::ShowVersion, "バージョン(&V)", 'V'},
     CommandSpec{Command::EndTimer, "タイマー終了(&P)", 'P'},
     CommandSpec{Command::Exit, "終了(&X)", 'X'},
-    CommandSpec{Command::ChooseMonitor, "モニター(&N)", 'N'},
+    CommandSpec{Command::ChooseDisplay, "モニター(&N)", 'N'},
 };
 
 inline constexpr int CommandCount = static_cast<int>(CommandTable.size());
 
-static_assert(CommandCount == static_cast<int>(Command::ChooseMonitor) + 1,
+static_assert(CommandCount == static_cast<int>(Command::ChooseDisplay) + 1,
               "every command has its row, the last command last");
 static_assert(
     [] {

@@ -20,6 +20,6 @@ void Commands::Run(Command command) {
     case Command::ShowVersion: info_.ShowVersion(); break;
     case Command::EndTimer: timer_.EndTimer(); break;
     case Command::Exit: line_.Close(); break;
-    case Command::ChooseMonitor: displays_.Cycle(); break;
+    case Command::ChooseDisplay: displays_.Cycle(); break;
   }
 }

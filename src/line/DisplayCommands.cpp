@@ -12,8 +12,8 @@ void DisplayCommands::ListDisplays() {
   for (std::size_t i = 0; i < listed_.size(); ++i) {
     captions.push_back(DisplayCaption(i + 1, listed_[i]));
   }
-  const std::optional<std::size_t> inUse = DisplayInUse(listed_, c_.model.Values().monitor);
-  c_.view.ShowChoices(Command::ChooseMonitor, captions, inUse ? static_cast<int>(*inUse) : -1);
+  const std::optional<std::size_t> inUse = DisplayInUse(listed_, c_.model.Values().display);
+  c_.view.ShowChoices(Command::ChooseDisplay, captions, inUse ? static_cast<int>(*inUse) : -1);
 }
 
 void DisplayCommands::ChooseListed(int choiceIndex) {
@@ -25,7 +25,7 @@ void DisplayCommands::ChooseListed(int choiceIndex) {
 
 void DisplayCommands::Cycle() {
   const std::vector<port::Display> displays = c_.desktop.Displays();
-  const std::optional<std::size_t> inUse = DisplayInUse(displays, c_.model.Values().monitor);
+  const std::optional<std::size_t> inUse = DisplayInUse(displays, c_.model.Values().display);
   if (!inUse) return;
   const std::size_t next = (*inUse + 1) % displays.size();
   // With one display there is nowhere to go; the choice, also that of a
@@ -38,7 +38,7 @@ void DisplayCommands::MoveTo(const port::Display& display) {
   const port::Rect from = c_.workArea.Rect();
   // Choosing the primary display while following it anyway is no choice:
   // the settings file stays as a user who never chose one has it.
-  const std::string& chosen = c_.model.Values().monitor;
+  const std::string& chosen = c_.model.Values().display;
   c_.model.SetDisplay(display.primary && chosen.empty() ? chosen : display.name);
   const port::Rect to = c_.workArea.Rect();
   // The line keeps its distance from the work area's edge across it, so that

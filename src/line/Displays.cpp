@@ -7,9 +7,9 @@
 
 std::string DisplayCaption(std::size_t position, const port::Display& display) {
   const port::Rect& s = display.screen;
-  std::string caption = IntToStr(static_cast<int32_t>(position)) + ": " +
-                        IntToStr(WrappingSub(s.right, s.left)) + "×" +
-                        IntToStr(WrappingSub(s.bottom, s.top));
+  std::string caption = std::to_string(static_cast<int32_t>(position)) + ": " +
+                        std::to_string(WrappingSub(s.right, s.left)) + "×" +
+                        std::to_string(WrappingSub(s.bottom, s.top));
   if (display.primary) caption += " (主)";
   return caption;
 }

@@ -1,4 +1,4 @@
-// The displays as the monitor submenu lists them.
+// The displays as the display submenu lists them.
 #pragma once
 
 #include <cstddef>

@@ -15,8 +15,8 @@ void InfoCommands::ShowVersion() {
 void InfoCommands::OpenHelp() {
   // The help file lies beside the program file, whatever the program file is
   // called. The line keeps moving while the viewer starts.
-  const std::string path = fileaccess::FolderPart(c_.desktop.ProgramFilePath()) + HelpFileName();
-  if (fileaccess::IsFile(path)) {
+  const std::string path = FolderPart(c_.desktop.ProgramFilePath()) + HelpFileName();
+  if (IsFile(path)) {
     c_.desktop.OpenDocument(path);
   } else {
     c_.modal.ShowMessage("\"" + path + "\" is nothing.");

@@ -5,10 +5,10 @@
 
 #include "time/Int32.h"
 
-int64_t LineLength(Extended elapsed, Extended period, int32_t extent) {
+int64_t LineLength(long double elapsed, long double period, int32_t extent) {
   // Quotient first, then 1 minus it, then times the extent: the rounding of
   // the line's last pixel depends on this order.
-  return Round(static_cast<Extended>(extent) * (1 - elapsed / period));
+  return RoundHalfEven(static_cast<long double>(extent) * (1 - elapsed / period));
 }
 
 namespace {
@@ -22,7 +22,7 @@ int32_t KeptBetween(int32_t position, int32_t thickness, int32_t low, int32_t hi
 
 LineSettings KeptOnWorkArea(const LineSettings& line, const port::Rect& workArea) {
   LineSettings kept = line;
-  if (line.horizontal == 1) {
+  if (line.horizontal) {
     kept.top = KeptBetween(line.top, line.height, workArea.top, workArea.bottom);
   } else {
     kept.left = KeptBetween(line.left, line.width, workArea.left, workArea.right);
@@ -32,16 +32,16 @@ LineSettings KeptOnWorkArea(const LineSettings& line, const port::Rect& workArea
 
 port::Bounds LinePlacement(const LineSettings& line, const port::Rect& workArea, int64_t length) {
   const auto l32 = static_cast<int32_t>(std::clamp<int64_t>(length, 0, MaxLineLength));
-  if (line.horizontal == 1) {
-    const int32_t left = line.vector == 1 ? workArea.left : WrappingSub(workArea.right, l32);
+  if (line.horizontal) {
+    const int32_t left = line.direction ? workArea.left : WrappingSub(workArea.right, l32);
     return {left, line.top, l32, line.height};
   }
-  const int32_t top = line.vector == 1 ? workArea.top : WrappingSub(workArea.bottom, l32);
+  const int32_t top = line.direction ? workArea.top : WrappingSub(workArea.bottom, l32);
   return {line.left, top, line.width, l32};
 }
 
-int32_t TickInterval(Extended period, int32_t extent) {
+int32_t TickInterval(long double period, int32_t extent) {
   if (!(period > 0) || extent <= 0) return IdleTickInterval;
-  const int64_t q = Round(period / extent / 5.0L);
+  const int64_t q = RoundHalfEven(period / extent / 5.0L);
   return static_cast<int32_t>(std::clamp<int64_t>(q, 1, std::numeric_limits<int32_t>::max()));
 }

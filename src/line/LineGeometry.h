@@ -5,7 +5,6 @@
 #include <cstdint>
 
 #include "desktop/Desktop.h"
-#include "settings/Flag.h"
 #include "time/Rounding.h"
 
 // Longest line ever placed. Past any real display, and small enough that the
@@ -20,11 +19,11 @@ inline constexpr int32_t IdleTickInterval = 1000;
 
 // Length in pixels: extent * (1 - elapsed / period), rounded; above the extent
 // while the start lies ahead, 0 or below once the period is over.
-[[nodiscard]] int64_t LineLength(Extended elapsed, Extended period, int32_t extent);
+[[nodiscard]] int64_t LineLength(long double elapsed, long double period, int32_t extent);
 
 struct LineSettings {
-  Flag horizontal = 1;          // 1: along the width of the work area
-  Flag vector = 1;              // 1: the left (top) end stays at the edge
+  bool horizontal = true;       // along the width of the work area
+  bool direction = true;        // the left (top) end stays at the edge
   int32_t top = 0, height = 0;  // a horizontal line's position and thickness
   int32_t left = 0, width = 0;  // a vertical line's position and thickness
 };
@@ -40,4 +39,4 @@ struct LineSettings {
 
 // The time in which the line shrinks by a fifth of a pixel, in whole
 // milliseconds: at least 1, at most the largest 32-bit interval.
-[[nodiscard]] int32_t TickInterval(Extended period, int32_t extent);
+[[nodiscard]] int32_t TickInterval(long double period, int32_t extent);

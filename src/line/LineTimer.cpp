@@ -17,7 +17,7 @@ LineTimer::LineTimer(port::Desktop& desktop, ErrorHandler& errors, SettingsFile&
       settingsFile_(settingsFile),
       launchTime_(std::move(launchTime)),
       model_(settingsFile.Load(), [this] { UpdateTickInterval(); }),
-      workArea_(desktop, model_.Values().monitor),
+      workArea_(desktop, model_.Values().display),
       timer_(desktop.CreateTimer(*this), FirstTickInterval),
       window_(desktop.CreateLineWindow(*this, errors.Title())),
       toolTip_(desktop, *window_, [this] { Serve([this] { ShowTimeLeft(); }); }),
@@ -71,7 +71,7 @@ void LineTimer::ActionTriggered(int actionIndex) {
 }
 
 void LineTimer::ChoiceTriggered(int actionIndex, int choiceIndex) {
-  if (actionIndex != static_cast<int>(Command::ChooseMonitor)) return;
+  if (actionIndex != static_cast<int>(Command::ChooseDisplay)) return;
   Serve([this, choiceIndex] { commands_.Displays().ChooseListed(choiceIndex); });
 }
 
@@ -113,12 +113,12 @@ void LineTimer::SetPeriodFromCommandLine(int32_t seconds) {
   ShowSettings();
 }
 
-void LineTimer::SetTickInterval(Extended period, int32_t extent) {
+void LineTimer::SetTickInterval(long double period, int32_t extent) {
   timer_.SetInterval(TickInterval(period, extent));
 }
 
 void LineTimer::UpdateTickInterval() {
-  const int32_t extent = model_.Values().horizontal == 1 ? workArea_.Width() : workArea_.Height();
+  const int32_t extent = model_.Values().horizontal ? workArea_.Width() : workArea_.Height();
   SetTickInterval(model_.PeriodMSecs(), extent);
 }
 
@@ -182,8 +182,8 @@ void LineTimer::Tick() {
   if (closed_) return;
   SampleClock();
   model_.RepairUnreadableStart(now_);
-  const Extended start = model_.StartMSecs();
-  const Extended period = model_.PeriodMSecs();
+  const long double start = model_.StartMSecs();
+  const long double period = model_.PeriodMSecs();
   const Settings& s = model_.Values();
   // One reading of the work area serves the whole tick, so the length and
   // the place of the line cannot come from two different work areas.
@@ -194,8 +194,8 @@ void LineTimer::Tick() {
   // even where its place was off the primary; the stored place is kept for
   // the display's return.
   if (reading.fellBack) line = KeptOnWorkArea(line, area);
-  const int32_t extent = line.horizontal == 1 ? WrappingSub(area.right, area.left)
-                                              : WrappingSub(area.bottom, area.top);
+  const int32_t extent =
+      line.horizontal ? WrappingSub(area.right, area.left) : WrappingSub(area.bottom, area.top);
 
   if (!(period > 0) || extent <= 0) {
     // Without a period there is nothing to count down: the line stands at
@@ -215,14 +215,14 @@ void LineTimer::Tick() {
     UpdateTickInterval();
   }
 
-  const Extended elapsed = static_cast<Extended>(now_) - start;
+  const long double elapsed = static_cast<long double>(now_) - start;
   const int64_t length = LineLength(elapsed, period, extent);
   window_->SetBounds(LinePlacement(line, area, length));
   if (length > 0) return;
 
-  if (s.endless == 1) {
+  if (s.endless) {
     model_.StartNextPeriod(now_);
-  } else if (s.endMessageOn == 1) {
+  } else if (s.endMessageOn) {
     timer_.SetEnabled(false);
     modal_.ShowMessage(s.endMessage);
     Close();

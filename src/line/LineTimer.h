@@ -76,7 +76,7 @@ class LineTimer final : public port::LineWindowEvents,
   void ShowTimeLeft();
   int64_t SampleClock();
   // The one writer of the tick interval.
-  void SetTickInterval(Extended period, int32_t extent);
+  void SetTickInterval(long double period, int32_t extent);
   // The interval for the period and the extent of the current orientation;
   // follows every change of the start, the period, the orientation and the
   // display.

@@ -13,28 +13,28 @@ std::string FullStartText(const std::string& text) {
 }
 }  // namespace
 
-WholePeriodsAdvance AdvanceWholePeriods(Extended start, Extended period, int64_t now) {
-  const Extended periods = Int((static_cast<Extended>(now) - start) / period);
-  return {Round(period * periods + start), Low32(Trunc(periods))};
+WholePeriodsAdvance AdvanceWholePeriods(long double start, long double period, int64_t now) {
+  const long double periods = WholePart((static_cast<long double>(now) - start) / period);
+  return {RoundHalfEven(period * periods + start), Low32(TruncToInt64(periods))};
 }
 
 PeriodModel::PeriodModel(Settings loaded, std::function<void()> timingChanged)
     : settings_(std::move(loaded)), timingChanged_(std::move(timingChanged)) {}
 
-Extended PeriodModel::StartMSecs() {
-  return static_cast<Extended>(startMSecs_.MSecs(settings_.start));
+long double PeriodModel::StartMSecs() {
+  return static_cast<long double>(startMSecs_.MSecs(settings_.start));
 }
 
-Extended PeriodModel::PeriodMSecs() const {
-  return static_cast<Extended>(static_cast<int64_t>(settings_.period) * 1000);
+long double PeriodModel::PeriodMSecs() const {
+  return static_cast<long double>(static_cast<int64_t>(settings_.period) * 1000);
 }
 
 void PeriodModel::Launch(int64_t now) {
   const std::string launchText = MSecsToDateTimeText(now);
-  if (settings_.continueAfterEnd == 1) {
+  if (settings_.continueAfterEnd) {
     RepairUnreadableStart(now);
-    if (static_cast<Extended>(now) >= StartMSecs() + PeriodMSecs()) {
-      if (settings_.endless == 1) {
+    if (static_cast<long double>(now) >= StartMSecs() + PeriodMSecs()) {
+      if (settings_.endless) {
         CatchUp(now);
       } else {
         SetStart(launchText);
@@ -43,7 +43,7 @@ void PeriodModel::Launch(int64_t now) {
   } else {
     SetStart(launchText);
   }
-  if (settings_.endMessageOn == 1) settings_.endless = 0;
+  if (settings_.endMessageOn) settings_.endless = false;
   settings_.start = FullStartText(settings_.start);
   settings_.endlessCount = 0;
   timingChanged_();
@@ -72,7 +72,7 @@ void PeriodModel::RepairUnreadableStart(int64_t now) {
 }
 
 void PeriodModel::CatchUp(int64_t now) {
-  const Extended period = PeriodMSecs();
+  const long double period = PeriodMSecs();
   if (!(period > 0)) return;  // nothing to catch up by
   SetStart(MSecsToDateTimeText(AdvanceWholePeriods(StartMSecs(), period, now).start));
 }
@@ -84,32 +84,32 @@ void PeriodModel::StartNextPeriod(int64_t now) {
 }
 
 void PeriodModel::SetEndless(bool on) {
-  settings_.endless = on ? 1 : 0;
+  settings_.endless = on;
   settings_.endlessCount = 0;
-  if (on) settings_.endMessageOn = 0;
+  if (on) settings_.endMessageOn = false;
 }
 
-void PeriodModel::SetEndMessageOn(bool on) { settings_.endMessageOn = on ? 1 : 0; }
+void PeriodModel::SetEndMessageOn(bool on) { settings_.endMessageOn = on; }
 
 void PeriodModel::SetEndMessage(const std::string& text) { settings_.endMessage = text; }
 
-void PeriodModel::SetContinue(bool on) { settings_.continueAfterEnd = on ? 1 : 0; }
+void PeriodModel::SetContinue(bool on) { settings_.continueAfterEnd = on; }
 
 void PeriodModel::SetHorizontal(bool on) {
-  settings_.horizontal = on ? 1 : 0;
+  settings_.horizontal = on;
   // The line now shrinks along the other side of the work area.
   timingChanged_();
 }
 
-void PeriodModel::SetDirection(bool on) { settings_.direction = on ? 1 : 0; }
+void PeriodModel::SetDirection(bool on) { settings_.direction = on; }
 
 void PeriodModel::SetThickness(int32_t pixels) {
-  (settings_.horizontal == 1 ? settings_.height : settings_.width) = pixels;
+  (settings_.horizontal ? settings_.height : settings_.width) = pixels;
 }
 
 void PeriodModel::SetColor(int32_t color) { settings_.color = color; }
 
-void PeriodModel::SetTaskbarButton(bool on) { settings_.taskbarButton = on ? 1 : 0; }
+void PeriodModel::SetTaskbarButton(bool on) { settings_.taskbarButton = on; }
 
 void PeriodModel::SetPlace(int32_t top, int32_t left) {
   settings_.top = top;
@@ -117,6 +117,6 @@ void PeriodModel::SetPlace(int32_t top, int32_t left) {
 }
 
 void PeriodModel::SetDisplay(const std::string& name) {
-  settings_.monitor = name;
+  settings_.display = name;
   timingChanged_();
 }

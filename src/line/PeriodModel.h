@@ -22,7 +22,8 @@ struct WholePeriodsAdvance {
 
 // The one rule for moving on after a period has run out: the tick, the
 // catch-up at launch and the tooltip all count whole periods this way.
-[[nodiscard]] WholePeriodsAdvance AdvanceWholePeriods(Extended start, Extended period, int64_t now);
+[[nodiscard]] WholePeriodsAdvance AdvanceWholePeriods(long double start, long double period,
+                                                      int64_t now);
 
 class PeriodModel {
  public:
@@ -32,8 +33,8 @@ class PeriodModel {
 
   [[nodiscard]] const Settings& Values() const { return settings_; }
   // The start in milliseconds; throws when its text cannot be read.
-  [[nodiscard]] Extended StartMSecs();
-  [[nodiscard]] Extended PeriodMSecs() const;
+  [[nodiscard]] long double StartMSecs();
+  [[nodiscard]] long double PeriodMSecs() const;
 
   // The decision at launch: the stored period goes on, is caught up by whole
   // periods, or a new one starts now.

@@ -6,18 +6,18 @@ namespace {
 // The check mark of a command that switches a setting on and off.
 std::optional<bool> CommandChecked(Command command, const Settings& s) {
   switch (command) {
-    case Command::ToggleEndMessage: return s.endMessageOn == 1;
-    case Command::ToggleEndless: return s.endless == 1;
-    case Command::ToggleContinue: return s.continueAfterEnd == 1;
-    case Command::ToggleTaskbarButton: return s.taskbarButton == 1;
+    case Command::ToggleEndMessage: return s.endMessageOn;
+    case Command::ToggleEndless: return s.endless;
+    case Command::ToggleContinue: return s.continueAfterEnd;
+    case Command::ToggleTaskbarButton: return s.taskbarButton;
     default: return std::nullopt;
   }
 }
 }  // namespace
 
 std::string CommandCaption(Command command, const Settings& s, const std::string& launchTime) {
-  const bool horizontal = s.horizontal == 1;
-  const bool fromLeftOrTop = s.direction == 1;
+  const bool horizontal = s.horizontal;
+  const bool fromLeftOrTop = s.direction;
   switch (command) {
     case Command::EditStart: return s.start + " スタート日時(&S)";
     case Command::StartAtLaunchTime: return launchTime + "（起動日時）をスタート日時に(&U)";
@@ -82,7 +82,7 @@ void SettingsView::ShowColor(const Settings& settings) {
 }
 
 void SettingsView::ShowTaskbarButton(const Settings& settings) {
-  window_.ShowTaskbarButton(settings.taskbarButton == 1);
+  window_.ShowTaskbarButton(settings.taskbarButton);
 }
 
 const std::string& SettingsView::Caption(Command command) const {

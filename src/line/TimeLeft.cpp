@@ -49,23 +49,24 @@ std::string CountdownText(int64_t seconds) {
 }
 
 TimeLeft DescribeTimeLeft(const TimeLeftReading& reading) {
-  const Extended period = reading.period;
+  const long double period = reading.period;
   if (!(period > 0)) {
-    return {"停止中（期間 " + std::to_string(Round(period / MSecsPerSecond)) + " 秒）", 1000};
+    return {"停止中（期間 " + std::to_string(RoundHalfEven(period / MSecsPerSecond)) + " 秒）",
+            1000};
   }
-  Extended start = reading.start;
+  long double start = reading.start;
   int32_t count = reading.endlessCount;
-  const Extended elapsed = static_cast<Extended>(reading.now) - start;
-  if (reading.endless == 1 && elapsed >= period) {
+  const long double elapsed = static_cast<long double>(reading.now) - start;
+  if (reading.endless && elapsed >= period) {
     // As the tick will move on to the next period.
     const WholePeriodsAdvance next = AdvanceWholePeriods(start, period, reading.now);
-    start = static_cast<Extended>(next.start);
+    start = static_cast<long double>(next.start);
     count = WrappingAdd(count, next.periods);
   }
-  const int64_t startMs = Round(start);
-  const int64_t endMs = Round(start + period);
+  const int64_t startMs = RoundHalfEven(start);
+  const int64_t endMs = RoundHalfEven(start + period);
   const std::string completed =
-      reading.endless == 1 ? "完了 " + std::to_string(count) + " 回" : std::string();
+      reading.endless ? "完了 " + std::to_string(count) + " 回" : std::string();
 
   if (reading.now < startMs) {
     const int64_t untilStart = startMs - reading.now;

@@ -5,14 +5,13 @@
 #include <cstdint>
 #include <string>
 
-#include "settings/Flag.h"
 #include "time/Rounding.h"
 
 struct TimeLeftReading {
-  int64_t now = 0;      // the clock sample, in milliseconds
-  Extended start = 0;   // of the current period, in milliseconds
-  Extended period = 0;  // in milliseconds
-  Flag endless = 0;
+  int64_t now = 0;         // the clock sample, in milliseconds
+  long double start = 0;   // of the current period, in milliseconds
+  long double period = 0;  // in milliseconds
+  bool endless = false;
   int32_t endlessCount = 0;
 };
 

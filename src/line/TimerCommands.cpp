@@ -13,7 +13,7 @@ constexpr int32_t PresetPeriod = 3600;
 constexpr const char* PeriodPrompt = "秒単位で指定してください\r\n（2,000,000,000≒63年まで）";
 constexpr const char* EndMessageTitle = "終了時メッセージ";
 
-bool WithinPeriodCeiling(const std::string& text) { return StrToInt64(text) <= PeriodCeiling; }
+bool WithinPeriodCeiling(const std::string& text) { return ParseInt64(text) <= PeriodCeiling; }
 }  // namespace
 
 void TimerCommands::EditStart() {
@@ -34,11 +34,11 @@ void TimerCommands::PromptForPeriod(const std::string& caption) {
     const std::string title = Utf8Copy(
         caption, 0, Utf8Length(caption) - std::min(Utf8Length(caption), CaptionSuffixLength));
     const std::string answer =
-        c_.modal.InputBox(title, PeriodPrompt, IntToStr(c_.model.Values().period));
+        c_.modal.InputBox(title, PeriodPrompt, std::to_string(c_.model.Values().period));
     // A period of no seconds has nothing to count down, so 0 is refused
     // like any other unusable answer.
-    if (IsDigits(answer) && WithinPeriodCeiling(answer) && StrToInt64(answer) > 0) {
-      c_.model.SetPeriod(StrToInt(answer));
+    if (IsDigits(answer) && WithinPeriodCeiling(answer) && ParseInt64(answer) > 0) {
+      c_.model.SetPeriod(ParseInt32(answer));
       return;
     }
   }
@@ -75,10 +75,10 @@ void TimerCommands::HourlyPreset() {
   c_.line.Tick();
 }
 
-void TimerCommands::ToggleEndless() { c_.model.SetEndless(c_.model.Values().endless != 1); }
+void TimerCommands::ToggleEndless() { c_.model.SetEndless(!c_.model.Values().endless); }
 
 void TimerCommands::ToggleEndMessage() {
-  if (c_.model.Values().endMessageOn == 1) {
+  if (c_.model.Values().endMessageOn) {
     c_.model.SetEndMessageOn(false);
     return;
   }
@@ -90,9 +90,7 @@ void TimerCommands::ToggleEndMessage() {
   c_.model.SetEndless(false);
 }
 
-void TimerCommands::ToggleContinue() {
-  c_.model.SetContinue(c_.model.Values().continueAfterEnd != 1);
-}
+void TimerCommands::ToggleContinue() { c_.model.SetContinue(!c_.model.Values().continueAfterEnd); }
 
 void TimerCommands::EndTimer() {
   c_.model.SetContinue(false);

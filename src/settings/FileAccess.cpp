@@ -3,15 +3,13 @@
 #include <cstdio>
 #include <string_view>
 
-namespace fileaccess {
-
 std::string FolderPart(const std::string& path) {
-  const std::size_t at = path.find_last_of(kPathSeparators);
+  const std::size_t at = path.find_last_of(PathSeparators);
   return at == std::string::npos ? std::string() : path.substr(0, at + 1);
 }
 
 std::string NamePart(const std::string& path) {
-  const std::size_t at = path.find_last_of(kPathSeparators);
+  const std::size_t at = path.find_last_of(PathSeparators);
   return at == std::string::npos ? path : path.substr(at + 1);
 }
 
@@ -24,19 +22,19 @@ std::string FolderOf(const std::string& path) {
 
 std::string JoinPath(const std::string& folder, const std::string& name) {
   const bool separated =
-      !folder.empty() && std::string_view(kPathSeparators).find(folder.back()) != std::string::npos;
+      !folder.empty() && std::string_view(PathSeparators).find(folder.back()) != std::string::npos;
   if (folder.empty() || separated) return folder + name;
-  return folder + kPathSeparators[0] + name;
+  return folder + PathSeparators[0] + name;
 }
 
 bool IsTemporaryNameFor(const std::string& name, const std::string& fileName) {
-  constexpr std::string_view kSuffix = ".tmp";
-  constexpr std::size_t kDigits = 8;
-  if (name.size() != fileName.size() + 1 + kDigits + kSuffix.size()) return false;
-  if (!name.starts_with(fileName) || name[fileName.size()] != '.' || !name.ends_with(kSuffix)) {
+  constexpr std::string_view Suffix = ".tmp";
+  constexpr std::size_t Digits = 8;
+  if (name.size() != fileName.size() + 1 + Digits + Suffix.size()) return false;
+  if (!name.starts_with(fileName) || name[fileName.size()] != '.' || !name.ends_with(Suffix)) {
     return false;
   }
-  for (std::size_t at = fileName.size() + 1; at < fileName.size() + 1 + kDigits; ++at) {
+  for (std::size_t at = fileName.size() + 1; at < fileName.size() + 1 + Digits; ++at) {
     const char c = name[at];
     if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
   }
@@ -48,5 +46,3 @@ std::string TemporaryNames::For(const std::string& path) {
   std::snprintf(suffix, sizeof suffix, ".%08x.tmp", static_cast<unsigned>(random_()));
   return path + suffix;
 }
-
-}  // namespace fileaccess

@@ -6,12 +6,10 @@
 #include <random>
 #include <string>
 
-namespace fileaccess {
-
 #ifdef _WIN32
-inline constexpr const char* kPathSeparators = "\\/";
+inline constexpr const char* PathSeparators = "\\/";
 #else
-inline constexpr const char* kPathSeparators = "/";
+inline constexpr const char* PathSeparators = "/";
 #endif
 
 enum class ReadResult {
@@ -83,5 +81,3 @@ class TemporaryNames {
  private:
   std::random_device random_;
 };
-
-}  // namespace fileaccess

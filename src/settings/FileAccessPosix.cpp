@@ -12,7 +12,6 @@
 
 #include "settings/FileAccess.h"
 
-namespace fileaccess {
 namespace {
 
 class Fd {
@@ -208,5 +207,3 @@ std::string AbsolutePath(const std::string& path) {
   if (!absolute.ends_with('/')) absolute += '/';
   return absolute + path;
 }
-
-}  // namespace fileaccess

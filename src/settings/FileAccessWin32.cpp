@@ -8,7 +8,6 @@
 #include "settings/FileAccess.h"
 #include "text/WideText.h"
 
-namespace fileaccess {
 namespace {
 
 class Handle {
@@ -30,7 +29,7 @@ class Handle {
   HANDLE handle_;
 };
 
-constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+constexpr DWORD ShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
 bool WriteAll(HANDLE file, const std::string& bytes) {
   std::size_t done = 0;
@@ -52,7 +51,7 @@ std::optional<std::wstring> Target(const std::wstring& path) {
   if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
     return path;
   }
-  const Handle file(CreateFileW(path.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
+  const Handle file(CreateFileW(path.c_str(), 0, ShareAll, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.Valid()) return std::nullopt;
   wchar_t buffer[32768];
@@ -138,8 +137,8 @@ bool RewriteInPlace(const std::wstring& target, const std::string& bytes,
 
 FileContent ReadWholeFile(const std::string& path) {
   FileContent content;
-  const Handle file(CreateFileW(Widen(path).c_str(), GENERIC_READ, kShareAll, nullptr,
-                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  const Handle file(CreateFileW(Widen(path).c_str(), GENERIC_READ, ShareAll, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.Valid()) {
     const DWORD error = GetLastError();
     content.result = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND
@@ -169,7 +168,7 @@ bool WriteWholeFile(const std::string& path, const std::string& bytes,
   if (!target) return false;
   // The open is the test of writability: it knows the access list and the
   // read-only attribute.
-  Handle probe(CreateFileW(target->c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,
+  Handle probe(CreateFileW(target->c_str(), GENERIC_WRITE, ShareAll, nullptr, OPEN_EXISTING,
                            FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!probe.Valid() && GetLastError() != ERROR_FILE_NOT_FOUND) return false;
   const bool exists = probe.Valid();
@@ -211,5 +210,3 @@ std::string AbsolutePath(const std::string& path) {
   full.resize(written);
   return Narrow(full);
 }
-
-}  // namespace fileaccess

@@ -10,10 +10,10 @@ namespace {
 
 // The size of the buffer the Windows profile functions read a value into,
 // its terminating NUL included.
-constexpr std::size_t kValueBuffer = 2048;
+constexpr std::size_t ValueBuffer = 2048;
 
 std::string_view CutCp932(std::string_view value) {
-  const std::size_t limit = kValueBuffer - 1;
+  const std::size_t limit = ValueBuffer - 1;
   if (value.size() <= limit) return value;
   std::size_t at = 0;
   while (at < limit) at += Cp932CharLength(value, at);
@@ -28,21 +28,21 @@ std::string_view CutUtf16(std::string_view value) {
   for (std::size_t at = 0; at < value.size();) {
     const std::size_t length = DecodeUtf8(value, at, Surrogates::Decoded).size;
     units += length == 4 ? 2 : 1;
-    if (units > kValueBuffer - 1) return value.substr(0, at);
+    if (units > ValueBuffer - 1) return value.substr(0, at);
     at += length;
   }
   return value;
 }
 
-initext::Charset CharsetOf(FileEncoding encoding) {
-  return encoding == FileEncoding::Ansi ? initext::Charset::Cp932 : initext::Charset::Utf8;
+Charset CharsetOf(FileEncoding encoding) {
+  return encoding == FileEncoding::Ansi ? Charset::Cp932 : Charset::Utf8;
 }
 
 }  // namespace
 
 std::string IniDocument::InText(const std::string& utf8) const {
   std::string text =
-      FFile.encoding == FileEncoding::Ansi ? Utf8ToCp932(utf8) : WellFormedUtf8(utf8);
+      file_.encoding == FileEncoding::Ansi ? Utf8ToCp932(utf8) : WellFormedUtf8(utf8);
   for (char& c : text) {
     if (c == '\r' || c == '\n') c = ' ';
   }
@@ -51,15 +51,15 @@ std::string IniDocument::InText(const std::string& utf8) const {
 
 std::optional<std::string> IniDocument::Read(const std::string& section,
                                              const std::string& key) const {
-  const initext::KeyPlace place =
-      initext::FindKey(FFile.text, InText(section), InText(key), CharsetOf(FFile.encoding));
+  const KeyPlace place =
+      FindKey(file_.text, InText(section), InText(key), CharsetOf(file_.encoding));
   if (!place.keyFound) return std::nullopt;
-  if (FFile.encoding == FileEncoding::Ansi) return Cp932ToUtf8(std::string(CutCp932(place.value)));
+  if (file_.encoding == FileEncoding::Ansi) return Cp932ToUtf8(std::string(CutCp932(place.value)));
   return WellFormedUtf8(std::string(CutUtf16(place.value)));
 }
 
 void IniDocument::Write(const std::string& section, const std::string& key,
                         const std::string& value) {
-  FFile.text = initext::SetKey(std::move(FFile.text), InText(section), InText(key), InText(value),
-                               CharsetOf(FFile.encoding));
+  file_.text = SetKey(std::move(file_.text), InText(section), InText(key), InText(value),
+                      CharsetOf(file_.encoding));
 }

@@ -11,7 +11,7 @@
 
 class IniDocument {
  public:
-  explicit IniDocument(const std::string& bytes = {}) : FFile(DecodeFile(bytes)) {}
+  explicit IniDocument(const std::string& bytes = {}) : file_(DecodeFile(bytes)) {}
 
   // The key's value, or nothing when the section or the key is missing. A
   // value longer than the profile functions' buffer of 2048 characters (its
@@ -25,11 +25,11 @@ class IniDocument {
   // lines.
   void Write(const std::string& section, const std::string& key, const std::string& value);
 
-  [[nodiscard]] std::string Bytes() const { return EncodeFile(FFile); }
+  [[nodiscard]] std::string Bytes() const { return EncodeFile(file_); }
 
  private:
   // A name or value in the form the text holds it.
   [[nodiscard]] std::string InText(const std::string& utf8) const;
 
-  DecodedFile FFile;
+  DecodedFile file_;
 };

@@ -8,23 +8,23 @@
 #include "time/Int32.h"
 
 const IniDocument& IniFile::Document() const {
-  if (FState != FileState::NotRead) return FDocument;
-  fileaccess::FileContent content = fileaccess::ReadWholeFile(FFileName);
+  if (state_ != FileState::NotRead) return document_;
+  FileContent content = ReadWholeFile(fileName_);
   switch (content.result) {
-    case fileaccess::ReadResult::Missing: FState = FileState::Missing; break;
-    case fileaccess::ReadResult::Unreadable: FState = FileState::Unreadable; break;
-    case fileaccess::ReadResult::Read:
-      FState = FileState::Read;
-      FBytes = std::move(content.bytes);
-      FDocument = IniDocument(FBytes);
+    case ReadResult::Missing: state_ = FileState::Missing; break;
+    case ReadResult::Unreadable: state_ = FileState::Unreadable; break;
+    case ReadResult::Read:
+      state_ = FileState::Read;
+      bytes_ = std::move(content.bytes);
+      document_ = IniDocument(bytes_);
       break;
   }
-  return FDocument;
+  return document_;
 }
 
 bool IniFile::Unreadable() const {
   Document();
-  return FState == FileState::Unreadable;
+  return state_ == FileState::Unreadable;
 }
 
 std::string IniFile::ReadString(const std::string& section, const std::string& key,
@@ -36,39 +36,39 @@ int32_t IniFile::ReadInteger(const std::string& section, const std::string& key,
                              int32_t defaultValue) const {
   const std::optional<std::string> text = Document().Read(section, key);
   int32_t value = defaultValue;
-  if (text && TryStrToInt(*text, value)) return value;
+  if (text && TryParseInt32(*text, value)) return value;
   return defaultValue;
 }
 
 bool IniFile::HoldsInteger(const std::string& section, const std::string& key) const {
   const std::optional<std::string> text = Document().Read(section, key);
   int32_t value = 0;
-  return text && TryStrToInt(*text, value);
+  return text && TryParseInt32(*text, value);
 }
 
 void IniFile::WriteString(const std::string& section, const std::string& key,
                           const std::string& value) {
-  if (Unreadable()) throw CannotWrite(FFileName);
-  FDocument.Write(section, key, value);
-  FChanged = true;
+  if (Unreadable()) throw CannotWrite(fileName_);
+  document_.Write(section, key, value);
+  changed_ = true;
 }
 
 void IniFile::WriteInteger(const std::string& section, const std::string& key, int32_t value) {
-  WriteString(section, key, IntToStr(value));
+  WriteString(section, key, std::to_string(value));
 }
 
 void IniFile::UpdateFile() {
-  if (!FChanged) return;
-  std::string bytes = FDocument.Bytes();
-  if (!fileaccess::WriteWholeFile(FFileName, bytes, FBytes)) throw CannotWrite(FFileName);
-  FBytes = std::move(bytes);
-  FState = FileState::Read;
-  FChanged = false;
+  if (!changed_) return;
+  std::string bytes = document_.Bytes();
+  if (!WriteWholeFile(fileName_, bytes, bytes_)) throw CannotWrite(fileName_);
+  bytes_ = std::move(bytes);
+  state_ = FileState::Read;
+  changed_ = false;
 }
 
-Flag IniFile::ReadBoolean(const std::string& section, const std::string& key,
-                          Flag defaultValue) const {
-  return IntToBool(ReadInteger(section, key, BoolToInt(defaultValue)));
+bool IniFile::ReadBoolean(const std::string& section, const std::string& key,
+                          bool defaultValue) const {
+  return ReadInteger(section, key, defaultValue ? 1 : 0) != 0;
 }
 
 bool IniFile::HasKey(const std::string& section, const std::string& key) const {
@@ -76,9 +76,9 @@ bool IniFile::HasKey(const std::string& section, const std::string& key) const {
   return ReadString(section, key, "\n") != "\n";
 }
 
-void IniFile::UpdateBoolean(const std::string& section, const std::string& key, Flag value) {
-  const Flag different = static_cast<Flag>(value ^ 1);
-  if (ReadBoolean(section, key, different) != value) WriteInteger(section, key, BoolToInt(value));
+void IniFile::UpdateBoolean(const std::string& section, const std::string& key, bool value) {
+  // The opposite default makes a missing or unreadable key read as different.
+  if (ReadBoolean(section, key, !value) != value) WriteInteger(section, key, value ? 1 : 0);
 }
 
 void IniFile::UpdateInteger(const std::string& section, const std::string& key, int32_t value) {

@@ -12,16 +12,14 @@
 #include <string>
 #include <utility>
 
-#include "settings/Flag.h"
 #include "settings/IniDocument.h"
 
 class IniFile {
  public:
-  explicit IniFile(std::string fileName) : FFileName(std::move(fileName)) {}
+  explicit IniFile(std::string fileName) : fileName_(std::move(fileName)) {}
   IniFile(const IniFile&) = delete;
   IniFile& operator=(const IniFile&) = delete;
 
-  [[nodiscard]] const std::string& FileName() const { return FFileName; }
   // The file exists, but its bytes could not be read: it reads as empty,
   // and nothing may be written to it.
   [[nodiscard]] bool Unreadable() const;
@@ -32,7 +30,7 @@ class IniFile {
   [[nodiscard]] std::string ReadString(const std::string& section, const std::string& key,
                                        const std::string& defaultValue) const;
   // The key's value when it is a decimal int32 with or without a sign (see
-  // StrToInt), otherwise the default.
+  // ParseInt32), otherwise the default.
   [[nodiscard]] int32_t ReadInteger(const std::string& section, const std::string& key,
                                     int32_t defaultValue) const;
   // Sets the key, creating the section or the key as needed; the file
@@ -41,7 +39,7 @@ class IniFile {
   void WriteString(const std::string& section, const std::string& key, const std::string& value);
   void WriteInteger(const std::string& section, const std::string& key, int32_t value);
   // Writes what the writes changed in one replacement of the file (see
-  // fileaccess::WriteWholeFile), creating it when missing; nothing when
+  // WriteWholeFile), creating it when missing; nothing when
   // there is no change. Throws SettingsFileError when the file cannot be
   // written; it then stays as it was.
   void UpdateFile();
@@ -51,8 +49,8 @@ class IniFile {
   // the file.
   // On for any integer but 0, off for 0; the default when the key is missing
   // or holds no integer.
-  [[nodiscard]] Flag ReadBoolean(const std::string& section, const std::string& key,
-                                 Flag defaultValue) const;
+  [[nodiscard]] bool ReadBoolean(const std::string& section, const std::string& key,
+                                 bool defaultValue) const;
   // True when the section holds the key, whatever its value.
   [[nodiscard]] bool HasKey(const std::string& section, const std::string& key) const;
   // True when the key holds a value ReadInteger takes, not its default.
@@ -60,7 +58,7 @@ class IniFile {
   // Each writes the value unless the key already holds it; a missing or
   // unreadable key always counts as different. Values compare as they read
   // back: "+16" holds 16, "5" holds a flag that is on.
-  void UpdateBoolean(const std::string& section, const std::string& key, Flag value);
+  void UpdateBoolean(const std::string& section, const std::string& key, bool value);
   void UpdateInteger(const std::string& section, const std::string& key, int32_t value);
   // Compares the decoded text, so a value that does not decode is rewritten
   // only when the setting changed.
@@ -71,9 +69,9 @@ class IniFile {
 
   const IniDocument& Document() const;
 
-  std::string FFileName;
-  mutable FileState FState = FileState::NotRead;
-  mutable std::string FBytes;  // as read
-  mutable IniDocument FDocument;
-  bool FChanged = false;
+  std::string fileName_;
+  mutable FileState state_ = FileState::NotRead;
+  mutable std::string bytes_;  // as read
+  mutable IniDocument document_;
+  bool changed_ = false;
 };

@@ -2,10 +2,9 @@
 
 #include "text/Cp932.h"
 
-namespace initext {
 namespace {
 
-constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";
 
 bool IsBlank(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r' || c == '\x1A';
@@ -104,7 +103,7 @@ KeyPlace FindKey(std::string_view content, std::string_view section, std::string
   key = Trim(key);
   KeyPlace place;
   bool inSection = false;
-  std::size_t at = content.starts_with(kUtf8Bom) ? kUtf8Bom.size() : 0;
+  std::size_t at = content.starts_with(Utf8Bom) ? Utf8Bom.size() : 0;
   while (at < content.size()) {
     const Line line = LineAt(content, at);
     at = line.next;
@@ -158,5 +157,3 @@ std::string SetKey(std::string content, std::string_view section, std::string_vi
   content.append(line).append(lineEnd);
   return content;
 }
-
-}  // namespace initext

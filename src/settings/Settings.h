@@ -5,27 +5,25 @@
 #include <cstdint>
 #include <string>
 
-#include "settings/Flag.h"
-
 struct Settings {
   std::string start = "2006/06/04 01:00:00";  // when the period began
   int32_t period = 3600;                      // seconds
-  Flag horizontal = 1;                        // 1: along the width of the work area
-  Flag direction = 1;                         // 1: the left (top) end stays at the edge
-  Flag endMessageOn = 0;                      // a message box when the period ends
+  bool horizontal = true;                     // along the width of the work area
+  bool direction = true;                      // the left (top) end stays at the edge
+  bool endMessageOn = false;                  // a message box when the period ends
   std::string endMessage = "時間がきました、お次は？";
-  int32_t width = 1;   // a vertical line's thickness
-  int32_t height = 1;  // a horizontal line's thickness
-  int32_t top = 100;   // a horizontal line's position
-  int32_t left = 100;  // a vertical line's position
-  Flag endless = 1;    // a new period follows the end of one
+  int32_t width = 1;    // a vertical line's thickness
+  int32_t height = 1;   // a horizontal line's thickness
+  int32_t top = 100;    // a horizontal line's position
+  int32_t left = 100;   // a vertical line's position
+  bool endless = true;  // a new period follows the end of one
   int32_t endlessCount = 0;
-  Flag continueAfterEnd = 1;  // the period goes on across a restart of the program
-  int32_t color = 255;        // 0x00BBGGRR: pure red
-  Flag taskbarButton = 1;
+  bool continueAfterEnd = true;  // the period goes on across a restart of the program
+  int32_t color = 255;           // 0x00BBGGRR: pure red
+  bool taskbarButton = true;
   // The display whose work area the line runs along, by its desktop name;
   // empty: the primary one. Kept while that display is away.
-  std::string monitor;
+  std::string display;
 
   bool operator==(const Settings&) const = default;
 };

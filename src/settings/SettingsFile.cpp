@@ -43,7 +43,7 @@ std::string Read(const IniFile& ini, const std::string& s, const char* key,
 int32_t Read(const IniFile& ini, const std::string& s, const char* key, int32_t fallback) {
   return ini.ReadInteger(s, key, fallback);
 }
-Flag Read(const IniFile& ini, const std::string& s, const char* key, Flag fallback) {
+bool Read(const IniFile& ini, const std::string& s, const char* key, bool fallback) {
   return ini.ReadBoolean(s, key, fallback);
 }
 
@@ -55,7 +55,7 @@ bool Holds(const IniFile& ini, const std::string& s, const char* key, const std:
 bool Holds(const IniFile& ini, const std::string& s, const char* key, int32_t) {
   return ini.HoldsInteger(s, key);
 }
-bool Holds(const IniFile& ini, const std::string& s, const char* key, Flag) {
+bool Holds(const IniFile& ini, const std::string& s, const char* key, bool) {
   return ini.HoldsInteger(s, key);
 }
 
@@ -65,7 +65,7 @@ void Update(IniFile& ini, const std::string& s, const char* key, const std::stri
 void Update(IniFile& ini, const std::string& s, const char* key, int32_t value) {
   ini.UpdateInteger(s, key, value);
 }
-void Update(IniFile& ini, const std::string& s, const char* key, Flag value) {
+void Update(IniFile& ini, const std::string& s, const char* key, bool value) {
   ini.UpdateBoolean(s, key, value);
 }
 
@@ -77,7 +77,7 @@ Settings SettingsFile::Load() {
   const Settings d;
   Settings read;
   ForEachKey([&](const char* key, auto member) { read.*member = Read(ini, s, key, d.*member); });
-  read.monitor = Read(ini, s, "Monitor", d.monitor);
+  read.display = Read(ini, s, "Monitor", d.display);
   unreadableAtLoad_ = ini.Unreadable();
   inFile_ = read;
   return read;
@@ -87,7 +87,7 @@ void SettingsFile::Save(const Settings& now) {
   // Its settings were never read, so writing ours would lose them.
   if (unreadableAtLoad_) throw CannotWrite(iniFileName_);
   // The user's settings folder may not exist yet; a failure shows at the write.
-  if (inUserSettingsFolder_) fileaccess::CreateFolders(fileaccess::FolderPart(iniFileName_));
+  if (inUserSettingsFolder_) CreateFolders(FolderPart(iniFileName_));
   IniFile ini(iniFileName_);
   const std::string& s = section_;
   const Settings& was = inFile_;
@@ -101,7 +101,7 @@ void SettingsFile::Save(const Settings& now) {
   ForEachKey(save);
   // Only a chosen display is written, so that the file of a user who never
   // chose one stays as the program always wrote it.
-  if (!now.monitor.empty()) save("Monitor", &Settings::monitor);
+  if (!now.display.empty()) save("Monitor", &Settings::display);
   ini.UpdateFile();
   inFile_ = now;
 }

@@ -21,26 +21,25 @@ SettingsLocation LocateSettings(const std::string& programFilePath,
                                 const std::function<std::string()>& userSettingsFolder) {
   // The extension starts at the last "." of the file name; a "." in a folder
   // name does not count, and a name without one keeps all of it.
-  const std::string name = fileaccess::NamePart(programFilePath);
+  const std::string name = NamePart(programFilePath);
   const std::size_t dot = name.rfind('.');
   const std::string stem = dot == std::string::npos ? name : name.substr(0, dot);
   const std::string iniName = stem + ".ini";
 
-  const std::string beside =
-      fileaccess::AbsolutePath(fileaccess::FolderPart(programFilePath) + iniName);
-  if (fileaccess::IsFile(beside) || CanCreateFilesIn(fileaccess::FolderPart(beside))) {
+  const std::string beside = AbsolutePath(FolderPart(programFilePath) + iniName);
+  if (IsFile(beside) || CanCreateFilesIn(FolderPart(beside))) {
     return {beside, stem, false};
   }
   const std::string userFolder = userSettingsFolder ? userSettingsFolder() : std::string();
   if (userFolder.empty()) return {beside, stem, false};
-  return {fileaccess::JoinPath(userFolder, iniName), stem, true};
+  return {JoinPath(userFolder, iniName), stem, true};
 }
 
 #ifdef _WIN32
 bool CanCreateFilesIn(const std::string& folder) {
   // Windows decides by the folder's access list, which only an attempt reads.
-  fileaccess::TemporaryNames names;
-  const std::string probe = fileaccess::JoinPath(folder, ".morvane");
+  TemporaryNames names;
+  const std::string probe = JoinPath(folder, ".morvane");
   for (int attempt = 0; attempt < 16; ++attempt) {
     const std::wstring wide = Widen(names.For(probe));
     const int fd =

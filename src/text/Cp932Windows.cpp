@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr UINT kCp932 = 932;
+constexpr UINT Cp932CodePage = 932;
 
 std::wstring FromCodePage(UINT codePage, DWORD flags, const char* bytes, std::size_t size,
                           bool& ok) {
@@ -42,7 +42,8 @@ std::string ToCodePage(UINT codePage, DWORD flags, const std::wstring& wide,
 
 std::string Cp932ToUtf8(const std::string& bytes) {
   bool ok = false;
-  std::wstring wide = FromCodePage(kCp932, MB_ERR_INVALID_CHARS, bytes.data(), bytes.size(), ok);
+  std::wstring wide =
+      FromCodePage(Cp932CodePage, MB_ERR_INVALID_CHARS, bytes.data(), bytes.size(), ok);
   if (!ok) {
     // Without the error flag Windows would map bad bytes to look-alikes;
     // convert character by character so each bad one becomes U+FFFD.
@@ -50,7 +51,7 @@ std::string Cp932ToUtf8(const std::string& bytes) {
     for (std::size_t at = 0; at < bytes.size();) {
       const std::size_t length = Cp932CharLength(bytes, at);
       const std::wstring one =
-          FromCodePage(kCp932, MB_ERR_INVALID_CHARS, bytes.data() + at, length, ok);
+          FromCodePage(Cp932CodePage, MB_ERR_INVALID_CHARS, bytes.data() + at, length, ok);
       wide += ok ? one : std::wstring(1, L'\xFFFD');
       at += length;
     }
@@ -62,5 +63,5 @@ std::string Utf8ToCp932(const std::string& text) {
   // Invalid UTF-8 comes back as U+FFFD, which CP932 lacks, so it ends as "?".
   const std::wstring wide = Widen(text);
   // No best fit: "é" must become "?", not "e".
-  return ToCodePage(kCp932, WC_NO_BEST_FIT_CHARS, wide, "?");
+  return ToCodePage(Cp932CodePage, WC_NO_BEST_FIT_CHARS, wide, "?");
 }

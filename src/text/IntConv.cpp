@@ -30,18 +30,16 @@ bool ParseDecimal(const std::string& text, Int& value) {
 
 }  // namespace
 
-int32_t StrToInt(const std::string& text) {
+int32_t ParseInt32(const std::string& text) {
   int32_t value = 0;
   if (!ParseDecimal(text, value)) ThrowNotInteger(text);
   return value;
 }
 
-int64_t StrToInt64(const std::string& text) {
+int64_t ParseInt64(const std::string& text) {
   int64_t value = 0;
   if (!ParseDecimal(text, value)) ThrowNotInteger(text);
   return value;
 }
 
-bool TryStrToInt(const std::string& text, int32_t& value) { return ParseDecimal(text, value); }
-
-std::string IntToStr(int64_t value) { return std::to_string(value); }
+bool TryParseInt32(const std::string& text, int32_t& value) { return ParseDecimal(text, value); }

@@ -8,9 +8,8 @@
 // throws ConvertError "'%s' は整数ではありません". Strict: an optional "+" or
 // "-" and then ASCII digits only (leading zeros allowed); no blanks, no
 // hexadecimal, no digit group separators.
-[[nodiscard]] int32_t StrToInt(const std::string& text);
+[[nodiscard]] int32_t ParseInt32(const std::string& text);
 // The same in the int64 range.
-[[nodiscard]] int64_t StrToInt64(const std::string& text);
-// Non-throwing form: false where StrToInt would throw, value then untouched.
-[[nodiscard]] bool TryStrToInt(const std::string& text, int32_t& value);
-[[nodiscard]] std::string IntToStr(int64_t value);
+[[nodiscard]] int64_t ParseInt64(const std::string& text);
+// Non-throwing form: false where ParseInt32 would throw, value then untouched.
+[[nodiscard]] bool TryParseInt32(const std::string& text, int32_t& value);

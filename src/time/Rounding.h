@@ -9,11 +9,9 @@
 static_assert(std::numeric_limits<long double>::digits >= 64,
               "millisecond arithmetic needs a long double with a 64-bit significand");
 
-using Extended = long double;
-
 // To the nearest integer, ties to the even neighbour; clamped to the int64 range.
-[[nodiscard]] int64_t Round(Extended x);
+[[nodiscard]] int64_t RoundHalfEven(long double x);
 // Whole part: toward zero, staying floating.
-[[nodiscard]] Extended Int(Extended x);
+[[nodiscard]] long double WholePart(long double x);
 // Toward zero into int64; clamped to the int64 range.
-[[nodiscard]] int64_t Trunc(Extended x);
+[[nodiscard]] int64_t TruncToInt64(long double x);

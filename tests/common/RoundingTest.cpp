@@ -9,12 +9,12 @@ namespace {
 
 constexpr int64_t Min = std::numeric_limits<int64_t>::min();
 constexpr int64_t Max = std::numeric_limits<int64_t>::max();
-constexpr Extended Inf = std::numeric_limits<Extended>::infinity();
-constexpr Extended NaN = std::numeric_limits<Extended>::quiet_NaN();
+constexpr long double Inf = std::numeric_limits<long double>::infinity();
+constexpr long double NaN = std::numeric_limits<long double>::quiet_NaN();
 
 TEST(RoundingTest, RoundTruncAndInt) {
   struct Case {
-    Extended x;
+    long double x;
     int64_t round, trunc;
   };
   const Case cases[] = {
@@ -31,9 +31,9 @@ TEST(RoundingTest, RoundTruncAndInt) {
       {.x = 0.0L, .round = 0, .trunc = 0},
       // Millisecond values are exact up to the int64 limits.
       {.x = 315'537'983'999'999.5L, .round = 315'537'984'000'000, .trunc = 315'537'983'999'999},
-      {.x = static_cast<Extended>(Max), .round = Max, .trunc = Max},
-      {.x = static_cast<Extended>(Min), .round = Min, .trunc = Min},
-      {.x = static_cast<Extended>(Max - 1), .round = Max - 1, .trunc = Max - 1},
+      {.x = static_cast<long double>(Max), .round = Max, .trunc = Max},
+      {.x = static_cast<long double>(Min), .round = Min, .trunc = Min},
+      {.x = static_cast<long double>(Max - 1), .round = Max - 1, .trunc = Max - 1},
       // Beyond the int64 range: clamped; NaN gives 0.
       {.x = 0x1p63L, .round = Max, .trunc = Max},
       {.x = 1e30L, .round = Max, .trunc = Max},
@@ -44,18 +44,18 @@ TEST(RoundingTest, RoundTruncAndInt) {
       {.x = NaN, .round = 0, .trunc = 0},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(Round(c.x), c.round) << "Round(" << c.x << ")";
-    EXPECT_EQ(Trunc(c.x), c.trunc) << "Trunc(" << c.x << ")";
+    EXPECT_EQ(RoundHalfEven(c.x), c.round) << "RoundHalfEven(" << c.x << ")";
+    EXPECT_EQ(TruncToInt64(c.x), c.trunc) << "TruncToInt64(" << c.x << ")";
     if (c.x > -0x1p63L && c.x < 0x1p63L) {
-      EXPECT_EQ(Int(c.x), static_cast<Extended>(c.trunc)) << "Int(" << c.x << ")";
+      EXPECT_EQ(WholePart(c.x), static_cast<long double>(c.trunc)) << "WholePart(" << c.x << ")";
     }
   }
 }
 
 TEST(RoundingTest, WholePartStaysFloating) {
-  EXPECT_EQ(Int(-0.5L), 0.0L);
-  EXPECT_EQ(Int(1e30L), 1e30L);
-  EXPECT_EQ(Int(Inf), Inf);
+  EXPECT_EQ(WholePart(-0.5L), 0.0L);
+  EXPECT_EQ(WholePart(1e30L), 1e30L);
+  EXPECT_EQ(WholePart(Inf), Inf);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@ namespace {
 
 TEST(LineLengthTest, FractionOfThePeriodLeftTimesTheExtent) {
   struct Case {
-    Extended elapsed, period;
+    long double elapsed, period;
     int32_t extent;
     int64_t length;
   };
@@ -33,18 +33,19 @@ TEST(LineLengthTest, FractionOfThePeriodLeftTimesTheExtent) {
 TEST(LinePlacementTest, OneEndStaysAtTheWorkAreasEdge) {
   const port::Rect workArea{60, 20, 1920, 1040};  // taskbars at the left and the top
   struct Case {
-    Flag horizontal, vector;
+    bool horizontal, direction;
     port::Bounds bounds;
   };
   const Case cases[] = {
-      {1, 1, {60, 300, 500, 3}},  {1, 0, {1420, 300, 500, 3}}, {0, 1, {400, 20, 5, 500}},
-      {0, 0, {400, 540, 5, 500}}, {1, 5, {1420, 300, 500, 3}},  // any flag other than 1 counts as
-                                                                // off
+      {true, true, {60, 300, 500, 3}},
+      {true, false, {1420, 300, 500, 3}},
+      {false, true, {400, 20, 5, 500}},
+      {false, false, {400, 540, 5, 500}},
   };
   for (const Case& c : cases) {
-    const LineSettings line{c.horizontal, c.vector, 300, 3, 400, 5};
+    const LineSettings line{c.horizontal, c.direction, 300, 3, 400, 5};
     EXPECT_EQ(LinePlacement(line, workArea, 500), c.bounds)
-        << "horizontal " << int(c.horizontal) << ", vector " << int(c.vector);
+        << "horizontal " << int(c.horizontal) << ", direction " << int(c.direction);
   }
 }
 
@@ -59,7 +60,7 @@ TEST(LinePlacementTest, LengthsOutsideTheWindowRangeAreBounded) {
 
 TEST(TickIntervalTest, AFifthOfAPixelOfShrinking) {
   struct Case {
-    Extended period;
+    long double period;
     int32_t extent;
     int32_t interval;
   };

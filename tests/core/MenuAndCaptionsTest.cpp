@@ -89,7 +89,7 @@ TEST_F(ProgramTest, ABareDateAsTheStartIsCompletedAtLaunch) {
 
 TEST_F(ProgramTest, TheEndlessToggleResetsTheCounterBothWays) {
   Run([&](ScriptedDesktop& d) {
-    for (const Flag endless : {Flag{0}, Flag{1}}) {
+    for (const bool endless : {false, true}) {
       settings().endlessCount = 7;
       d.PressShortcut('E');
       EXPECT_EQ(settings().endless, endless);

@@ -72,7 +72,7 @@ TEST_F(MonitorTest, ChoosingTheSecondDisplayMovesTheLineAndChangesTheInterval) {
     d.ChooseSubmenuEntry(MonitorEntry, 2);
     EXPECT_EQ(d.Line().Bounds(), OnSecond);
     EXPECT_EQ(d.Timer().Interval(), SecondInterval);
-    EXPECT_EQ(settings().monitor, "HDMI-2");
+    EXPECT_EQ(settings().display, "HDMI-2");
     // The next ticks keep it there, and a vertical line runs along the
     // second display's height at the same distance from its left edge.
     d.FireTimer();
@@ -92,10 +92,10 @@ TEST_F(MonitorTest, CtrlNCyclesThroughTheDisplaysAndWraps) {
     d.PressShortcut('N');
     EXPECT_EQ(d.Line().Bounds(), OnSecond);
     d.PressShortcut('N');
-    EXPECT_EQ(settings().monitor, "DP-3");
+    EXPECT_EQ(settings().display, "DP-3");
     EXPECT_EQ(d.Line().Bounds(), (port::Bounds{-1280, 100, 960, 1}));
     d.PressShortcut('N');
-    EXPECT_EQ(settings().monitor, "DP-1");
+    EXPECT_EQ(settings().display, "DP-1");
     EXPECT_EQ(d.Line().Bounds(), OnPrimary);
     EXPECT_EQ(d.Timer().Interval(), PrimaryInterval);
   });
@@ -135,7 +135,7 @@ TEST_F(MonitorTest, AnUnpluggedDisplayFallsBackToThePrimaryAndIsKeptForItsReturn
     EXPECT_EQ(d.ActionByKey('N').choices, (std::vector<std::string>{"1: 1920×1080 (主)"}));
     EXPECT_EQ(d.ActionByKey('N').checkedChoice, 0);
     d.PressShortcut('N');  // nowhere to go; the choice stays
-    EXPECT_EQ(settings().monitor, "HDMI-2");
+    EXPECT_EQ(settings().display, "HDMI-2");
 
     d.Plug(second);
     d.FireTimer();

@@ -46,7 +46,7 @@ TEST_F(ProgramTest, FirstLaunchShowsWhatIsLeftOfTheCurrentClockHour) {
 
 struct LaunchCase {
   const char* name;
-  Flag continueTrue, endless;
+  bool continueTrue, endless;
   int64_t launch;  // stored start 10:00:00, period one hour
   const char* start;
   int32_t length;
@@ -150,7 +150,7 @@ struct ArgumentCase {
 };
 
 TEST_F(ProgramTest, FirstArgumentIsThePeriodWhenItIsAWholeNumber) {
-  // Which texts are whole numbers is StrToInt's rule; here only the first
+  // Which texts are whole numbers is ParseInt32's rule; here only the first
   // argument counts, and any number is taken.
   const ArgumentCase cases[] = {
       {{"90"}, 90}, {{"90", "abc"}, 90}, {{"-5"}, -5}, {{"12x"}, 3600}, {{"abc", "90"}, 3600},

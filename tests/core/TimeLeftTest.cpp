@@ -6,8 +6,8 @@
 
 namespace {
 
-Extended Ms(const std::string& text, int64_t extraMSecs = 0) {
-  return static_cast<Extended>(DateTimeTextToMSecs(text) + extraMSecs);
+long double Ms(const std::string& text, int64_t extraMSecs = 0) {
+  return static_cast<long double>(DateTimeTextToMSecs(text) + extraMSecs);
 }
 
 TEST(TimeLeftTest, TimeLeftAndEndForGivenClocks) {
@@ -17,7 +17,7 @@ TEST(TimeLeftTest, TimeLeftAndEndForGivenClocks) {
     int64_t nowExtra;
     std::string start;
     int64_t periodSeconds;
-    Flag endless;
+    bool endless;
     int32_t count;
     std::string text;
     int32_t changesInMs;
@@ -59,11 +59,12 @@ TEST(TimeLeftTest, TimeLeftAndEndForGivenClocks) {
        1000},
   };
   for (const Case& c : cases) {
-    const TimeLeft left = DescribeTimeLeft({.now = DateTimeTextToMSecs(c.now) + c.nowExtra,
-                                            .start = Ms(c.start),
-                                            .period = static_cast<Extended>(c.periodSeconds) * 1000,
-                                            .endless = c.endless,
-                                            .endlessCount = c.count});
+    const TimeLeft left =
+        DescribeTimeLeft({.now = DateTimeTextToMSecs(c.now) + c.nowExtra,
+                          .start = Ms(c.start),
+                          .period = static_cast<long double>(c.periodSeconds) * 1000,
+                          .endless = c.endless,
+                          .endlessCount = c.count});
     EXPECT_EQ(left.text, c.text) << c.what;
     EXPECT_EQ(left.changesInMs, c.changesInMs) << c.what;
   }

@@ -119,7 +119,7 @@ TEST_F(TimerCommandsTest, TimeAndStartRestartsWhenTheUserAnswers) {
 
 // 15 minutes gone, a 10-minute period: the period is over at once.
 TEST_F(TimerCommandsTest, PeriodShorterThanTheTimeGoneEndsThePeriodAtOnce) {
-  for (const Flag endless : {Flag{1}, Flag{0}}) {
+  for (const bool endless : {true, false}) {
     SCOPED_TRACE(endless ? "endless" : "not endless");
     WriteSettings({{"Start", "2026/12/15 10:00:00"}, {"EndlessTrue", std::to_string(endless)}});
     desktop.inputAnswers = {"600"};

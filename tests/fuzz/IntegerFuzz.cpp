@@ -35,14 +35,14 @@ std::optional<Int> Reference(const std::string& text) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   int32_t value = 0;
-  const bool read = TryStrToInt(text, value);
+  const bool read = TryParseInt32(text, value);
   const std::optional<int32_t> expected = Reference<int32_t>(text);
   if (read != expected.has_value() || (read && value != *expected)) std::abort();
-  if (read && StrToInt(IntToStr(value)) != value) std::abort();
+  if (read && ParseInt32(std::to_string(value)) != value) std::abort();
 
   std::optional<int64_t> wide;
   try {
-    wide = StrToInt64(text);
+    wide = ParseInt64(text);
   } catch (const ConvertError&) {
   }
   if (wide != Reference<int64_t>(text)) std::abort();

@@ -14,8 +14,8 @@ struct User {
   gid_t gid;
 };
 
-inline constexpr User kRoot{"root", 0, 0};
-inline constexpr User kNobody{"nobody", 65534, 65534};
+inline constexpr User Root{"root", 0, 0};
+inline constexpr User Nobody{"nobody", 65534, 65534};
 
 // The user the test runs as; RunAs with it changes no identity.
 [[nodiscard]] User CurrentUser();

@@ -6,7 +6,7 @@
 
 namespace {
 
-const std::string kReplacement = "\xEF\xBF\xBD";  // U+FFFD
+const std::string Replacement = "\xEF\xBF\xBD";  // U+FFFD
 
 struct RoundTrip {
   const char* utf8;
@@ -39,13 +39,13 @@ TEST(Cp932, BytesThatDoNotDecodeBecomeOneReplacementEach) {
       // An unassigned double-byte code counts as one character.
       {.cp932 = "a\x85\x40"
                 "b",
-       .utf8 = "a" + kReplacement + "b"},
+       .utf8 = "a" + Replacement + "b"},
       // A lead byte without a trail byte, inside and at the end.
       {.cp932 = "\x82"
                 "!",
-       .utf8 = kReplacement + "!"},
-      {.cp932 = "a\x82", .utf8 = "a" + kReplacement},
-      {.cp932 = "\xFF\xFF", .utf8 = kReplacement + kReplacement},
+       .utf8 = Replacement + "!"},
+      {.cp932 = "a\x82", .utf8 = "a" + Replacement},
+      {.cp932 = "\xFF\xFF", .utf8 = Replacement + Replacement},
       {.cp932 = std::string("a\0b", 3), .utf8 = std::string("a\0b", 3)},
   };
   for (const auto& c : cases) EXPECT_EQ(Cp932ToUtf8(c.cp932), c.utf8);

@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // Another section of 64 KiB makes each save write that much.
-const std::string kBulk = "[Other]\r\nData=" + std::string(1 << 16, 'b') + "\r\n";
+const std::string Bulk = "[Other]\r\nData=" + std::string(1 << 16, 'b') + "\r\n";
 
 // The settings A or B: two keys that differ between them.
 void Choose(Settings& settings, bool a) {
@@ -61,29 +61,29 @@ TEST(CrashSafetyTest, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewFileWhole) {
   const bool switchUsers = CanActAsOtherUsers();
   const User self = CurrentUser();
   std::mt19937 random(20261215);
-  for (const User* user : {&kRoot, &kNobody, &self}) {
+  for (const User* user : {&Root, &Nobody, &self}) {
     if (switchUsers == (user == &self)) continue;
     TempDir dir;
     const fs::path folder = dir.Path() / "program";
     fs::create_directory(folder);
     const fs::path ini = folder / "Morvane.ini";
     const std::string program = folder / "Morvane.exe";
-    WriteFileBytes(ini, kBulk);
+    WriteFileBytes(ini, Bulk);
     Save(program, false);
-    const std::string kFileB = ReadFileBytes(ini);
+    const std::string FileB = ReadFileBytes(ini);
     const auto began = std::chrono::steady_clock::now();
     Save(program, true);
     const auto saveTime = std::chrono::duration_cast<std::chrono::microseconds>(
                               std::chrono::steady_clock::now() - began)
                               .count();
-    const std::string kFileA = ReadFileBytes(ini);
+    const std::string FileA = ReadFileBytes(ini);
     if (switchUsers) {
       ASSERT_EQ(::chown(folder.c_str(), user->uid, user->gid), 0);
       ASSERT_EQ(::chown(ini.c_str(), user->uid, user->gid), 0);
     }
-    constexpr int kKills = 250;
+    constexpr int Kills = 250;
     int killedWithTemporary = 0;
-    for (int kill = 0; kill < kKills; ++kill) {
+    for (int kill = 0; kill < Kills; ++kill) {
       int started[2];
       ASSERT_EQ(::pipe(started), 0);
       const pid_t child = ::fork();
@@ -109,7 +109,7 @@ TEST(CrashSafetyTest, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewFileWhole) {
       ASSERT_TRUE(WIFSIGNALED(status))
           << user->name << ": the saving child failed, status " << status;
       const std::string content = ReadFileBytes(ini);
-      ASSERT_TRUE(content == kFileA || content == kFileB)
+      ASSERT_TRUE(content == FileA || content == FileB)
           << user->name << ", kill " << kill << ": a file of " << content.size() << " bytes";
       if (Temporaries(folder) == 0) continue;
       ++killedWithTemporary;
@@ -121,10 +121,10 @@ TEST(CrashSafetyTest, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewFileWhole) {
         return std::string("saved");
       });
       ASSERT_EQ(next, "saved") << user->name << ", kill " << kill;
-      ASSERT_EQ(ReadFileBytes(ini), kFileA) << user->name << ", kill " << kill;
+      ASSERT_EQ(ReadFileBytes(ini), FileA) << user->name << ", kill " << kill;
       ASSERT_EQ(Temporaries(folder), 0) << user->name << ", kill " << kill;
     }
-    std::cout << user->name << ": " << kKills << " kills, " << killedWithTemporary
+    std::cout << user->name << ": " << Kills << " kills, " << killedWithTemporary
               << " of them inside a save's temporary file (a save takes " << saveTime << " us)\n";
     // Kills that never hit a save's writing would prove nothing.
     EXPECT_GT(killedWithTemporary, 0) << user->name;

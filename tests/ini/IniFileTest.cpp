@@ -116,9 +116,9 @@ TEST_F(IniFileTest, ValueThatReadingWouldChangeIsWrittenInQuotes) {
   }
 }
 
-// Which texts are integers is StrToInt's rule; reading adds the format's
+// Which texts are integers is ParseInt32's rule; reading adds the format's
 // blanks and the cut of long values, and gives the default for the rest.
-TEST_F(IniFileTest, ReadIntegerTakesWhatStrToIntTakesOrGivesTheDefault) {
+TEST_F(IniFileTest, ReadIntegerTakesWhatParseInt32TakesOrGivesTheDefault) {
   struct Case {
     std::string value;
     int32_t expected;

@@ -11,8 +11,8 @@
 
 namespace {
 
-constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
-constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+constexpr int32_t Max = std::numeric_limits<int32_t>::max();
+constexpr int32_t Min = std::numeric_limits<int32_t>::min();
 
 class IniFileUpdateTest : public testing::Test {
  protected:
@@ -37,8 +37,8 @@ class IniFileUpdateTest : public testing::Test {
 TEST_F(IniFileUpdateTest, ReadBooleanIsOnForAnyIntegerButZero) {
   struct Case {
     const char* value;
-    Flag defaultValue;
-    Flag expected;
+    bool defaultValue;
+    bool expected;
   };
   const Case cases[] = {{"1", 0, 1},   {"0", 1, 0},   {"5", 0, 1}, {"-1", 0, 1},
                         {"yes", 0, 0}, {"yes", 1, 1}, {"", 1, 1},  {"1.0", 0, 0}};
@@ -66,14 +66,14 @@ TEST_F(IniFileUpdateTest, UpdatesWriteOnlyWhatDiffers) {
        "[S]\nK=5\n"},
       {"integer missing", "", [](IniFile& i) { i.UpdateInteger("S", "K", 0); }, "[S]\r\nK=0\r\n"},
       // value + 1 wraps to INT32_MIN and must still count as different.
-      {"largest integer missing", "", [](IniFile& i) { i.UpdateInteger("S", "K", kMax); },
+      {"largest integer missing", "", [](IniFile& i) { i.UpdateInteger("S", "K", Max); },
        "[S]\r\nK=2147483647\r\n"},
       {"largest integer over the smallest", "[S]\nK=-2147483648\n",
-       [](IniFile& i) { i.UpdateInteger("S", "K", kMax); }, "[S]\nK=2147483647\n"},
+       [](IniFile& i) { i.UpdateInteger("S", "K", Max); }, "[S]\nK=2147483647\n"},
       {"largest integer held", "[S]\nK=2147483647\n",
-       [](IniFile& i) { i.UpdateInteger("S", "K", kMax); }, "[S]\nK=2147483647\n"},
+       [](IniFile& i) { i.UpdateInteger("S", "K", Max); }, "[S]\nK=2147483647\n"},
       {"smallest integer held", "[S]\nK=-2147483648\n",
-       [](IniFile& i) { i.UpdateInteger("S", "K", kMin); }, "[S]\nK=-2147483648\n"},
+       [](IniFile& i) { i.UpdateInteger("S", "K", Min); }, "[S]\nK=-2147483648\n"},
       {"flag held as 5", "[S]\nK=5\n", [](IniFile& i) { i.UpdateBoolean("S", "K", 1); },
        "[S]\nK=5\n"},
       {"flag turned off", "[S]\nK=5\n", [](IniFile& i) { i.UpdateBoolean("S", "K", 0); },

@@ -14,7 +14,7 @@ struct Int32Case {
   int32_t value;
 };
 
-TEST(IntConv, StrToIntTakesSignedDecimalInRange) {
+TEST(IntConv, ParseInt32TakesSignedDecimalInRange) {
   const Int32Case cases[] = {
       {.text = "0", .value = 0},
       {.text = "-5", .value = -5},
@@ -25,44 +25,37 @@ TEST(IntConv, StrToIntTakesSignedDecimalInRange) {
       {.text = "-2147483648", .value = std::numeric_limits<int32_t>::min()},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(StrToInt(c.text), c.value) << c.text;
+    EXPECT_EQ(ParseInt32(c.text), c.value) << c.text;
     int32_t value = 99;
-    EXPECT_TRUE(TryStrToInt(c.text, value)) << c.text;
+    EXPECT_TRUE(TryParseInt32(c.text, value)) << c.text;
     EXPECT_EQ(value, c.value) << c.text;
   }
 }
 
-TEST(IntConv, StrToIntRefusesEverythingElseWithTheMessage) {
+TEST(IntConv, ParseInt32RefusesEverythingElseWithTheMessage) {
   const char* cases[] = {
       "",    "+",    "-",   "42s",   "4.5", " 7",         "7 ",          "+-5",
       "--5", "0x10", "$10", "1,000", "１",  "2147483648", "-2147483649", "99999999999999999999999"};
   for (const std::string text : cases) {
     try {
-      (void)StrToInt(text);
+      (void)ParseInt32(text);
       ADD_FAILURE() << "accepted '" << text << "'";
     } catch (const ConvertError& e) {
       EXPECT_EQ(e.Message(), "'" + text + "' は整数ではありません");
     }
     int32_t value = 99;
-    EXPECT_FALSE(TryStrToInt(text, value)) << text;
+    EXPECT_FALSE(TryParseInt32(text, value)) << text;
     EXPECT_EQ(value, 99) << text;
   }
 }
 
-TEST(IntConv, StrToInt64CoversTheWholeInt64Range) {
-  EXPECT_EQ(StrToInt64("2147483648"), int64_t{2147483648});
-  EXPECT_EQ(StrToInt64("9223372036854775807"), std::numeric_limits<int64_t>::max());
-  EXPECT_EQ(StrToInt64("-9223372036854775808"), std::numeric_limits<int64_t>::min());
-  EXPECT_THROW((void)StrToInt64("9223372036854775808"), ConvertError);
-  EXPECT_THROW((void)StrToInt64("-9223372036854775809"), ConvertError);
-  EXPECT_THROW((void)StrToInt64("12a"), ConvertError);
-}
-
-TEST(IntConv, IntToStrWritesPlainDecimal) {
-  EXPECT_EQ(IntToStr(0), "0");
-  EXPECT_EQ(IntToStr(16), "16");
-  EXPECT_EQ(IntToStr(-5), "-5");
-  EXPECT_EQ(IntToStr(std::numeric_limits<int64_t>::min()), "-9223372036854775808");
+TEST(IntConv, ParseInt64CoversTheWholeInt64Range) {
+  EXPECT_EQ(ParseInt64("2147483648"), int64_t{2147483648});
+  EXPECT_EQ(ParseInt64("9223372036854775807"), std::numeric_limits<int64_t>::max());
+  EXPECT_EQ(ParseInt64("-9223372036854775808"), std::numeric_limits<int64_t>::min());
+  EXPECT_THROW((void)ParseInt64("9223372036854775808"), ConvertError);
+  EXPECT_THROW((void)ParseInt64("-9223372036854775809"), ConvertError);
+  EXPECT_THROW((void)ParseInt64("12a"), ConvertError);
 }
 
 }  // namespace

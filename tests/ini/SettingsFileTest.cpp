@@ -14,11 +14,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kDefaultMessageCp932 =
+const std::string DefaultMessageCp932 =
     "\x8E\x9E\x8A\xD4\x82\xAA\x82\xAB\x82\xDC\x82\xB5\x82\xBD\x81\x41\x82\xA8\x8E\x9F\x82\xCD\x81"
     "\x48";
 
-const std::string kDefaultFile =
+const std::string DefaultFile =
     "[Morvane]\r\n"
     "Start=2006/06/04 01:00:00\r\n"
     "Timer=3600\r\n"
@@ -26,7 +26,7 @@ const std::string kDefaultFile =
     "VectorTrue=1\r\n"
     "DialogMessageTrue=0\r\n"
     "DialogMessage=" +
-    kDefaultMessageCp932 +
+    DefaultMessageCp932 +
     "\r\n"
     "Width=1\r\n"
     "Height=1\r\n"
@@ -40,7 +40,7 @@ const std::string kDefaultFile =
 
 // A file as Windows and a person with a text editor leave it: other
 // sections, comments, blanks, keys in other letter case, Japanese in CP932.
-const std::string kWindowsFile =
+const std::string WindowsFile =
     "; Morvane\r\n"
     "[Other]\r\n"
     "Timer=99\r\n"
@@ -102,13 +102,13 @@ TEST_F(SettingsFileTest, WithoutAFileTheDefaultsHoldAndTheFirstSaveWritesAllKeys
   EXPECT_FALSE(fs::exists(Ini())) << "loading creates nothing";
 
   paramFile.Save(param);
-  EXPECT_EQ(ReadFileBytes(Ini()), kDefaultFile);
+  EXPECT_EQ(ReadFileBytes(Ini()), DefaultFile);
 }
 
-// kDefaultFile with the line of one key replaced.
+// DefaultFile with the line of one key replaced.
 std::string WithLine(const std::string& line) {
   const std::string key = line.substr(0, line.find('=') + 1);
-  std::string file = kDefaultFile;
+  std::string file = DefaultFile;
   const std::size_t at = file.find("\r\n" + key) + 2;
   file.replace(at, file.find("\r\n", at) - at, line);
   return file;
@@ -162,7 +162,7 @@ TEST_F(SettingsFileTest, EachKeyReadsAsItsTypeAndASaveRewritesOnlyTheKeysThatDoN
 
 // Every setting goes to its own key, in the one replacement of the file.
 TEST_F(SettingsFileTest, ASaveOfAllFifteenChangedSettingsRewritesEveryKey) {
-  WriteFileBytes(Ini(), kDefaultFile);
+  WriteFileBytes(Ini(), DefaultFile);
   SettingsFile paramFile(Program());
   Settings param = paramFile.Load();
   param.start = "2024/05/06 07:08:09";
@@ -223,12 +223,12 @@ TEST_F(SettingsFileTest, TheFileAndTheSectionFollowTheProgramFileName) {
 }
 
 TEST_F(SettingsFileTest, AWindowsWrittenFileLoadsAndASaveChangesOnlyTheChangedLine) {
-  WriteFileBytes(Ini(), kWindowsFile);
+  WriteFileBytes(Ini(), WindowsFile);
   const auto inode = Inode(Ini());
   SettingsFile paramFile(Program());
   Settings param = paramFile.Load();
   paramFile.Save(param);
-  EXPECT_EQ(ReadFileBytes(Ini()), kWindowsFile);
+  EXPECT_EQ(ReadFileBytes(Ini()), WindowsFile);
   EXPECT_EQ(Inode(Ini()), inode) << "a save with nothing changed replaced the file";
   EXPECT_EQ(param.start, "2024/01/02 03:04:05");
   EXPECT_EQ(param.period, 120);
@@ -249,7 +249,7 @@ TEST_F(SettingsFileTest, AWindowsWrittenFileLoadsAndASaveChangesOnlyTheChangedLi
   param.period = 300;
   param.endMessage = "次は？";
   paramFile.Save(param);
-  std::string expected = kWindowsFile;
+  std::string expected = WindowsFile;
   expected.replace(expected.find("TIMER = 120"), 11, "Timer=300");
   expected.replace(expected.find("\x82\xA8\x94\xE6\x82\xEA\x82\xB3\x82\xDC"), 10,
                    "\x8E\x9F\x82\xCD\x81\x48");
@@ -297,7 +297,7 @@ TEST_F(SettingsFileTest, EveryLineEndAndEncodingWindowsReadsLoadsAndSavesInItsOw
        }},
   };
   for (const auto& c : cases) {
-    const std::string file = c.form(kWindowsFile);
+    const std::string file = c.form(WindowsFile);
     WriteFileBytes(Ini(), file);
     SettingsFile paramFile(Program());
     Settings param = paramFile.Load();
@@ -313,7 +313,7 @@ TEST_F(SettingsFileTest, EveryLineEndAndEncodingWindowsReadsLoadsAndSavesInItsOw
     param.period = 300;
     param.endMessage = "次は？";
     paramFile.Save(param);
-    std::string expected = kWindowsFile;
+    std::string expected = WindowsFile;
     expected.replace(expected.find("TIMER = 120"), 11, "Timer=300");
     expected.replace(expected.find("\x82\xA8\x94\xE6\x82\xEA\x82\xB3\x82\xDC"), 10,
                      "\x8E\x9F\x82\xCD\x81\x48");
@@ -350,9 +350,9 @@ TEST_F(SettingsFileTest, AUtf16FileKeepsCharactersCp932Lacks) {
 }
 
 TEST_F(SettingsFileTest, AnUndecodableValueIsKeptByteForByte) {
-  std::string file = kDefaultFile;
+  std::string file = DefaultFile;
   const std::string undecodable = "\x85\x40\xFF\x82";
-  file.replace(file.find(kDefaultMessageCp932), kDefaultMessageCp932.size(), undecodable);
+  file.replace(file.find(DefaultMessageCp932), DefaultMessageCp932.size(), undecodable);
   WriteFileBytes(Ini(), file);
   SettingsFile paramFile(Program());
   Settings param = paramFile.Load();

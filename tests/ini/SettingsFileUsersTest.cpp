@@ -27,9 +27,9 @@ std::string FileWithPeriod(const std::string& timer) {
          "Width=1\r\nHeight=1\r\nTop=7\r\nLeft=100\r\nEndlessTrue=1\r\nEndlessCounter=0\r\n"
          "ContinueTrue=1\r\nColor=255\r\nIconTrue=1\r\n";
 }
-const std::string kOld = FileWithPeriod("3600");
-const std::string kNew = FileWithPeriod("60");
-const std::string kSaved = "saved";
+const std::string Old = FileWithPeriod("3600");
+const std::string New = FileWithPeriod("60");
+const std::string Saved = "saved";
 
 // Loads the settings beside program, sets the period to 60 s and saves.
 std::string SavePeriod60(const std::string& program) {
@@ -37,7 +37,7 @@ std::string SavePeriod60(const std::string& program) {
   Settings settings = settingsFile.Load();
   settings.period = 60;
   settingsFile.Save(settings);
-  return kSaved;
+  return Saved;
 }
 
 struct Owned {
@@ -108,43 +108,43 @@ TEST_F(SettingsFileUsersTest, WhatEachUserMaySaveAndHow) {
   };
   const Case cases[] = {
       {"writable file in a locked folder",
-       {&kRoot, 0755},
-       Owned{&kRoot, 0666},
+       {&Root, 0755},
+       Owned{&Root, 0666},
        Outcome::Replaced,
        Outcome::InPlace},
       {"foreign 0644 file in an open folder",
-       {&kRoot, 0777},
-       Owned{&kRoot, 0644},
+       {&Root, 0777},
+       Owned{&Root, 0644},
        Outcome::Replaced,
        Outcome::Refused},
       {"own read-only file",
-       {&kNobody, 0755},
-       Owned{&kNobody, 0444},
+       {&Nobody, 0755},
+       Owned{&Nobody, 0444},
        Outcome::Replaced,
        Outcome::Refused},
       {"own file and folder",
-       {&kNobody, 0755},
-       Owned{&kNobody, 0640},
+       {&Nobody, 0755},
+       Owned{&Nobody, 0640},
        Outcome::Replaced,
        Outcome::Replaced},
       {"others' writable file in a sticky folder",
-       {&kRoot, 01777},
-       Owned{&kRoot, 0666},
+       {&Root, 01777},
+       Owned{&Root, 0666},
        Outcome::Replaced,
        Outcome::InPlace},
-      {"no file, locked folder", {&kRoot, 0755}, std::nullopt, Outcome::Created, Outcome::Refused},
-      {"no file, open folder", {&kRoot, 0777}, std::nullopt, Outcome::Created, Outcome::Created},
+      {"no file, locked folder", {&Root, 0755}, std::nullopt, Outcome::Created, Outcome::Refused},
+      {"no file, open folder", {&Root, 0777}, std::nullopt, Outcome::Created, Outcome::Created},
   };
   int number = 0;
   for (const auto& c : cases) {
-    for (const User* user : {&kRoot, &kNobody}) {
-      const Outcome expected = user == &kRoot ? c.asRoot : c.asNobody;
+    for (const User* user : {&Root, &Nobody}) {
+      const Outcome expected = user == &Root ? c.asRoot : c.asNobody;
       const std::string what = std::string(c.name) + ", as " + user->name;
       const fs::path folder = dir_.Path() / std::to_string(++number);
       fs::create_directory(folder);
       const fs::path ini = folder / "Morvane.ini";
       if (c.file) {
-        WriteFileBytes(ini, kOld);
+        WriteFileBytes(ini, Old);
         Make(ini, *c.file);
       }
       Make(folder, c.folder);
@@ -165,13 +165,13 @@ TEST_F(SettingsFileUsersTest, WhatEachUserMaySaveAndHow) {
         }
         continue;
       }
-      EXPECT_EQ(result, kSaved) << what << " should be " << Name(expected);
+      EXPECT_EQ(result, Saved) << what << " should be " << Name(expected);
       ASSERT_TRUE(after) << what;
       if (expected == Outcome::Created) {
         EXPECT_NE(after->bytes.find("\r\nTimer=60\r\n"), std::string::npos) << what;
         continue;
       }
-      EXPECT_EQ(after->bytes, kNew) << what;
+      EXPECT_EQ(after->bytes, New) << what;
       EXPECT_EQ(after->owner, before->owner) << what << ": owner kept";
       EXPECT_EQ(after->mode, before->mode) << what << ": mode kept";
       if (expected == Outcome::InPlace) {
@@ -192,14 +192,14 @@ TEST_F(SettingsFileUsersTest, ALinkIsWrittenThroughToItsFile) {
   const Case cases[] = {{"open folder", 0755, true}, {"locked folder", 0555, false}};
   int number = 0;
   for (const auto& c : cases) {
-    for (const User* user : {&kRoot, &kNobody}) {
+    for (const User* user : {&Root, &Nobody}) {
       const std::string what = std::string(c.name) + ", as " + user->name;
       const fs::path home = dir_.Path() / ("home" + std::to_string(++number));
       const fs::path store = dir_.Path() / ("store" + std::to_string(number));
       fs::create_directories(home);
       fs::create_directories(store);
       const fs::path target = store / "real.ini";
-      WriteFileBytes(target, kOld);
+      WriteFileBytes(target, Old);
       fs::create_symlink(target, home / "Morvane.ini");
       for (const fs::path& path : {home, store, target}) Make(path, {user, 0755});
       ASSERT_EQ(::lchown((home / "Morvane.ini").c_str(), user->uid, user->gid), 0);
@@ -207,11 +207,11 @@ TEST_F(SettingsFileUsersTest, ALinkIsWrittenThroughToItsFile) {
       Make(store, {user, c.targetFolderMode});
       const ino_t inode = StateOf(target)->inode;
 
-      EXPECT_EQ(RunAs(*user, [&] { return SavePeriod60(home / "Morvane.exe"); }), kSaved) << what;
+      EXPECT_EQ(RunAs(*user, [&] { return SavePeriod60(home / "Morvane.exe"); }), Saved) << what;
 
       EXPECT_TRUE(fs::is_symlink(home / "Morvane.ini")) << what;
-      EXPECT_EQ(ReadFileBytes(target), kNew) << what;
-      EXPECT_EQ(StateOf(target)->inode != inode, c.replaced || user == &kRoot) << what;
+      EXPECT_EQ(ReadFileBytes(target), New) << what;
+      EXPECT_EQ(StateOf(target)->inode != inode, c.replaced || user == &Root) << what;
       EXPECT_EQ(std::distance(fs::directory_iterator(store), fs::directory_iterator()), 1) << what;
     }
   }
@@ -245,12 +245,12 @@ TEST_F(SettingsFileUsersTest, AFileUnreadableAtLaunchIsNeverWritten) {
   };
   int number = 0;
   for (const auto& c : cases) {
-    for (const User* user : {&kRoot, &kNobody}) {
+    for (const User* user : {&Root, &Nobody}) {
       const std::string what = std::string(c.name) + ", as " + user->name;
       const fs::path folder = dir_.Path() / std::to_string(++number);
       fs::create_directory(folder);
       const fs::path ini = folder / "Morvane.ini";
-      WriteFileBytes(ini, kOld);
+      WriteFileBytes(ini, Old);
       Make(ini, {user, 0644});
       Make(folder, {user, 0755});
       // Started while the file cannot be read; closed once it can.
@@ -261,11 +261,11 @@ TEST_F(SettingsFileUsersTest, AFileUnreadableAtLaunchIsNeverWritten) {
         c.unlock(ini);
         settings.period = 60;
         settingsFile.Save(settings);
-        return kSaved;
+        return Saved;
       });
-      const bool readAtLaunch = user == &kRoot && c.rootReads;
-      EXPECT_EQ(result, readAtLaunch ? kSaved : ini.string() + " に書き込めません") << what;
-      EXPECT_EQ(ReadFileBytes(ini), readAtLaunch ? kNew : kOld) << what;
+      const bool readAtLaunch = user == &Root && c.rootReads;
+      EXPECT_EQ(result, readAtLaunch ? Saved : ini.string() + " に書き込めません") << what;
+      EXPECT_EQ(ReadFileBytes(ini), readAtLaunch ? New : Old) << what;
     }
   }
 }
@@ -276,19 +276,19 @@ TEST_F(SettingsFileUsersTest, AFailedRewriteInPlaceLeavesTheFileAsItWas) {
   const fs::path folder = dir_.Path() / "locked";
   fs::create_directory(folder);
   const fs::path ini = folder / "Morvane.ini";
-  WriteFileBytes(ini, kOld);
-  Make(ini, {&kRoot, 0666});
-  Make(folder, {&kRoot, 0755});
-  const std::string result = RunAs(kNobody, [&] {
+  WriteFileBytes(ini, Old);
+  Make(ini, {&Root, 0666});
+  Make(folder, {&Root, 0755});
+  const std::string result = RunAs(Nobody, [&] {
     SettingsFile settingsFile((folder / "Morvane.exe").string());
     Settings settings = settingsFile.Load();
     settings.endMessage = std::string(10000, 'x');
     const FileSizeLimit limit(1024);
     settingsFile.Save(settings);
-    return kSaved;
+    return Saved;
   });
   EXPECT_EQ(result, ini.string() + " に書き込めません");
-  EXPECT_EQ(ReadFileBytes(ini), kOld);
+  EXPECT_EQ(ReadFileBytes(ini), Old);
 }
 
 }  // namespace

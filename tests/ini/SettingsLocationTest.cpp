@@ -14,9 +14,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr fs::perms kReadOnlyFolder = fs::perms::owner_read | fs::perms::owner_exec |
-                                      fs::perms::group_read | fs::perms::group_exec |
-                                      fs::perms::others_read | fs::perms::others_exec;
+constexpr fs::perms ReadOnlyFolder = fs::perms::owner_read | fs::perms::owner_exec |
+                                     fs::perms::group_read | fs::perms::group_exec |
+                                     fs::perms::others_read | fs::perms::others_exec;
 
 // A program folder, read-only or not, and a user's home that an ordinary
 // user may fill.
@@ -54,7 +54,7 @@ TEST_F(SettingsLocationTest, BesideTheProgramWhereItCanBeOtherwiseInTheUserFolde
     fs::permissions(Program(), fs::perms::all);
     fs::remove(beside);
     if (c.fileBeside) WriteFileBytes(beside.string(), "[Morvane]\r\n");
-    if (c.readOnlyFolder) fs::permissions(Program(), kReadOnlyFolder);
+    if (c.readOnlyFolder) fs::permissions(Program(), ReadOnlyFolder);
 
     const Unprivileged user;
     int lookups = 0;
@@ -73,7 +73,7 @@ TEST_F(SettingsLocationTest, BesideTheProgramWhereItCanBeOtherwiseInTheUserFolde
 }
 
 TEST_F(SettingsLocationTest, WithoutAWayToFindTheUserFolderTheFileStaysBesideTheProgram) {
-  fs::permissions(Program(), kReadOnlyFolder);
+  fs::permissions(Program(), ReadOnlyFolder);
   const Unprivileged user;
   const SettingsLocation location = LocateSettings(PathToUtf8(Program() / "Morvane"), {});
   EXPECT_EQ(location.iniFileName, PathToUtf8(Program() / "Morvane.ini"));
@@ -81,7 +81,7 @@ TEST_F(SettingsLocationTest, WithoutAWayToFindTheUserFolderTheFileStaysBesideThe
 }
 
 TEST_F(SettingsLocationTest, InTheUserFolderTheNameAndSectionStillFollowTheProgramFile) {
-  fs::permissions(Program(), kReadOnlyFolder);
+  fs::permissions(Program(), ReadOnlyFolder);
   const Unprivileged user;
   const SettingsLocation location = LocateSettings(PathToUtf8(Program() / "my.timer.exe"),
                                                    [&] { return PathToUtf8(UserFolder()); });
@@ -90,7 +90,7 @@ TEST_F(SettingsLocationTest, InTheUserFolderTheNameAndSectionStillFollowTheProgr
 }
 
 TEST_F(SettingsLocationTest, WritableMeansWhatTheProcessMayDoNotTheModeBits) {
-  fs::permissions(Program(), kReadOnlyFolder);
+  fs::permissions(Program(), ReadOnlyFolder);
   EXPECT_EQ(CanCreateFilesIn(Program()), geteuid() == 0) << "root writes past the mode bits";
   EXPECT_TRUE(CanCreateFilesIn(Home()));
   EXPECT_FALSE(CanCreateFilesIn(dir_.Path() / "missing"));
@@ -100,7 +100,7 @@ TEST_F(SettingsLocationTest, WritableMeansWhatTheProcessMayDoNotTheModeBits) {
 }
 
 TEST_F(SettingsLocationTest, TheUserFolderIsCreatedAtTheFirstSaveNotAtTheLoad) {
-  fs::permissions(Program(), kReadOnlyFolder);
+  fs::permissions(Program(), ReadOnlyFolder);
   {
     const Unprivileged user;
     SettingsFile settingsFile(PathToUtf8(Program() / "Morvane"),

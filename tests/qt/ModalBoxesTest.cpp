@@ -20,7 +20,7 @@ QLineEdit& Edit(QWidget& dialog) { return *dialog.findChild<QLineEdit*>(); }
 
 class ModalBoxesTest : public ::testing::Test {
  protected:
-  qtport::QtDesktop desktop;
+  QtDesktop desktop;
 };
 
 TEST_F(ModalBoxesTest, InputBoxGivesTheDefaultUnlessConfirmed) {

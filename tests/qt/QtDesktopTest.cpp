@@ -29,7 +29,7 @@ class QtDesktopTest : public ::testing::Test {
     });
   }
 
-  qtport::QtDesktop desktop;
+  QtDesktop desktop;
   FakeLineEvents events;
   QObject watchdogContext;
   bool watchdogFired = false;
@@ -97,7 +97,7 @@ TEST_F(QtDesktopTest, LoopEndsWhenTheLineCloses) {
 
 TEST_F(QtDesktopTest, EndSignalsCloseTheLineOnceFromTheLoop) {
   for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
-    qtport::QtDesktop program;  // one program per signal
+    QtDesktop program;  // one program per signal
     FakeLineEvents lineEvents;
     const auto line = program.CreateLineWindow(lineEvents, "Morvane");
     line->Show();

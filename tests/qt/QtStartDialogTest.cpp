@@ -44,7 +44,7 @@ class QtStartDialogTest : public ::testing::Test {
 
   const port::StartDialogLayout layout = StartDialog::Layout();
   FakeStartEvents events;
-  qtport::QtStartDialog dialog{layout, events, nullptr};
+  QtStartDialog dialog{layout, events, nullptr};
   QDateEdit* date = dialog.findChild<QDateEdit*>();
   QTimeEdit* time = dialog.findChild<QTimeEdit*>();
 };
@@ -139,7 +139,7 @@ TEST_F(QtStartDialogTest, EscapeStaysAndTheCloseBoxCancels) {
 // the core sets, and afterwards gives what the user picked.
 TEST(DeferredStartDialogTest, BuiltWhenFirstShownWithWhatTheCoreSet) {
   FakeStartEvents events;
-  qtport::DeferredStartDialog dialog(StartDialog::Layout(), events, nullptr);
+  DeferredStartDialog dialog(StartDialog::Layout(), events, nullptr);
   events.end = [&] { dialog.EndModal(); };
   const port::CalendarDate date{2006, 6, 4};
   const port::TimeOfDay time{1, 2, 3, 0};

@@ -14,7 +14,7 @@ struct CountingEvents : port::TimerEvents {
 
 TEST(QtTimerDriverTest, FiresRepeatedlyUntilDisarmed) {
   CountingEvents events;
-  qtport::QtTimerDriver timer(events);
+  QtTimerDriver timer(events);
   timer.Arm(1);
   EXPECT_TRUE(QTest::qWaitFor([&] { return events.fired >= 3; }, 5000));
   timer.Disarm();
@@ -26,7 +26,7 @@ TEST(QtTimerDriverTest, FiresRepeatedlyUntilDisarmed) {
 // A timer never fires early, so only the margin before the re-arm matters.
 TEST(QtTimerDriverTest, ArmingAgainStartsAFullInterval) {
   CountingEvents events;
-  qtport::QtTimerDriver timer(events);
+  QtTimerDriver timer(events);
   QElapsedTimer clock;
   clock.start();
   timer.Arm(1000);

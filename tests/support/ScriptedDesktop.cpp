@@ -286,7 +286,6 @@ std::unique_ptr<port::StartDialogWindow> ScriptedDesktop::CreateStartDialog(
 }
 
 void ScriptedDesktop::RunMessageLoop() {
-  ++loopRuns;
   if (activateOnShow && line_->Shown()) line_->Events().Activated();
   if (endsBeforeTheLoop) {
     EXPECT_TRUE(line_->Closed()) << "the line was expected to close before the loop";

@@ -199,7 +199,6 @@ class ScriptedDesktop : public port::Desktop {
   std::vector<MessageCall> errors;
   std::vector<uint32_t> colorCalls;
   std::vector<std::string> openedDocuments;
-  int loopRuns = 0;
   // The title the program gave its line window for the taskbar button.
   std::string lineTitle;
 

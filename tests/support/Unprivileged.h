@@ -11,8 +11,8 @@ class Unprivileged {
  public:
   Unprivileged() : wasRoot_(geteuid() == 0) {
     if (wasRoot_) {
-      EXPECT_EQ(setegid(kNobody), 0);
-      EXPECT_EQ(seteuid(kNobody), 0);
+      EXPECT_EQ(setegid(Nobody), 0);
+      EXPECT_EQ(seteuid(Nobody), 0);
     }
   }
   ~Unprivileged() {
@@ -25,6 +25,6 @@ class Unprivileged {
   Unprivileged& operator=(const Unprivileged&) = delete;
 
  private:
-  static constexpr uid_t kNobody = 65534;
+  static constexpr uid_t Nobody = 65534;
   const bool wasRoot_;
 };

@@ -2,8 +2,6 @@
 
 #include "QtStartDialog.h"
 
-namespace qtport {
-
 DeferredStartDialog::DeferredStartDialog(const port::StartDialogLayout& layout,
                                          port::StartDialogEvents& events, QWidget* owner)
     : layout_(layout), events_(events), owner_(owner) {}
@@ -46,5 +44,3 @@ void DeferredStartDialog::ShowModal() {
 void DeferredStartDialog::EndModal() {
   if (dialog_) dialog_->EndModal();
 }
-
-}  // namespace qtport

@@ -9,8 +9,6 @@
 
 #include "desktop/Desktop.h"
 
-namespace qtport {
-
 class QtStartDialog;
 
 class DeferredStartDialog final : public port::StartDialogWindow {
@@ -36,5 +34,3 @@ class DeferredStartDialog final : public port::StartDialogWindow {
   port::CalendarDate date_{};
   port::TimeOfDay time_{};
 };
-
-}  // namespace qtport

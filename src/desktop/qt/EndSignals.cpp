@@ -8,8 +8,6 @@
 #include <cerrno>
 #include <utility>
 
-namespace qtport {
-
 namespace {
 
 constexpr std::array<int, 3> Signals = {SIGTERM, SIGINT, SIGHUP};
@@ -55,5 +53,3 @@ void EndSignals::Drain() {
   }
   requested_();
 }
-
-}  // namespace qtport

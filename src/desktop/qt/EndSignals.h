@@ -12,8 +12,6 @@
 
 class QSocketNotifier;
 
-namespace qtport {
-
 class EndSignals final : public QObject {
  public:
   // requested runs from the event loop for each signal that arrived. One
@@ -32,5 +30,3 @@ class EndSignals final : public QObject {
   QSocketNotifier* notifier_ = nullptr;
   std::array<struct sigaction, 3> previous_{};
 };
-
-}  // namespace qtport

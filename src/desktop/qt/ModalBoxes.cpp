@@ -10,8 +10,6 @@
 
 #include "BgrColor.h"
 
-namespace qtport {
-
 namespace {
 
 // The core's texts break lines the Windows way.
@@ -69,5 +67,3 @@ std::optional<uint32_t> AskColor(QWidget* owner, uint32_t initialBgr) {
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   return BgrFromColor(dialog.selectedColor());
 }
-
-}  // namespace qtport

@@ -8,8 +8,6 @@
 
 class QWidget;
 
-namespace qtport {
-
 // A box belongs to the line and opens above it, as a box owned by a topmost
 // window does on Windows, yet is placed as if it had no owner: centred on
 // the screen, not over a line of one pixel. owner may be null.
@@ -23,5 +21,3 @@ void ShowErrorBox(QWidget* owner, const std::string& title, const std::string& t
 
 // The longest answer the text box takes.
 constexpr int AnswerMaxLength = 255;
-
-}  // namespace qtport

@@ -15,8 +15,6 @@
 #include "QtLineWindow.h"
 #include "QtTimerDriver.h"
 
-namespace qtport {
-
 namespace {
 
 std::string FromPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
@@ -113,5 +111,3 @@ std::unique_ptr<port::StartDialogWindow> QtDesktop::CreateStartDialog(
 void QtDesktop::RunMessageLoop() {
   if (!lineClosed_) QApplication::exec();
 }
-
-}  // namespace qtport

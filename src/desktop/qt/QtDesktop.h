@@ -8,8 +8,6 @@
 
 #include "desktop/Desktop.h"
 
-namespace qtport {
-
 class EndSignals;
 class QtDisplays;
 
@@ -51,5 +49,3 @@ class QtDesktop final : public port::Desktop {
   std::unique_ptr<EndSignals> endSignals_;
   std::unique_ptr<QtDisplays> displays_;
 };
-
-}  // namespace qtport

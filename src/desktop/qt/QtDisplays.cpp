@@ -5,8 +5,6 @@
 
 #include "X11.h"
 
-namespace qtport {
-
 namespace {
 
 port::Rect PortRect(const QRect& r) {
@@ -63,5 +61,3 @@ std::optional<port::Rect> QtDisplays::WorkAreaOf(std::string_view name) const {
   }
   return std::nullopt;
 }
-
-}  // namespace qtport

@@ -13,8 +13,6 @@
 
 class QScreen;
 
-namespace qtport {
-
 class QtDisplays final : public QObject {
  public:
   QtDisplays();
@@ -30,5 +28,3 @@ class QtDisplays final : public QObject {
   std::vector<port::Display> displays_;
   port::Rect primaryWorkArea_;
 };
-
-}  // namespace qtport

@@ -26,8 +26,6 @@
 #include "BgrColor.h"
 #include "X11.h"
 
-namespace qtport {
-
 namespace {
 
 // How often the pointer is asked whether a window manager's move has ended:
@@ -391,5 +389,3 @@ void QtLineWindow::closeEvent(QCloseEvent* event) {
   events_.CloseQuery();
   closed_();
 }
-
-}  // namespace qtport

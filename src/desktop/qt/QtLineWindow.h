@@ -17,8 +17,6 @@ class QAction;
 class QEventLoop;
 class QMenu;
 
-namespace qtport {
-
 namespace x11 {
 class OwnPlacements;
 }
@@ -98,5 +96,3 @@ class QtLineWindow final : public QWidget, public port::LineWindow {
   ToolTip toolTip_ = ToolTip::Hidden;
   QPoint toolTipAt_;  // the pointer when the tooltip was asked for
 };
-
-}  // namespace qtport

@@ -8,8 +8,6 @@
 
 #include "ModalBoxes.h"
 
-namespace qtport {
-
 namespace {
 
 QRect Rect(const port::Bounds& b) { return QRect(b.left, b.top, b.width, b.height); }
@@ -101,5 +99,3 @@ void QtStartDialog::closeEvent(QCloseEvent* event) {
   event->ignore();  // the core ends the dialog through EndModal
   events_.CancelClicked();
 }
-
-}  // namespace qtport

@@ -12,8 +12,6 @@
 class QDateEdit;
 class QTimeEdit;
 
-namespace qtport {
-
 class QtStartDialog final : public QDialog, public port::StartDialogWindow {
  public:
   // owner (the line, or null) keeps the dialog above it.
@@ -39,5 +37,3 @@ class QtStartDialog final : public QDialog, public port::StartDialogWindow {
   QTimeEdit* timePicker_;
   std::optional<QPoint> lastPosition_;
 };
-
-}  // namespace qtport

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-namespace qtport {
-
 QtTimerDriver::QtTimerDriver(port::TimerEvents& events) {
   timer_.setTimerType(Qt::PreciseTimer);
   QObject::connect(&timer_, &QTimer::timeout, [&events] { events.TimerFired(); });
@@ -12,5 +10,3 @@ QtTimerDriver::QtTimerDriver(port::TimerEvents& events) {
 void QtTimerDriver::Arm(int32_t intervalMs) { timer_.start(std::max<int32_t>(intervalMs, 1)); }
 
 void QtTimerDriver::Disarm() { timer_.stop(); }
-
-}  // namespace qtport

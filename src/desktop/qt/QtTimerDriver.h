@@ -6,8 +6,6 @@
 
 #include "desktop/Desktop.h"
 
-namespace qtport {
-
 class QtTimerDriver final : public port::TimerDriver {
  public:
   explicit QtTimerDriver(port::TimerEvents& events);
@@ -18,5 +16,3 @@ class QtTimerDriver final : public port::TimerDriver {
  private:
   QTimer timer_;
 };
-
-}  // namespace qtport

@@ -21,7 +21,7 @@
 #include <vector>
 #endif
 
-namespace qtport::x11 {
+namespace x11 {
 
 #if QT_CONFIG(xcb)
 namespace {
@@ -294,4 +294,4 @@ std::optional<QPoint> WindowPosition(QWindow&) { return std::nullopt; }
 
 #endif
 
-}  // namespace qtport::x11
+}  // namespace x11

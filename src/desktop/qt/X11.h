@@ -15,7 +15,7 @@ class QColor;
 class QScreen;
 class QWindow;
 
-namespace qtport::x11 {
+namespace x11 {
 
 // Each does nothing, or asks Qt, when not on an X server (offscreen, Wayland).
 
@@ -88,4 +88,4 @@ bool SetBackground(QWindow& window, const QColor& color);
 // Where the X server has the window's top-left corner, in root coordinates.
 [[nodiscard]] std::optional<QPoint> WindowPosition(QWindow& window);
 
-}  // namespace qtport::x11
+}  // namespace x11

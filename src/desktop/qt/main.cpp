@@ -43,7 +43,7 @@ int main(int argc, char* argv[]) {
   }
   int qtArgumentCount = 1;
   QApplication application(qtArgumentCount, argv);
-  qtport::QtDesktop desktop(std::move(arguments));
+  QtDesktop desktop(std::move(arguments));
   // One name everywhere: the taskbar, the window class and the boxes' title
   // follow the program file, also when it was started through a link.
   const std::string title = ProgramTitle(desktop.ProgramFilePath());

@@ -14,9 +14,9 @@
 #include "WindowClass.h"
 
 namespace {
-constexpr int64_t kFileTimeUnitsPerMSec = 10'000;
+constexpr int64_t FileTimeUnitsPerMSec = 10'000;
 // FILETIME counts 100 ns units from 1601/01/01 UTC.
-constexpr int64_t kFileTimeUnitsOf1970 = 116'444'736'000'000'000;
+constexpr int64_t FileTimeUnitsOf1970 = 116'444'736'000'000'000;
 
 int64_t FileTimeUnits(const FILETIME& time) {
   return static_cast<int64_t>((static_cast<uint64_t>(time.dwHighDateTime) << 32) |
@@ -58,12 +58,12 @@ int64_t LocalOffset(const FILETIME& utc) {
 int64_t Win32Desktop::UtcMSecs() {
   FILETIME utc{};
   GetSystemTimeAsFileTime(&utc);
-  return (FileTimeUnits(utc) - kFileTimeUnitsOf1970) / kFileTimeUnitsPerMSec;
+  return (FileTimeUnits(utc) - FileTimeUnitsOf1970) / FileTimeUnitsPerMSec;
 }
 
 int64_t Win32Desktop::ZoneOffsetMSecs(int64_t utcMSecs) {
-  return LocalOffset(FileTimeOf(utcMSecs * kFileTimeUnitsPerMSec + kFileTimeUnitsOf1970)) /
-         kFileTimeUnitsPerMSec;
+  return LocalOffset(FileTimeOf(utcMSecs * FileTimeUnitsPerMSec + FileTimeUnitsOf1970)) /
+         FileTimeUnitsPerMSec;
 }
 
 HWND Win32Desktop::BoxOwner() const { return line_ != nullptr ? line_->Handle() : nullptr; }

@@ -31,6 +31,8 @@ Win32LineWindow::Win32LineWindow(port::LineWindowEvents& events, const std::wstr
   owner_.reset(CreateMemberWindow(this, WS_EX_APPWINDOW, OwnerClassName, WS_POPUP, nullptr));
   SetWindowTextW(owner_.get(), title.c_str());
   hwnd_.reset(CreateMemberWindow(this, WS_EX_TOPMOST, LineClassName, WS_POPUP, owner_.get()));
+  // Never shown (the line has no caption); the name the line window has
+  // always had, by which scripts and the tests find it.
   SetWindowTextW(hwnd_.get(), L"Form0");
   self_ = this;
 }
