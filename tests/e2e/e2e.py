@@ -133,6 +133,79 @@ def case_period_prompt(program, workdir, **_):
             p.stop()
 
 
+def framed(x, window):
+    """(left, top, width, height) of the window with the frame the window
+    manager gave it, once it has one."""
+    def extents():
+        out = x.run("xprop", "-id", str(window), "_NET_FRAME_EXTENTS", check_result=False)
+        return [int(v) for v in out.split("=", 1)[1].split(",")] if "=" in out else None
+    left, right, top, bottom = poll("the window's frame", extents)
+    client = x.geometry(window)
+    return (client[0] - left, client[1] - top, client[2] + left + right,
+            client[3] + top + bottom)
+
+
+def check_centred(x, window, name):
+    """The box's client area in the middle of the work area, its frame, title
+    bar included, wholly inside it."""
+    area_left, area_top, area_width, area_height = x.work_area
+
+    def centred():
+        left, top, width, height = x.geometry(window)
+        return (abs(2 * left + width - (2 * area_left + area_width)) <= 2 and
+                abs(2 * top + height - (2 * area_top + area_height)) <= 2)
+    try:
+        poll(f"the {name} in the middle of the work area", centred, timeout=3)
+    except Failure:
+        raise Failure(f"{name} at {x.geometry(window)}, work area {x.work_area}")
+    left, top, width, height = framed(x, window)
+    check(left >= area_left and top >= area_top and left + width <= area_left + area_width and
+          top + height <= area_top + area_height,
+          f"{name}'s frame {(left, top, width, height)} leaves the work area {x.work_area}")
+
+
+@case
+def case_dialog_placement(program, workdir, **_):
+    """The period prompt, the version box and the start dialog open in the
+    middle of the work area, title bar on the screen, with the line at the
+    top of the screen (Top=0) and at the bottom edge of the work area; the
+    start dialog reopens where the user moved it."""
+    with XSession(workdir) as x:
+        area_left, area_top, area_width, area_height = x.work_area
+        for place, top in (("top", 0), ("bottom", area_top + area_height - 2)):
+            p = run_program(x, program, workdir, place, settings(Top=top, Height=2))
+            try:
+                p.line()
+                for keys, name, close in (("ctrl+t", "period prompt", "Escape"),
+                                          ("ctrl+v", "version box", "Return"),
+                                          ("ctrl+s", "start dialog", "Return")):
+                    box = p.key_for_window(keys)
+                    check_centred(x, box, f"{name} (line at the {place})")
+                    x.key(box, close)
+                    poll(f"the {name} to close", lambda: box not in x.visible_windows(p.proc.pid))
+
+                dialog = p.key_for_window("ctrl+s")
+                before = framed(x, dialog) and x.geometry(dialog)
+                x.run("xdotool", "windowmove", str(dialog), str(area_left + 50),
+                      str(area_top + 80))
+                moved = poll("the start dialog to move",
+                             lambda: (now := x.geometry(dialog)) != before and now)
+                x.key(dialog, "Return")
+                poll("the start dialog to close",
+                     lambda: dialog not in x.visible_windows(p.proc.pid))
+                dialog = p.key_for_window("ctrl+s")
+                try:
+                    poll("the start dialog where it was left",
+                         lambda: x.geometry(dialog) == moved, timeout=3)
+                except Failure:
+                    raise Failure(f"start dialog reopened at {x.geometry(dialog)}, "
+                                  f"left at {moved}")
+                x.key(dialog, "Return")
+                p.exit_by_ctrl_x()
+            finally:
+                p.stop()
+
+
 @case
 def case_period_end(program, workdir, **_):
     """A period that runs out without endless mode or message ends the program."""

@@ -4,6 +4,7 @@
 #include <QDateEdit>
 #include <QFrame>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTimeEdit>
 
 #include "ModalBoxes.h"
@@ -86,7 +87,7 @@ port::TimeOfDay QtStartDialog::GetTime() const {
 }
 
 void QtStartDialog::ShowModal() {
-  // Centred by Qt the first time; afterwards where the user left it.
+  // Where the user left it, once it has been shown; see showEvent.
   if (lastPosition_) move(*lastPosition_);
   datePicker_->setFocus();
   exec();
@@ -96,6 +97,11 @@ void QtStartDialog::ShowModal() {
 void QtStartDialog::EndModal() { done(QDialog::Accepted); }
 
 void QtStartDialog::reject() {}
+
+void QtStartDialog::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (!lastPosition_) CentreOnOwnersScreen(*this);
+}
 
 void QtStartDialog::closeEvent(QCloseEvent* event) {
   event->ignore();  // the core ends the dialog through EndModal
