@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTimeEdit>
+#include <algorithm>
 
 #include "ModalBoxes.h"
 
@@ -51,6 +52,17 @@ QtStartDialog::QtStartDialog(const port::StartDialogLayout& layout, port::StartD
   timePicker_ = new QTimeEdit(this);
   timePicker_->setDisplayFormat(QStringLiteral("HH:mm:ss"));
   timePicker_->setGeometry(Rect(layout.timePicker));
+
+  // The layout's widths suit the Windows font and picker. Here the pickers
+  // take the width the font and the style's buttons need, from the gap
+  // between them, so the outer edges stay where the layout has them.
+  const auto widthNeeded = [](const QAbstractSpinBox* picker) {
+    return std::max(picker->width(), picker->minimumSizeHint().width());
+  };
+  datePicker_->resize(widthNeeded(datePicker_), datePicker_->height());
+  const int timeRight = timePicker_->geometry().right();
+  timePicker_->resize(widthNeeded(timePicker_), timePicker_->height());
+  timePicker_->move(timeRight + 1 - timePicker_->width(), timePicker_->y());
 
   QPushButton* ok = AddButton(this, layout.okCaption, layout.okButton);
   QPushButton* cancel = AddButton(this, layout.cancelCaption, layout.cancelButton);
