@@ -355,10 +355,10 @@ def case_settings_line_ends(prefix, exe, folder):
 
 @case
 def case_start_dialog(prefix, exe, folder):
-    """Ctrl+S opens the start dialog with a 216 x 88 client area. Escape does
-    not close it; its close box (Alt+F4 through the window manager) acts as
-    Cancel; Now then Enter (OK, the default button) stores the current date
-    and time as the start."""
+    """Ctrl+S opens the start dialog with a 216 x 88 client area lined by a
+    bevel frame. Escape does not close it; its close box (Alt+F4 through the
+    window manager) acts as Cancel; Now then Enter (OK, the default button)
+    stores the current date and time as the start."""
     ahead = "2030/01/01 00:00:00"
 
     def open_dialog(program):
@@ -373,6 +373,15 @@ def case_start_dialog(prefix, exe, folder):
     try:
         cancelled.line()
         dialog = open_dialog(cancelled)
+        # A bevel frame lines the client area: each edge differs from the
+        # dialog's face a few pixels inside it.
+        left, top, width, height = prefix.session.geometry(dialog)
+        for edge, inside in (((left, top + 44), (left + 6, top + 44)),
+                             ((left + width - 1, top + 44), (left + width - 7, top + 44)),
+                             ((left + 108, top), (left + 108, top + 6)),
+                             ((left + 108, top + height - 1), (left + 108, top + height - 7))):
+            check(pixel(prefix.session, *edge) != pixel(prefix.session, *inside),
+                  f"no frame at {edge}: {pixel(prefix.session, *edge)} as inside it")
         prefix.session.key(dialog, "Escape")
         holds("the dialog staying open after Escape", lambda: dialog in cancelled.windows())
         prefix.session.key(dialog, "alt+n")
