@@ -60,7 +60,8 @@ void CentreOnOwnersScreen(QWidget& box) {
   QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
   if (!screen) return;
   const QRect area = screen->availableGeometry();
-  // The frame's own size until the window manager has framed the box once.
+  // Until the window manager has framed the box, Qt knows no frame: the
+  // client area is centred then, its title bar just above it.
   QRect frame = box.frameGeometry();
   frame.moveCenter(area.center());
   // A box larger than the area keeps its title bar, and its close box, in it.
