@@ -195,7 +195,7 @@ TEST_F(ModalBoxesTest, BoxesOpenCentredInTheWorkAreaOfTheLinesScreen) {
     void NowClicked() override { dialog->EndModal(); }
   };
   FakeLineEvents events;
-  const auto line = desktop.CreateLineWindow(events);
+  const auto line = desktop.CreateLineWindow(events, "Morvane");
   const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
   ClosingStartEvents startEvents;
   const auto startDialog = desktop.CreateStartDialog(StartDialog::Layout(), startEvents);
