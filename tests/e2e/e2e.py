@@ -133,6 +133,99 @@ def case_period_prompt(program, workdir, **_):
             p.stop()
 
 
+def framed(x, window):
+    """(left, top, width, height) of the window with the frame the window
+    manager gave it, once it has one."""
+    def extents():
+        out = x.run("xprop", "-id", str(window), "_NET_FRAME_EXTENTS", check_result=False)
+        return [int(v) for v in out.split("=", 1)[1].split(",")] if "=" in out else None
+    left, right, top, bottom = poll("the window's frame", extents)
+    client = x.geometry(window)
+    return (client[0] - left, client[1] - top, client[2] + left + right,
+            client[3] + top + bottom)
+
+
+def check_centred(x, window, name, area):
+    """The box's client area in the middle of the work area, its frame, title
+    bar included, wholly inside it."""
+    area_left, area_top, area_width, area_height = area
+
+    def centred():
+        left, top, width, height = x.geometry(window)
+        return (abs(2 * left + width - (2 * area_left + area_width)) <= 2 and
+                abs(2 * top + height - (2 * area_top + area_height)) <= 2)
+    try:
+        poll(f"the {name} in the middle of the work area", centred, timeout=3)
+    except Failure:
+        raise Failure(f"{name} at {x.geometry(window)}, work area {area}")
+    left, top, width, height = framed(x, window)
+    check(left >= area_left and top >= area_top and left + width <= area_left + area_width and
+          top + height <= area_top + area_height,
+          f"{name}'s frame {(left, top, width, height)} leaves the work area {area}")
+
+
+@case
+def case_dialog_placement(program, workdir, **_):
+    """The period prompt, the version box and the start dialog open in the
+    middle of the work area, title bar on the screen, with the line at the
+    top of the screen (Top=0) and at the bottom edge of the work area, and
+    on the second monitor when the line is there; the start dialog reopens
+    where the user moved it."""
+    with XSession(workdir) as x:
+        area_left, area_top, area_width, area_height = x.work_area
+        for place, top in (("top", 0), ("bottom", area_top + area_height - 2)):
+            p = run_program(x, program, workdir, place, settings(Top=top, Height=2))
+            try:
+                p.line()
+                for keys, name, close in (("ctrl+t", "period prompt", "Escape"),
+                                          ("ctrl+v", "version box", "Return"),
+                                          ("ctrl+s", "start dialog", "Return")):
+                    box = p.key_for_window(keys)
+                    check_centred(x, box, f"{name} (line at the {place})", x.work_area)
+                    x.key(box, close)
+                    poll(f"the {name} to close", lambda: box not in x.visible_windows(p.proc.pid))
+
+                dialog = p.key_for_window("ctrl+s")
+                before = framed(x, dialog) and x.geometry(dialog)
+                x.run("xdotool", "windowmove", str(dialog), str(area_left + 50),
+                      str(area_top + 80))
+                moved = poll("the start dialog to move",
+                             lambda: (now := x.geometry(dialog)) != before and now)
+                x.key(dialog, "Return")
+                poll("the start dialog to close",
+                     lambda: dialog not in x.visible_windows(p.proc.pid))
+                dialog = p.key_for_window("ctrl+s")
+                try:
+                    poll("the start dialog where it was left",
+                         lambda: x.geometry(dialog) == moved, timeout=3)
+                except Failure:
+                    raise Failure(f"start dialog reopened at {x.geometry(dialog)}, "
+                                  f"left at {moved}")
+                x.key(dialog, "Return")
+                p.exit_by_ctrl_x()
+            finally:
+                p.stop()
+
+    # With two monitors, on the one that carries the line.
+    monitors = (("*LEFT", "1920/508x1080/286+0+0", "screen"),
+                ("RIGHT", "1280/339x1024/271+1920+0", "none"))
+    workdir = os.path.join(workdir, "monitors")
+    os.makedirs(workdir)
+    with XSession(workdir, screen=(3200, 1080), monitors=monitors) as x:
+        on_right = intersection((1920, 0, 1280, 1024), x.work_area)
+        p = run_program(x, program, workdir, "right", settings(Top=0, Monitor="RIGHT"))
+        try:
+            p.line()
+            poll("the line on the right monitor", lambda: x.geometry(p.window)[0] >= on_right[0])
+            prompt = p.key_for_window("ctrl+t")
+            check_centred(x, prompt, "period prompt (line on the right monitor)", on_right)
+            x.key(prompt, "Escape")
+            poll("the prompt to close", lambda: prompt not in x.visible_windows(p.proc.pid))
+            p.exit_by_ctrl_x()
+        finally:
+            p.stop()
+
+
 @case
 def case_period_end(program, workdir, **_):
     """A period that runs out without endless mode or message ends the program."""

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QColorDialog>
+#include <QGuiApplication>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QWindow>
 #include <functional>
@@ -13,6 +15,7 @@
 #include "FakeLineEvents.h"
 #include "ModalDriver.h"
 #include "QtDesktop.h"
+#include "line/StartDialog.h"
 
 namespace {
 
@@ -67,10 +70,45 @@ TEST_F(ModalBoxesTest, InputBoxTakesAtMost255Characters) {
   EXPECT_EQ(desktop.InputBox("t", "", "1"), std::string(255, '9'));
 }
 
-TEST_F(ModalBoxesTest, InputBoxKeepsALongerStoredTextWhole) {
+TEST_F(ModalBoxesTest, InputBoxKeepsALongerStoredTextWholeButTypingStopsAt255) {
   const std::string stored(300, 'm');
-  ModalDriver driver([](QWidget& dialog) { static_cast<QDialog&>(dialog).accept(); });
-  EXPECT_EQ(desktop.InputBox("終了時メッセージ", "", stored), stored);
+  const auto shorten = [](QWidget& edit, int count) {
+    QTest::keyClick(&edit, Qt::Key_End);
+    for (int i = 0; i < count; ++i) QTest::keyClick(&edit, Qt::Key_Backspace);
+  };
+  struct Case {
+    const char* name;
+    std::function<void(QWidget&)> edit;
+    std::string answer;
+  };
+  const Case cases[] = {
+      {"left as stored", [](QWidget&) {}, stored},
+      {"typed onto",
+       [](QWidget& edit) {
+         QTest::keyClick(&edit, Qt::Key_End);
+         QTest::keyClicks(&edit, QStringLiteral("xyz"));
+       },
+       stored},
+      {"shortened, then typed onto",
+       [&](QWidget& edit) {
+         shorten(edit, 100);
+         QTest::keyClicks(&edit, QString(100, QLatin1Char('x')));
+       },
+       std::string(200, 'm') + std::string(55, 'x')},
+      {"shortened a little, then typed onto",
+       [&](QWidget& edit) {
+         shorten(edit, 2);
+         QTest::keyClicks(&edit, QStringLiteral("xyz"));
+       },
+       std::string(298, 'm')},
+  };
+  for (const Case& c : cases) {
+    ModalDriver driver([&](QWidget& dialog) {
+      c.edit(Edit(dialog));
+      static_cast<QDialog&>(dialog).accept();
+    });
+    EXPECT_EQ(desktop.InputBox("終了時メッセージ", "", stored), c.answer) << c.name;
+  }
 }
 
 TEST_F(ModalBoxesTest, MessageBoxesShowTitleTextAndOneButton) {
@@ -144,6 +182,54 @@ TEST_F(ModalBoxesTest, BoxesBelongToTheLineAndStayAboveIt) {
     EXPECT_TRUE(driver.Acted()) << name;
     EXPECT_EQ(owner, lineWindow) << name;
     EXPECT_TRUE(onTop) << name;
+  }
+}
+
+// Whatever the line's place, every box opens in the middle of the work
+// area of the line's screen, not over the line, and wholly inside it.
+TEST_F(ModalBoxesTest, BoxesOpenCentredInTheWorkAreaOfTheLinesScreen) {
+  struct ClosingStartEvents : port::StartDialogEvents {
+    port::StartDialogWindow* dialog = nullptr;
+    void OkClicked() override { dialog->EndModal(); }
+    void CancelClicked() override { dialog->EndModal(); }
+    void NowClicked() override { dialog->EndModal(); }
+  };
+  FakeLineEvents events;
+  const auto line = desktop.CreateLineWindow(events, "Morvane");
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  ClosingStartEvents startEvents;
+  const auto startDialog = desktop.CreateStartDialog(StartDialog::Layout(), startEvents);
+  startEvents.dialog = startDialog.get();
+
+  const std::pair<const char*, port::Bounds> places[] = {
+      {"along the top (Top=0)", {area.left(), area.top(), area.width(), 1}},
+      {"along the bottom edge", {area.left(), area.bottom() - 2, area.width(), 3}},
+      {"vertical, at the left", {area.left(), area.top(), 1, area.height()}},
+      {"short, in a corner", {area.right() - 9, area.bottom(), 10, 1}},
+  };
+  const std::pair<const char*, std::function<void()>> boxes[] = {
+      {"message", [&] { desktop.ShowMessage("t", "m"); }},
+      {"error", [&] { desktop.ShowError("t", "e"); }},
+      {"input", [&] { static_cast<void>(desktop.InputBox("タイマー設定 1時間", "p", "1")); }},
+      {"colour", [&] { static_cast<void>(desktop.ChooseColor(255)); }},
+      {"start dialog", [&] { startDialog->ShowModal(); }},
+  };
+  for (const auto& [place, bounds] : places) {
+    line->SetBounds(bounds);
+    line->Show();
+    for (const auto& [name, open] : boxes) {
+      QRect frame;
+      ModalDriver driver([&](QWidget& box) {
+        frame = box.frameGeometry();
+        box.close();
+      });
+      open();
+      ASSERT_TRUE(driver.Acted()) << name;
+      EXPECT_LE((frame.center() - area.center()).manhattanLength(), 1)
+          << name << ", line " << place << ": frame at " << frame.x() << "," << frame.y() << " "
+          << frame.width() << "x" << frame.height();
+      EXPECT_TRUE(area.contains(frame)) << name << ", line " << place;
+    }
   }
 }
 

@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMetaMethod>
+#include <QScopeGuard>
 #include <QSessionManager>
 #include <QTest>
 #include <QTimer>
@@ -78,6 +79,10 @@ TEST_F(QtLineWindowTest, FilledWithTheColour) {
 }
 
 TEST_F(QtLineWindowTest, ActionsCarryCaptionAndCtrlShortcut) {
+  // As a platform theme sets it that keeps shortcuts out of context menus.
+  QCoreApplication::setAttribute(Qt::AA_DontShowShortcutsInContextMenus, true);
+  const auto restore = qScopeGuard(
+      [] { QCoreApplication::setAttribute(Qt::AA_DontShowShortcutsInContextMenus, false); });
   EXPECT_EQ(window.AddAction({"タイマー再設定(&T)", 'T'}), 0);
   EXPECT_EQ(window.AddAction({"60分エンドレスタイマー(&6)", '6'}), 1);
   const QList<QAction*> actions = Actions();
@@ -85,6 +90,10 @@ TEST_F(QtLineWindowTest, ActionsCarryCaptionAndCtrlShortcut) {
   EXPECT_EQ(actions[0]->text(), QStringLiteral("タイマー再設定(&T)"));
   EXPECT_EQ(actions[0]->shortcut().toString(QKeySequence::PortableText), QStringLiteral("Ctrl+T"));
   EXPECT_EQ(actions[1]->shortcut().toString(QKeySequence::PortableText), QStringLiteral("Ctrl+6"));
+  for (const QAction* action : actions) {
+    EXPECT_TRUE(action->isShortcutVisibleInContextMenu())
+        << action->text().toStdString() << ": whatever the platform theme says";
+  }
 
   window.SetActionCaption(0, "タイマー設定 1時間(&T)");
   EXPECT_EQ(actions[0]->text(), QStringLiteral("タイマー設定 1時間(&T)"));

@@ -58,8 +58,15 @@ TEST_F(QtStartDialogTest, BuiltFromTheLayout) {
   EXPECT_TRUE(dialog.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
   ASSERT_TRUE(date && time);
   EXPECT_TRUE(date->calendarPopup());
-  EXPECT_EQ(date->geometry(), Rect(layout.datePicker));
-  EXPECT_EQ(time->geometry(), Rect(layout.timePicker));
+  // The pickers may grow into the gap between them, no further.
+  const QRect datePlace = Rect(layout.datePicker), timePlace = Rect(layout.timePicker);
+  EXPECT_EQ(date->geometry().topLeft(), datePlace.topLeft());
+  EXPECT_EQ(date->height(), datePlace.height());
+  EXPECT_GE(date->width(), datePlace.width());
+  EXPECT_EQ(time->geometry().topRight(), timePlace.topRight());
+  EXPECT_EQ(time->height(), timePlace.height());
+  EXPECT_GE(time->width(), timePlace.width());
+  EXPECT_LT(date->geometry().right(), time->geometry().left());
   QPushButton* ok = Button(layout.okCaption);
   QPushButton* cancel = Button(layout.cancelCaption);
   QPushButton* now = Button(layout.nowCaption);
@@ -75,6 +82,25 @@ TEST_F(QtStartDialogTest, BuiltFromTheLayout) {
     if (controls.contains(w)) order << w;
   }
   EXPECT_EQ(order, controls);
+}
+
+// With the dialog's 12-pixel font the pickers show their longest values
+// whole, on a 96-dpi screen and, run again with QT_SCALE_FACTOR=2, on a
+// 192-dpi one: as wide as Qt says the text and the buttons need.
+TEST_F(QtStartDialogTest, PickersShowTheirValuesWhole) {
+  const double scale = qEnvironmentVariableIsSet("QT_SCALE_FACTOR")
+                           ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble()
+                           : 1.0;
+  dialog.show();
+  ASSERT_EQ(time->devicePixelRatioF(), scale) << "the screen the test means to run on";
+  for (QAbstractSpinBox* picker :
+       {static_cast<QAbstractSpinBox*>(date), static_cast<QAbstractSpinBox*>(time)}) {
+    EXPECT_EQ(picker->font().pixelSize(), 12);
+    EXPECT_GE(picker->width(), picker->minimumSizeHint().width())
+        << picker->metaObject()->className() << " at " << 96 * scale << " dpi showing "
+        << picker->text().toStdString();
+  }
+  dialog.hide();
 }
 
 TEST_F(QtStartDialogTest, PickersKeepWhatTheCoreSets) {

@@ -1,13 +1,18 @@
 // Reads the boxes on a Windows desktop from outside, for the Wine tests: for
 // every visible top-level window of the dialog class "#32770" (message boxes,
 // the input box, the start dialog), one JSON line on standard output with
-// its title and the texts of its controls, in UTF-8.
+// its title and the texts of its controls, in UTF-8. With "menu", one JSON
+// line for each item of the open pop-up menu: its text, whether it is
+// checked and whether it is a separator; menu_hook.dll beside this program
+// reads them inside the menu's own process.
 //
-//   wine window_texts.exe
+//   wine window_texts.exe [menu]
 #include <windows.h>
 
 #include <string>
 #include <vector>
+
+#include "MenuItems.h"
 
 namespace {
 
@@ -36,6 +41,12 @@ std::string Json(const std::wstring& text) {
     }
   }
   return out + "\"";
+}
+
+void Print(const std::string& line) {
+  DWORD written = 0;
+  WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), line.data(), static_cast<DWORD>(line.size()), &written,
+            nullptr);
 }
 
 // GetWindowText does not ask a control of another process for its text (an
@@ -67,12 +78,54 @@ BOOL CALLBACK PrintDialog(HWND window, LPARAM) {
   std::string line = "{\"title\": " + Json(TextOf(window)) + ", \"texts\": [";
   for (std::size_t i = 0; i < texts.size(); ++i) line += (i ? ", " : "") + Json(texts[i]);
   line += "]}\n";
-  DWORD written = 0;
-  WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), line.data(), static_cast<DWORD>(line.size()), &written,
-            nullptr);
+  Print(line);
   return TRUE;
+}
+
+std::wstring HookPath() {
+  wchar_t path[MAX_PATH] = {};
+  GetModuleFileNameW(nullptr, path, MAX_PATH);
+  std::wstring folder(path);
+  return folder.substr(0, folder.find_last_of(L"\\/") + 1) + L"menu_hook.dll";
+}
+
+// The items of the open pop-up menu, or nothing when none is open.
+bool PrintOpenMenu() {
+  HWND menuWindow = FindWindowW(L"#32768", nullptr);
+  if (!menuWindow || !IsWindowVisible(menuWindow)) return false;
+  HANDLE shared = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
+                                     sizeof(menu_items::Items), menu_items::SharedName);
+  auto* items = static_cast<menu_items::Items*>(
+      shared ? MapViewOfFile(shared, FILE_MAP_WRITE, 0, 0, sizeof(menu_items::Items)) : nullptr);
+  HMODULE hookModule = LoadLibraryW(HookPath().c_str());
+  const auto hookProc = reinterpret_cast<HOOKPROC>(
+      reinterpret_cast<void*>(GetProcAddress(hookModule, "ReadMenuHook")));
+  HHOOK hook = hookProc ? SetWindowsHookExW(WH_CALLWNDPROC, hookProc, hookModule,
+                                            GetWindowThreadProcessId(menuWindow, nullptr))
+                        : nullptr;
+  bool read = false;
+  if (items && hook) {
+    items->count = -1;
+    DWORD_PTR result = 0;
+    SendMessageTimeoutW(menuWindow, RegisterWindowMessageW(menu_items::ReadMessage), 0, 0,
+                        SMTO_ABORTIFHUNG, 5000, &result);
+    read = items->count >= 0;
+    for (LONG i = 0; read && i < items->count; ++i) {
+      const menu_items::Item& item = items->items[i];
+      Print(std::string("{\"text\": ") + Json(item.text) +
+            ", \"checked\": " + ((item.state & MFS_CHECKED) ? "true" : "false") +
+            ", \"separator\": " + ((item.type & MFT_SEPARATOR) ? "true" : "false") + "}\n");
+    }
+  }
+  if (hook) UnhookWindowsHookEx(hook);
+  if (items) UnmapViewOfFile(items);
+  if (shared) CloseHandle(shared);
+  return read;
 }
 
 }  // namespace
 
-int main() { return EnumWindows(PrintDialog, 0) ? 0 : 1; }
+int main(int argc, char** argv) {
+  if (argc > 1 && lstrcmpA(argv[1], "menu") == 0) return PrintOpenMenu() ? 0 : 1;
+  return EnumWindows(PrintDialog, 0) ? 0 : 1;
+}

@@ -208,6 +208,54 @@ def case_menu(prefix, exe, folder):
 
 
 @case
+def case_menu_texts(prefix, exe, folder):
+    """The open menu shows the captions and check marks of the settings in
+    effect, read inside Wine: the start and the period in their captions,
+    and after Ctrl+E and Ctrl+D the endless entry checked and the
+    direction entry's other caption."""
+    start = now() - datetime.timedelta(seconds=43200)
+    program = WindowsProgram(prefix, exe, folder, settings(
+        Start=text(start), Timer=86400, EndlessTrue=0, VectorTrue=1, Top=200, Height=6))
+    session = prefix.session
+
+    def read_menu():
+        """The items of the line's menu, opened with a right click on the line."""
+        left, top, width, height = program.line_geometry(lambda g: g[2] > 40)
+        session.focus(program.window)
+        session.run("xdotool", "mousemove", str(left + width // 2), str(top + height // 2),
+                    "click", "3")
+        items = poll("the open menu's items", prefix.open_menu)
+        session.run("xdotool", "key", "Escape")
+        poll("the menu to close", lambda: not prefix.open_menu())
+        return {item["text"].split("\t")[0]: item["checked"] for item in items
+                if not item["separator"]}
+
+    def entry(items, caption):
+        check(caption in items, f"no entry {caption!r} in the menu: {list(items)}")
+        return items[caption]
+
+    try:
+        program.line()
+        items = read_menu()
+        check(len(items) >= 18, f"{len(items)} entries: {list(items)}")
+        entry(items, f"{text(start)} スタート日時(&S)")
+        entry(items, "タイマー設定 1日(&T)")
+        check(not entry(items, "エンドレス(&E)"), "endless checked while off")
+        entry(items, "左から短くに変更する(&D)")
+
+        program.key("ctrl+e")
+        program.key("ctrl+d")
+        items = poll("the menu to follow Ctrl+E and Ctrl+D",
+                     lambda: (lambda shown: shown if shown.get("エンドレス(&E)") else None)(
+                         read_menu()))
+        entry(items, "右から短くに変更する(&D)")
+        check("左から短くに変更する(&D)" not in items, f"both direction captions: {list(items)}")
+        program.exit_by_ctrl_x()
+    finally:
+        program.stop()
+
+
+@case
 def case_tooltip(prefix, exe, folder):
     """The pointer resting on a thick line shows the tooltip control beside
     it; it goes when the pointer leaves."""
@@ -355,10 +403,10 @@ def case_settings_line_ends(prefix, exe, folder):
 
 @case
 def case_start_dialog(prefix, exe, folder):
-    """Ctrl+S opens the start dialog with a 216 x 88 client area. Escape does
-    not close it; its close box (Alt+F4 through the window manager) acts as
-    Cancel; Now then Enter (OK, the default button) stores the current date
-    and time as the start."""
+    """Ctrl+S opens the start dialog with a 216 x 88 client area lined by a
+    bevel frame. Escape does not close it; its close box (Alt+F4 through the
+    window manager) acts as Cancel; Now then Enter (OK, the default button)
+    stores the current date and time as the start."""
     ahead = "2030/01/01 00:00:00"
 
     def open_dialog(program):
@@ -373,6 +421,15 @@ def case_start_dialog(prefix, exe, folder):
     try:
         cancelled.line()
         dialog = open_dialog(cancelled)
+        # A bevel frame lines the client area: each edge differs from the
+        # dialog's face a few pixels inside it.
+        left, top, width, height = prefix.session.geometry(dialog)
+        for edge, inside in (((left, top + 44), (left + 6, top + 44)),
+                             ((left + width - 1, top + 44), (left + width - 7, top + 44)),
+                             ((left + 108, top), (left + 108, top + 6)),
+                             ((left + 108, top + height - 1), (left + 108, top + height - 7))):
+            check(pixel(prefix.session, *edge) != pixel(prefix.session, *inside),
+                  f"no frame at {edge}: {pixel(prefix.session, *edge)} as inside it")
         prefix.session.key(dialog, "Escape")
         holds("the dialog staying open after Escape", lambda: dialog in cancelled.windows())
         prefix.session.key(dialog, "alt+n")

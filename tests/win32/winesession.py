@@ -36,6 +36,7 @@ class WinePrefix:
         make_folder = make_private_folder if self.launcher else os.makedirs
         home = os.path.join(workdir, "home")
         self.window_texts = os.path.join(workdir, "window_texts.exe")
+        self.menu_hook = os.path.join(workdir, "menu_hook.dll")  # beside it
         data = os.path.join(workdir, "xdg-data")
         config = os.path.join(workdir, "xdg-config")
         wineprefix = os.path.join(workdir, "prefix")
@@ -59,13 +60,22 @@ class WinePrefix:
     def dialogs(self):
         """Title and control texts of every visible dialog-class window
         (message boxes, input box, start dialog), read inside Wine."""
+        return self._window_texts()
+
+    def open_menu(self):
+        """The items of the open pop-up menu, each with its text and whether
+        it is checked or a separator; empty while no menu is open."""
+        return self._window_texts("menu")
+
+    def _window_texts(self, *args):
         if not os.path.exists(self.window_texts):  # the reader, built like the program
-            subprocess.run([MINGW, "-std=c++20", "-Wall", "-Wextra", "-Os", "-static", "-s",
-                            "-o", self.window_texts, os.path.join(HERE, "window_texts.cpp")],
-                           check=True)
+            for output, source, kind in ((self.window_texts, "window_texts.cpp", []),
+                                         (self.menu_hook, "menu_hook.cpp", ["-shared"])):
+                subprocess.run([MINGW, "-std=c++20", "-Wall", "-Wextra", "-Os", "-static", "-s",
+                                *kind, "-o", output, os.path.join(HERE, source)], check=True)
         with tempfile.TemporaryFile() as out:
-            subprocess.run([*self.launcher, "wine", self.window_texts], env=self.env, stdout=out,
-                           stderr=subprocess.DEVNULL, timeout=60)
+            subprocess.run([*self.launcher, "wine", self.window_texts, *args], env=self.env,
+                           stdout=out, stderr=subprocess.DEVNULL, timeout=60)
             out.seek(0)
             return [json.loads(line) for line in out.read().decode().splitlines() if line]
 

@@ -1,10 +1,13 @@
 #include "ModalBoxes.h"
 
 #include <QColorDialog>
+#include <QGuiApplication>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QScreen>
+#include <QShowEvent>
 #include <QWindow>
 #include <algorithm>
 
@@ -17,9 +20,23 @@ QString DisplayText(const std::string& text) {
   return QString::fromStdString(text).replace(QLatin1String("\r\n"), QLatin1String("\n"));
 }
 
+// A box that takes its size while it is shown, and is centred after that.
+template <class Box>
+class CentredBox final : public Box {
+ public:
+  using Box::Box;
+
+ protected:
+  void showEvent(QShowEvent* event) override {
+    Box::showEvent(event);
+    CentreOnOwnersScreen(*this);
+  }
+};
+
 void RunMessageBox(QWidget* owner, QMessageBox::Icon icon, const std::string& title,
                    const std::string& text) {
-  QMessageBox box(icon, QString::fromStdString(title), DisplayText(text), QMessageBox::Ok);
+  CentredBox<QMessageBox> box(icon, QString::fromStdString(title), DisplayText(text),
+                              QMessageBox::Ok);
   KeepAboveOwner(box, owner);
   // A message from the settings file is shown as written, never as markup.
   box.setTextFormat(Qt::PlainText);
@@ -35,6 +52,22 @@ void KeepAboveOwner(QWidget& box, QWidget* owner) {
   box.windowHandle()->setTransientParent(owner->windowHandle());
 }
 
+void CentreOnOwnersScreen(QWidget& box) {
+  const QWindow* window = box.windowHandle();
+  const QWindow* owner = window ? window->transientParent() : nullptr;
+  QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect area = screen->availableGeometry();
+  // Until the window manager has framed the box, Qt knows no frame: the
+  // client area is centred then, its title bar just above it.
+  QRect frame = box.frameGeometry();
+  frame.moveCenter(area.center());
+  // A box larger than the area keeps its title bar, and its close box, in it.
+  frame.moveTop(std::max(frame.top(), area.top()));
+  frame.moveLeft(std::max(frame.left(), area.left()));
+  box.move(frame.topLeft());
+}
+
 void ShowMessageBox(QWidget* owner, const std::string& title, const std::string& text) {
   RunMessageBox(owner, QMessageBox::NoIcon, title, text);
 }
@@ -45,16 +78,23 @@ void ShowErrorBox(QWidget* owner, const std::string& title, const std::string& t
 
 std::string AskText(QWidget* owner, const std::string& title, const std::string& prompt,
                     const std::string& defaultText) {
-  QInputDialog dialog;
+  CentredBox<QInputDialog> dialog;
   KeepAboveOwner(dialog, owner);
   dialog.setInputMode(QInputDialog::TextInput);
   dialog.setWindowTitle(QString::fromStdString(title));
   dialog.setLabelText(DisplayText(prompt));
   for (QLabel* label : dialog.findChildren<QLabel*>()) label->setTextFormat(Qt::PlainText);
   const QString initial = QString::fromStdString(defaultText);
-  // A longer stored text is offered whole rather than cut short unasked.
+  // Typing stops at the limit, yet a longer stored text is offered whole
+  // rather than cut short unasked: the limit never falls below the text
+  // there is, so only what would make that text longer is refused.
   if (QLineEdit* edit = dialog.findChild<QLineEdit*>()) {
-    edit->setMaxLength(std::max<int>(AnswerMaxLength, static_cast<int>(initial.size())));
+    const auto limitTo = [edit](qsizetype length) {
+      edit->setMaxLength(static_cast<int>(std::max<qsizetype>(AnswerMaxLength, length)));
+    };
+    limitTo(initial.size());
+    QObject::connect(edit, &QLineEdit::textChanged, edit,
+                     [limitTo](const QString& text) { limitTo(text.size()); });
   }
   dialog.setTextValue(initial);  // shown selected
   if (dialog.exec() != QDialog::Accepted) return defaultText;
@@ -62,7 +102,7 @@ std::string AskText(QWidget* owner, const std::string& title, const std::string&
 }
 
 std::optional<uint32_t> AskColor(QWidget* owner, uint32_t initialBgr) {
-  QColorDialog dialog(ColorFromBgr(initialBgr));
+  CentredBox<QColorDialog> dialog(ColorFromBgr(initialBgr));
   KeepAboveOwner(dialog, owner);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   return BgrFromColor(dialog.selectedColor());

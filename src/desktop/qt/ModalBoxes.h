@@ -8,10 +8,17 @@
 
 class QWidget;
 
-// A box belongs to the line and opens above it, as a box owned by a topmost
-// window does on Windows, yet is placed as if it had no owner: centred on
-// the screen, not over a line of one pixel. owner may be null.
+// A box belongs to the line and stays above it, as a box owned by a topmost
+// window does on Windows. owner may be null. Call before the first showing.
 void KeepAboveOwner(QWidget& box, QWidget* owner);
+
+// Qt would centre a box over its owner, a line perhaps one pixel high along
+// the screen's edge, and then push it half off the screen. A box opens
+// instead in the middle of the work area of the screen that carries its
+// owner (the primary screen without one), its title bar inside that area.
+// Call from the box's showEvent: its size is known then, and it is not yet
+// mapped.
+void CentreOnOwnersScreen(QWidget& box);
 
 void ShowMessageBox(QWidget* owner, const std::string& title, const std::string& text);
 void ShowErrorBox(QWidget* owner, const std::string& title, const std::string& text);

@@ -249,6 +249,9 @@ int QtLineWindow::AddAction(const port::ActionSpec& definition) {
   if (definition.shortcutKey != 0) {
     const auto key = static_cast<Qt::Key>(QChar(definition.shortcutKey).toUpper().unicode());
     action->setShortcut(QKeySequence(Qt::CTRL | key));
+    // Some platform themes leave shortcuts out of context menus; this menu
+    // is the only place the user learns them.
+    action->setShortcutVisibleInContextMenu(true);
   }
   const int index = static_cast<int>(commands_.size());
   connect(action, &QAction::triggered, this, [this, index] {

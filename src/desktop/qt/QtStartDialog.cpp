@@ -4,7 +4,9 @@
 #include <QDateEdit>
 #include <QFrame>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTimeEdit>
+#include <algorithm>
 
 #include "ModalBoxes.h"
 
@@ -49,6 +51,17 @@ QtStartDialog::QtStartDialog(const port::StartDialogLayout& layout, port::StartD
   timePicker_->setDisplayFormat(QStringLiteral("HH:mm:ss"));
   timePicker_->setGeometry(Rect(layout.timePicker));
 
+  // The layout's widths suit the Windows font and picker. Here the pickers
+  // take the width the font and the style's buttons need, from the gap
+  // between them, so the outer edges stay where the layout has them.
+  const auto widthNeeded = [](const QAbstractSpinBox* picker) {
+    return std::max(picker->width(), picker->minimumSizeHint().width());
+  };
+  datePicker_->resize(widthNeeded(datePicker_), datePicker_->height());
+  const int timeRight = timePicker_->geometry().right();
+  timePicker_->resize(widthNeeded(timePicker_), timePicker_->height());
+  timePicker_->move(timeRight + 1 - timePicker_->width(), timePicker_->y());
+
   QPushButton* ok = AddButton(this, layout.okCaption, layout.okButton);
   QPushButton* cancel = AddButton(this, layout.cancelCaption, layout.cancelButton);
   QPushButton* now = AddButton(this, layout.nowCaption, layout.nowButton);
@@ -84,7 +97,7 @@ port::TimeOfDay QtStartDialog::GetTime() const {
 }
 
 void QtStartDialog::ShowModal() {
-  // Centred by Qt the first time; afterwards where the user left it.
+  // Where the user left it, once it has been shown; see showEvent.
   if (lastPosition_) move(*lastPosition_);
   datePicker_->setFocus();
   exec();
@@ -94,6 +107,11 @@ void QtStartDialog::ShowModal() {
 void QtStartDialog::EndModal() { done(QDialog::Accepted); }
 
 void QtStartDialog::reject() {}
+
+void QtStartDialog::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (!lastPosition_) CentreOnOwnersScreen(*this);
+}
 
 void QtStartDialog::closeEvent(QCloseEvent* event) {
   event->ignore();  // the core ends the dialog through EndModal

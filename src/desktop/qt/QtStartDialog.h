@@ -29,6 +29,8 @@ class QtStartDialog final : public QDialog, public port::StartDialogWindow {
   void reject() override;
 
  protected:
+  // Centred the first time it is shown; afterwards where the user left it.
+  void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:

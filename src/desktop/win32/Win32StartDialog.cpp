@@ -95,6 +95,7 @@ void Win32StartDialog::OnInitDialog(HWND hwnd) {
   MoveControl(hwnd, IDOK, layout_.okButton, dpi);
   MoveControl(hwnd, IDC_START_CANCEL, layout_.cancelButton, dpi);
   MoveControl(hwnd, IDC_START_NOW, layout_.nowButton, dpi);
+  MoveControl(hwnd, IDC_START_BEVEL, {0, 0, layout_.clientWidth, layout_.clientHeight}, dpi);
   SetDlgItemTextW(hwnd, IDOK, Widen(layout_.okCaption).c_str());
   SetDlgItemTextW(hwnd, IDC_START_CANCEL, Widen(layout_.cancelCaption).c_str());
   SetDlgItemTextW(hwnd, IDC_START_NOW, Widen(layout_.nowCaption).c_str());

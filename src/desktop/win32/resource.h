@@ -10,6 +10,7 @@
 #define IDC_START_TIME 202
 #define IDC_START_CANCEL 204
 #define IDC_START_NOW 205
+#define IDC_START_BEVEL 206
 
 // Commands of the line window's menu and shortcuts: the first action's
 // command; the others follow in the order the core added them.
