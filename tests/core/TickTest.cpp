@@ -104,7 +104,9 @@ TEST_F(ProgramTest, TheTickCountsFromTheStartTextAsItIsNow) {
 
 // At the default hour the line loses a pixel only every fifth tick; the four
 // ticks in between must cost the desktop nothing but a clock reading and the
-// work area, which the desktop answers from what it keeps.
+// work area, which the desktop answers from what it keeps. The tick still
+// places the line, so that a move by another program is undone at once; a
+// placement with the bounds the window has does nothing on any desktop.
 TEST_F(ProgramTest, TickThatChangesNoPixelAsksOnlyForTheClockAndTheWorkArea) {
   struct Case {
     const char* name;
@@ -144,7 +146,7 @@ TEST_F(ProgramTest, TickThatChangesNoPixelAsksOnlyForTheClockAndTheWorkArea) {
       EXPECT_EQ(d.displayListings, 0) << c.name;
       EXPECT_EQ(d.Line().BoundsReadings(), 0) << c.name;
       EXPECT_EQ(d.Line().Moves(), moves) << c.name << ": nothing to move";
-      EXPECT_LE(d.Line().Placements() - placements, 2) << c.name;
+      EXPECT_LE(d.Line().Placements() - placements, 2) << c.name << ": one placement a tick";
       EXPECT_EQ(d.Line().OtherCalls(), other) << c.name << ": no caption, colour or tooltip";
       EXPECT_EQ(d.Timer().ArmCount(), arms) << c.name << ": the timer is not re-armed";
       EXPECT_TRUE(d.Timer().Armed()) << c.name;
