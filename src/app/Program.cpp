@@ -10,12 +10,12 @@ std::string LaunchTime(port::Desktop& desktop) {
 }
 }  // namespace
 
-Program::Program(port::Desktop& desktop)
+Program::Program(port::Desktop& desktop, std::string title)
     : desktop_(desktop),
-      errors_(desktop),
+      errors_(desktop, std::move(title)),
       settingsFile_(desktop.ProgramFilePath(), [&desktop] { return desktop.UserSettingsFolder(); }),
       line_(desktop, errors_, settingsFile_, LaunchTime(desktop)) {
-  errors_.Run([this] { line_.OnCreate(); });
+  errors_.Run([this] { line_.Launch(); });
   ApplyCommandLine(desktop.Arguments(), line_);
   line_.Window().SetBounds({1, 1, 1, 1});
 }
@@ -28,7 +28,7 @@ int Program::Run() {
   return 0;
 }
 
-int RunProgram(port::Desktop& desktop) {
-  Program program(desktop);
+int RunProgram(port::Desktop& desktop, const std::string& title) {
+  Program program(desktop, title);
   return program.Run();
 }

@@ -4,15 +4,16 @@
 
 #include <string>
 
-#include "app/ErrorHandler.h"
 #include "desktop/Desktop.h"
+#include "line/ErrorHandler.h"
 #include "line/LineTimer.h"
 #include "settings/SettingsFile.h"
 
 class Program {
  public:
-  // Reads the settings and creates the line, hidden.
-  explicit Program(port::Desktop& desktop);
+  // Reads the settings and creates the line, hidden. title: the program's
+  // title (ProgramTitle).
+  Program(port::Desktop& desktop, std::string title);
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
 
@@ -29,4 +30,4 @@ class Program {
 };
 
 // Builds the program on the desktop and runs it.
-int RunProgram(port::Desktop& desktop);
+int RunProgram(port::Desktop& desktop, const std::string& title);

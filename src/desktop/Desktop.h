@@ -237,14 +237,14 @@ class Desktop : public Clock, public Dialogs {
   [[nodiscard]] virtual std::string UserSettingsFolder() = 0;
   // Command-line arguments after the program name, already split.
   [[nodiscard]] virtual std::vector<std::string> Arguments() = 0;
-  // True only for an existing file; a folder does not count.
-  [[nodiscard]] virtual bool FileExists(const std::string& path) = 0;
   // Opens a document with the desktop's default viewer; the result is not
   // reported.
   virtual void OpenDocument(const std::string& path) = 0;
 
   [[nodiscard]] virtual std::unique_ptr<TimerDriver> CreateTimer(TimerEvents& events) = 0;
-  [[nodiscard]] virtual std::unique_ptr<LineWindow> CreateLineWindow(LineWindowEvents& events) = 0;
+  // title: the program's title, which the taskbar button shows.
+  [[nodiscard]] virtual std::unique_ptr<LineWindow> CreateLineWindow(LineWindowEvents& events,
+                                                                     const std::string& title) = 0;
   [[nodiscard]] virtual std::unique_ptr<StartDialogWindow> CreateStartDialog(
       const StartDialogLayout& layout, StartDialogEvents& events) = 0;
 

@@ -15,9 +15,7 @@ class Action {
 
   [[nodiscard]] const std::string& Caption() const { return caption_; }
   void SetCaption(const std::string& caption);
-  [[nodiscard]] bool Checked() const { return checked_; }
   void SetChecked(bool checked);
-  [[nodiscard]] int Index() const { return index_; }
 
  private:
   port::LineWindow& window_;

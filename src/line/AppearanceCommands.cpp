@@ -1,6 +1,6 @@
 // The commands that change how the line looks.
 #include "line/Color.h"
-#include "line/LineTimer.h"
+#include "line/Commands.h"
 #include "text/IntConv.h"
 #include "text/IsDigits.h"
 
@@ -8,48 +8,42 @@ namespace {
 constexpr const char* ThicknessPrompt = "ピクセル単位で指定してください";
 }  // namespace
 
-void LineTimer::ToggleOrientation() {
-  settings_.horizontal = settings_.horizontal == 1 ? 0 : 1;
-  // The line now shrinks along the other side of the work area.
-  UpdateTickInterval();
-  Tick();
+void AppearanceCommands::ToggleOrientation() {
+  c_.model.SetHorizontal(c_.model.Values().horizontal != 1);
+  c_.line.Tick();
 }
 
-void LineTimer::ToggleDirection() {
-  settings_.direction = settings_.direction == 1 ? 0 : 1;
-  Tick();
+void AppearanceCommands::ToggleDirection() {
+  c_.model.SetDirection(c_.model.Values().direction != 1);
+  c_.line.Tick();
 }
 
-void LineTimer::AskThickness() {
-  Paused([this] {
-    const bool horizontal = settings_.horizontal == 1;
+void AppearanceCommands::AskThickness() {
+  c_.modal.Paused([this] {
+    const Settings& s = c_.model.Values();
+    const bool horizontal = s.horizontal == 1;
     const char* title = horizontal ? "ラインの太さ(Height)" : "ラインの太さ(Width)";
     std::string answer;
     do {
-      answer = InputBox(title, ThicknessPrompt,
-                        IntToStr(horizontal ? settings_.height : settings_.width));
+      answer = c_.modal.InputBox(title, ThicknessPrompt, IntToStr(horizontal ? s.height : s.width));
     } while (!IsDigits(answer));
-    const int32_t thickness = StrToInt(answer);
-    if (horizontal) {
-      settings_.height = thickness;
-    } else {
-      settings_.width = thickness;
-    }
+    c_.model.SetThickness(StrToInt(answer));
   });
 }
 
-void LineTimer::ChooseColor() {
-  Paused([this] {
-    ShowSettings();
-    const std::optional<uint32_t> chosen = desktop_.ChooseColor(ColorToBgr(settings_.color));
-    AbortIfClosed();
+void AppearanceCommands::ChooseColor() {
+  c_.modal.Paused([this] {
+    c_.line.ShowSettings();
+    const std::optional<uint32_t> chosen =
+        c_.desktop.ChooseColor(ColorToBgr(c_.model.Values().color));
+    c_.modal.AbortIfClosed();
     if (!chosen) return;
-    settings_.color = static_cast<int32_t>(*chosen);
-    ShowColor();
+    c_.model.SetColor(static_cast<int32_t>(*chosen));
+    c_.view.ShowColor(c_.model.Values());
   });
 }
 
-void LineTimer::ToggleTaskbarButton() {
-  settings_.taskbarButton = settings_.taskbarButton == 1 ? 0 : 1;
-  ShowTaskbarButton();
+void AppearanceCommands::ToggleTaskbarButton() {
+  c_.model.SetTaskbarButton(c_.model.Values().taskbarButton != 1);
+  c_.view.ShowTaskbarButton(c_.model.Values());
 }

@@ -1,24 +1,24 @@
 // The version message and the help file.
-#include "line/LineTimer.h"
+#include "line/Commands.h"
 #include "settings/FileAccess.h"
 #include "text/VersionText.h"
 
-void LineTimer::ShowVersion() {
+void InfoCommands::ShowVersion() {
   std::string message = VersionLine() + "\r\n\r\n" + NoticeText("2006");
   // Settings kept away from the program are hard to find otherwise.
-  if (settingsFile_.InUserSettingsFolder()) {
-    message += "\r\n\r\n設定ファイル: " + settingsFile_.IniFileName();
+  if (c_.settingsFile.InUserSettingsFolder()) {
+    message += "\r\n\r\n設定ファイル: " + c_.settingsFile.IniFileName();
   }
-  Paused([this, &message] { ShowMessage(message); });
+  c_.modal.Paused([this, &message] { c_.modal.ShowMessage(message); });
 }
 
-void LineTimer::OpenHelp() {
+void InfoCommands::OpenHelp() {
   // The help file lies beside the program file, whatever the program file is
   // called. The line keeps moving while the viewer starts.
-  const std::string path = fileaccess::FolderPart(desktop_.ProgramFilePath()) + HelpFileName();
-  if (desktop_.FileExists(path)) {
-    desktop_.OpenDocument(path);
+  const std::string path = fileaccess::FolderPart(c_.desktop.ProgramFilePath()) + HelpFileName();
+  if (fileaccess::IsFile(path)) {
+    c_.desktop.OpenDocument(path);
   } else {
-    ShowMessage("\"" + path + "\" is nothing.");
+    c_.modal.ShowMessage("\"" + path + "\" is nothing.");
   }
 }

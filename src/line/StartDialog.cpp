@@ -1,12 +1,13 @@
 #include "line/StartDialog.h"
 
-#include "line/LineTimer.h"
 #include "time/MSecs.h"
 
-StartDialog::StartDialog(port::Desktop& desktop, ErrorHandler& errors, LineTimer& line)
+StartDialog::StartDialog(port::Desktop& desktop, ErrorHandler& errors, LineControl& line,
+                         PeriodModel& model)
     : desktop_(desktop),
       errors_(errors),
       line_(line),
+      model_(model),
       window_(desktop.CreateStartDialog(Layout(), *this)) {}
 
 port::StartDialogLayout StartDialog::Layout() {
@@ -29,9 +30,9 @@ void StartDialog::OnOk() {
   // Compared as texts, not instants: a start stored in another form is
   // written back in the full form.
   const std::string text = DateToText(window_->GetDate()) + " " + TimeToText(window_->GetTime());
-  if (line_.CurrentSettings().start != text) {
-    line_.SetStart(text);
-    line_.CurrentSettings().endlessCount = 0;
+  if (model_.Values().start != text) {
+    model_.SetStart(text);
+    model_.ResetCount();
   }
   window_->EndModal();
 }

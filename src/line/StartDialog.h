@@ -7,14 +7,14 @@
 
 #include <memory>
 
-#include "app/ErrorHandler.h"
 #include "desktop/Desktop.h"
-
-class LineTimer;
+#include "line/ErrorHandler.h"
+#include "line/LineControl.h"
+#include "line/PeriodModel.h"
 
 class StartDialog : public port::StartDialogEvents {
  public:
-  StartDialog(port::Desktop& desktop, ErrorHandler& errors, LineTimer& line);
+  StartDialog(port::Desktop& desktop, ErrorHandler& errors, LineControl& line, PeriodModel& model);
   StartDialog(const StartDialog&) = delete;
   StartDialog& operator=(const StartDialog&) = delete;
 
@@ -33,6 +33,7 @@ class StartDialog : public port::StartDialogEvents {
 
   port::Desktop& desktop_;
   ErrorHandler& errors_;
-  LineTimer& line_;
+  LineControl& line_;
+  PeriodModel& model_;
   std::unique_ptr<port::StartDialogWindow> window_;
 };

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "line/PeriodModel.h"
 #include "time/Int32.h"
 #include "time/MSecs.h"
 
@@ -56,10 +57,10 @@ TimeLeft DescribeTimeLeft(const TimeLeftReading& reading) {
   int32_t count = reading.endlessCount;
   const Extended elapsed = static_cast<Extended>(reading.now) - start;
   if (reading.endless == 1 && elapsed >= period) {
-    // The tick moves on to the next period by the same whole periods.
-    const Extended periods = Int(elapsed / period);
-    start = static_cast<Extended>(Round(period * periods + start));
-    count = WrappingAdd(count, Low32(Trunc(periods)));
+    // As the tick will move on to the next period.
+    const WholePeriodsAdvance next = AdvanceWholePeriods(start, period, reading.now);
+    start = static_cast<Extended>(next.start);
+    count = WrappingAdd(count, next.periods);
   }
   const int64_t startMs = Round(start);
   const int64_t endMs = Round(start + period);

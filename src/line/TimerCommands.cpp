@@ -1,5 +1,5 @@
 // The commands that set when and how long the line runs, and how it ends.
-#include "line/LineTimer.h"
+#include "line/Commands.h"
 #include "text/IntConv.h"
 #include "text/IsDigits.h"
 #include "text/Utf8.h"
@@ -16,88 +16,85 @@ constexpr const char* EndMessageTitle = "終了時メッセージ";
 bool WithinPeriodCeiling(const std::string& text) { return StrToInt64(text) <= PeriodCeiling; }
 }  // namespace
 
-void LineTimer::EditStart() {
-  Paused([this] {
+void TimerCommands::EditStart() {
+  c_.modal.Paused([this] {
     // The full start text holds the date in characters 1 to 10 and the time
     // in characters 12 to 19.
-    const std::string start = settings_.start;
-    startDialog_->Window().SetDate(TextToDate(Utf8Copy(start, 0, 10)));
-    startDialog_->Window().SetTime(TextToTime(Utf8Copy(start, 11, 8)));
-    ShowSettings();
-    startDialog_->ShowModal();
-    AbortIfClosed();
+    const std::string start = c_.model.Values().start;
+    c_.startDialog.Window().SetDate(TextToDate(Utf8Copy(start, 0, 10)));
+    c_.startDialog.Window().SetTime(TextToTime(Utf8Copy(start, 11, 8)));
+    c_.line.ShowSettings();
+    c_.startDialog.ShowModal();
+    c_.modal.AbortIfClosed();
   });
 }
 
-void LineTimer::PromptForPeriod(const std::string& caption) {
+void TimerCommands::PromptForPeriod(const std::string& caption) {
   for (;;) {
     const std::string title = Utf8Copy(
         caption, 0, Utf8Length(caption) - std::min(Utf8Length(caption), CaptionSuffixLength));
-    const std::string answer = InputBox(title, PeriodPrompt, IntToStr(settings_.period));
+    const std::string answer =
+        c_.modal.InputBox(title, PeriodPrompt, IntToStr(c_.model.Values().period));
     // A period of no seconds has nothing to count down, so 0 is refused
     // like any other unusable answer.
     if (IsDigits(answer) && WithinPeriodCeiling(answer) && StrToInt64(answer) > 0) {
-      SetPeriod(StrToInt(answer));
+      c_.model.SetPeriod(StrToInt(answer));
       return;
     }
   }
 }
 
-void LineTimer::AskPeriod() {
-  Paused([this] { PromptForPeriod(ActionFor(Command::AskPeriod).Caption()); });
+void TimerCommands::AskPeriod() {
+  c_.modal.Paused([this] { PromptForPeriod(c_.view.Caption(Command::AskPeriod)); });
 }
 
-void LineTimer::AskPeriodAndRestart() {
-  Paused([this] {
-    PromptForPeriod(ActionFor(Command::AskPeriodAndRestart).Caption());
+void TimerCommands::AskPeriodAndRestart() {
+  c_.modal.Paused([this] {
+    PromptForPeriod(c_.view.Caption(Command::AskPeriodAndRestart));
     // Read after the prompt: the new period starts when the user answers.
-    SetStart(MSecsToDateTimeText(ClockSample(desktop_)));
+    c_.model.SetStart(MSecsToDateTimeText(ClockSample(c_.desktop)));
   });
 }
 
-void LineTimer::Restart() {
-  SetStart(MSecsToDateTimeText(ClockSample(desktop_)));
-  Tick();
+void TimerCommands::Restart() {
+  c_.model.SetStart(MSecsToDateTimeText(ClockSample(c_.desktop)));
+  c_.line.Tick();
 }
 
-void LineTimer::StartAtLaunchTime() {
-  SetStart(launchTime_);
-  settings_.endlessCount = 0;
-  Tick();
+void TimerCommands::StartAtLaunchTime() {
+  c_.model.SetStart(c_.launchTime);
+  c_.model.ResetCount();
+  c_.line.Tick();
 }
 
-void LineTimer::HourlyPreset() {
-  SetStart(PresetStart);
-  SetPeriod(PresetPeriod);
-  settings_.endMessageOn = 0;
-  settings_.endless = 1;
-  settings_.continueAfterEnd = 1;
-  Tick();
+void TimerCommands::HourlyPreset() {
+  c_.model.SetStart(PresetStart);
+  c_.model.SetPeriod(PresetPeriod);
+  c_.model.SetEndless(true);
+  c_.model.SetContinue(true);
+  c_.line.Tick();
 }
 
-void LineTimer::ToggleEndless() {
-  settings_.endless = settings_.endless == 1 ? 0 : 1;
-  settings_.endlessCount = 0;
-  if (settings_.endless == 1) settings_.endMessageOn = 0;
-}
+void TimerCommands::ToggleEndless() { c_.model.SetEndless(c_.model.Values().endless != 1); }
 
-void LineTimer::ToggleEndMessage() {
-  if (settings_.endMessageOn == 1) {
-    settings_.endMessageOn = 0;
+void TimerCommands::ToggleEndMessage() {
+  if (c_.model.Values().endMessageOn == 1) {
+    c_.model.SetEndMessageOn(false);
     return;
   }
-  settings_.endMessageOn = 1;
-  Paused([this] { settings_.endMessage = InputBox(EndMessageTitle, "", settings_.endMessage); });
-  if (closed_) return;  // the period ran out while the prompt was open
-  settings_.endless = 0;
-  settings_.endlessCount = 0;
+  c_.model.SetEndMessageOn(true);
+  c_.modal.Paused([this] {
+    c_.model.SetEndMessage(c_.modal.InputBox(EndMessageTitle, "", c_.model.Values().endMessage));
+  });
+  if (c_.line.Closed()) return;  // the period ran out while the prompt was open
+  c_.model.SetEndless(false);
 }
 
-void LineTimer::ToggleContinue() {
-  settings_.continueAfterEnd = settings_.continueAfterEnd == 1 ? 0 : 1;
+void TimerCommands::ToggleContinue() {
+  c_.model.SetContinue(c_.model.Values().continueAfterEnd != 1);
 }
 
-void LineTimer::EndTimer() {
-  settings_.continueAfterEnd = 0;
-  Close();
+void TimerCommands::EndTimer() {
+  c_.model.SetContinue(false);
+  c_.line.Close();
 }

@@ -1,5 +1,6 @@
 #include "settings/FileAccess.h"
 
+#include <cstdio>
 #include <string_view>
 
 namespace fileaccess {
@@ -12,6 +13,13 @@ std::string FolderPart(const std::string& path) {
 std::string NamePart(const std::string& path) {
   const std::size_t at = path.find_last_of(kPathSeparators);
   return at == std::string::npos ? path : path.substr(at + 1);
+}
+
+std::string FolderOf(const std::string& path) {
+  const std::string folder = FolderPart(path);
+  if (folder.empty()) return ".";
+  // The root keeps its separator; any other folder loses it.
+  return folder.size() == 1 ? folder : folder.substr(0, folder.size() - 1);
 }
 
 std::string JoinPath(const std::string& folder, const std::string& name) {
@@ -33,6 +41,12 @@ bool IsTemporaryNameFor(const std::string& name, const std::string& fileName) {
     if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
   }
   return true;
+}
+
+std::string TemporaryNames::For(const std::string& path) {
+  char suffix[16];
+  std::snprintf(suffix, sizeof suffix, ".%08x.tmp", static_cast<unsigned>(random_()));
+  return path + suffix;
 }
 
 }  // namespace fileaccess

@@ -3,6 +3,7 @@
 // carries no stream or file-system library. Paths are UTF-8 texts.
 #pragma once
 
+#include <random>
 #include <string>
 
 namespace fileaccess {
@@ -54,6 +55,10 @@ struct FileContent {
 [[nodiscard]] std::string FolderPart(const std::string& path);
 [[nodiscard]] std::string NamePart(const std::string& path);
 
+// The folder of path as a path of its own: "." for a bare name, the root
+// for a file in it.
+[[nodiscard]] std::string FolderOf(const std::string& path);
+
 // name inside folder, with the system's separator between them when folder
 // has none at its end.
 [[nodiscard]] std::string JoinPath(const std::string& folder, const std::string& name);
@@ -68,5 +73,15 @@ void CreateFolders(const std::string& folder);
 // The name of a temporary file WriteWholeFile may leave when it is killed:
 // the file's own name, "." and eight hexadecimal digits, ".tmp".
 [[nodiscard]] bool IsTemporaryNameFor(const std::string& name, const std::string& fileName);
+
+// Fresh temporary names for a path, as IsTemporaryNameFor knows them; a
+// creator tries a few in turn when one is taken.
+class TemporaryNames {
+ public:
+  [[nodiscard]] std::string For(const std::string& path);
+
+ private:
+  std::random_device random_;
+};
 
 }  // namespace fileaccess

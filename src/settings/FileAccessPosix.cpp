@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
-#include <random>
 
 #include "settings/FileAccess.h"
 
@@ -34,14 +33,6 @@ class Fd {
  private:
   int fd_;
 };
-
-std::string FolderOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string NameOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 
 bool WriteAllAt(int fd, const std::string& bytes, off_t offset) {
   std::size_t done = 0;
@@ -71,12 +62,10 @@ void RemoveStaleTemporaries(const std::string& folder, const std::string& fileNa
 }
 
 std::optional<std::pair<std::string, Fd>> CreateTemporary(const std::string& target, int& error) {
-  std::random_device random;
+  TemporaryNames names;
   error = 0;
   for (int attempt = 0; attempt < 16; ++attempt) {
-    char suffix[16];
-    std::snprintf(suffix, sizeof suffix, ".%08x.tmp", static_cast<unsigned>(random()));
-    std::string name = target + suffix;
+    std::string name = names.For(target);
     Fd fd(::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
     if (fd.Valid()) {
       (void)::flock(fd.Get(), LOCK_EX | LOCK_NB);
@@ -188,7 +177,7 @@ bool WriteWholeFile(const std::string& path, const std::string& bytes,
   struct stat old {};
   if (file.Valid() && (::fstat(file.Get(), &old) != 0 || !S_ISREG(old.st_mode))) return false;
 
-  RemoveStaleTemporaries(FolderOf(target), NameOf(target));
+  RemoveStaleTemporaries(FolderOf(target), NamePart(target));
   switch (ReplaceThroughTemporary(target, file.Valid() ? &old : nullptr, bytes)) {
     case Outcome::Done: return true;
     case Outcome::Failed: return false;

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <optional>
-#include <random>
 
 #include "settings/FileAccess.h"
+#include "text/WideText.h"
 
 namespace fileaccess {
 namespace {
@@ -31,37 +31,6 @@ class Handle {
 };
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-
-std::wstring Wide(const std::string& utf8) {
-  if (utf8.empty()) return {};
-  const int length =
-      MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(length > 0 ? length : 0), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), length);
-  return wide;
-}
-
-std::string Utf8(const std::wstring& wide) {
-  if (wide.empty()) return {};
-  const int size = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
-                                       nullptr, 0, nullptr, nullptr);
-  std::string utf8(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), size,
-                      nullptr, nullptr);
-  return utf8;
-}
-
-std::size_t LastSeparator(const std::wstring& path) { return path.find_last_of(L"\\/"); }
-
-std::wstring FolderOf(const std::wstring& path) {
-  const std::size_t at = LastSeparator(path);
-  return at == std::wstring::npos ? L"." : path.substr(0, at);
-}
-
-std::wstring NameOf(const std::wstring& path) {
-  const std::size_t at = LastSeparator(path);
-  return at == std::wstring::npos ? path : path.substr(at + 1);
-}
 
 bool WriteAll(HANDLE file, const std::string& bytes) {
   std::size_t done = 0;
@@ -100,7 +69,7 @@ void RemoveStaleTemporaries(const std::wstring& folder, const std::wstring& name
   const HANDLE search = FindFirstFileW(pattern.c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) return;
   do {
-    if (IsTemporaryNameFor(Utf8(found.cFileName), Utf8(name))) {
+    if (IsTemporaryNameFor(Narrow(found.cFileName), Narrow(name))) {
       DeleteFileW((folder + L"\\" + found.cFileName).c_str());
     }
   } while (FindNextFileW(search, &found));
@@ -115,13 +84,12 @@ bool IsRefusal(DWORD error) {
 enum class Outcome { Done, Refused, Failed };
 
 Outcome ReplaceThroughTemporary(const std::wstring& target, bool exists, const std::string& bytes) {
-  std::random_device random;
+  TemporaryNames names;
+  const std::string targetPath = Narrow(target);
   std::wstring temporary;
   HANDLE created = INVALID_HANDLE_VALUE;
   for (int attempt = 0; attempt < 16 && created == INVALID_HANDLE_VALUE; ++attempt) {
-    wchar_t suffix[16];
-    std::swprintf(suffix, 16, L".%08x.tmp", static_cast<unsigned>(random()));
-    temporary = target + suffix;
+    temporary = Widen(names.For(targetPath));
     // Not shared: a save under way keeps its temporary file from others.
     created = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                           FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -170,8 +138,8 @@ bool RewriteInPlace(const std::wstring& target, const std::string& bytes,
 
 FileContent ReadWholeFile(const std::string& path) {
   FileContent content;
-  const Handle file(CreateFileW(Wide(path).c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
+  const Handle file(CreateFileW(Widen(path).c_str(), GENERIC_READ, kShareAll, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.Valid()) {
     const DWORD error = GetLastError();
     content.result = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND
@@ -197,7 +165,7 @@ FileContent ReadWholeFile(const std::string& path) {
 
 bool WriteWholeFile(const std::string& path, const std::string& bytes,
                     const std::string& previous) {
-  const std::optional<std::wstring> target = Target(Wide(path));
+  const std::optional<std::wstring> target = Target(Widen(path));
   if (!target) return false;
   // The open is the test of writability: it knows the access list and the
   // read-only attribute.
@@ -208,7 +176,8 @@ bool WriteWholeFile(const std::string& path, const std::string& bytes,
   if (exists && GetFileType(probe.Get()) != FILE_TYPE_DISK) return false;
   probe.Close();  // the replacement needs the file to itself
 
-  RemoveStaleTemporaries(FolderOf(*target), NameOf(*target));
+  const std::string targetPath = Narrow(*target);
+  RemoveStaleTemporaries(Widen(FolderOf(targetPath)), Widen(NamePart(targetPath)));
   switch (ReplaceThroughTemporary(*target, exists, bytes)) {
     case Outcome::Done: return true;
     case Outcome::Failed: return false;
@@ -218,12 +187,12 @@ bool WriteWholeFile(const std::string& path, const std::string& bytes,
 }
 
 bool IsFile(const std::string& path) {
-  const DWORD attributes = GetFileAttributesW(Wide(path).c_str());
+  const DWORD attributes = GetFileAttributesW(Widen(path).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
 void CreateFolders(const std::string& folder) {
-  const std::wstring wide = Wide(folder);
+  const std::wstring wide = Widen(folder);
   // From the top down; a folder that exists, or a drive, refuses harmlessly.
   for (std::size_t at = wide.find_first_of(L"\\/", 1); at != std::wstring::npos;
        at = wide.find_first_of(L"\\/", at + 1)) {
@@ -233,14 +202,14 @@ void CreateFolders(const std::string& folder) {
 }
 
 std::string AbsolutePath(const std::string& path) {
-  const std::wstring wide = Wide(path);
+  const std::wstring wide = Widen(path);
   const DWORD length = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
   if (length == 0) return path;
   std::wstring full(length, L'\0');
   const DWORD written = GetFullPathNameW(wide.c_str(), length, full.data(), nullptr);
   if (written == 0 || written >= length) return path;
   full.resize(written);
-  return Utf8(full);
+  return Narrow(full);
 }
 
 }  // namespace fileaccess

@@ -4,6 +4,7 @@
 
 #include "settings/IniText.h"
 #include "text/Cp932.h"
+#include "text/Utf8.h"
 
 namespace {
 
@@ -25,8 +26,7 @@ std::string_view CutCp932(std::string_view value) {
 std::string_view CutUtf16(std::string_view value) {
   std::size_t units = 0;
   for (std::size_t at = 0; at < value.size();) {
-    const auto lead = static_cast<unsigned char>(value[at]);
-    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    const std::size_t length = DecodeUtf8(value, at, Surrogates::Decoded).size;
     units += length == 4 ? 2 : 1;
     if (units > kValueBuffer - 1) return value.substr(0, at);
     at += length;

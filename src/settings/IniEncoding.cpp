@@ -2,50 +2,17 @@
 
 #include <cstdint>
 
-namespace {
+#include "text/Utf8.h"
 
-constexpr char32_t kReplacement = 0xFFFD;
+namespace {
 
 bool IsLeadSurrogate(char32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 bool IsTrailSurrogate(char32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
-// The code point that starts at text[at] and its length. Surrogates count
-// as code points (WTF-8); anything malformed is one byte of U+FFFD.
-std::pair<char32_t, std::size_t> NextCodePoint(const std::string& text, std::size_t at) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[at + i]); };
-  const unsigned char lead = byte(0);
-  if (lead < 0x80) return {lead, 1};
-  const std::size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
-                             : lead >= 0xE0 && lead <= 0xEF ? 3
-                             : lead >= 0xF0 && lead <= 0xF4 ? 4
-                                                            : 0;
-  if (length == 0 || at + length > text.size()) return {kReplacement, 1};
-  char32_t c = lead & (0x7F >> length);
-  for (std::size_t i = 1; i < length; ++i) {
-    if ((byte(i) & 0xC0) != 0x80) return {kReplacement, 1};
-    c = (c << 6) | (byte(i) & 0x3F);
-  }
-  const char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (c < smallest[length] || c > 0x10FFFF) return {kReplacement, 1};
-  return {c, length};
+// Surrogates count as code points (WTF-8); anything malformed is one byte of
+// U+FFFD.
+Utf8Char NextCodePoint(const std::string& text, std::size_t at) {
+  return DecodeUtf8(text, at, Surrogates::Decoded);
 }
 
 char32_t UnitAt(const std::string& bytes, std::size_t at, bool bigEndian) {
@@ -111,7 +78,7 @@ std::string WellFormedUtf8(const std::string& wtf8) {
   for (std::size_t at = 0; at < wtf8.size();) {
     const auto [c, length] = NextCodePoint(wtf8, at);
     at += length;
-    AppendUtf8(out, IsLeadSurrogate(c) || IsTrailSurrogate(c) ? kReplacement : c);
+    AppendUtf8(out, IsLeadSurrogate(c) || IsTrailSurrogate(c) ? ReplacementChar : c);
   }
   return out;
 }

@@ -3,8 +3,6 @@
 #include <fcntl.h>
 
 #include <cerrno>
-#include <cstdio>
-#include <random>
 
 #ifdef _WIN32
 #include <io.h>
@@ -15,6 +13,9 @@
 #endif
 
 #include "settings/FileAccess.h"
+#ifdef _WIN32
+#include "text/WideText.h"
+#endif
 
 SettingsLocation LocateSettings(const std::string& programFilePath,
                                 const std::function<std::string()>& userSettingsFolder) {
@@ -38,15 +39,10 @@ SettingsLocation LocateSettings(const std::string& programFilePath,
 #ifdef _WIN32
 bool CanCreateFilesIn(const std::string& folder) {
   // Windows decides by the folder's access list, which only an attempt reads.
-  std::random_device random;
+  fileaccess::TemporaryNames names;
+  const std::string probe = fileaccess::JoinPath(folder, ".morvane");
   for (int attempt = 0; attempt < 16; ++attempt) {
-    char name[32];
-    std::snprintf(name, sizeof name, ".morvane-%08x.tmp", static_cast<unsigned>(random()));
-    const std::string path = fileaccess::JoinPath(folder, name);
-    std::wstring wide(path.size(), L'\0');  // UTF-16 takes no more units than UTF-8 bytes
-    wide.resize(static_cast<std::size_t>(
-        MultiByteToWideChar(CP_UTF8, 0, path.data(), static_cast<int>(path.size()), wide.data(),
-                            static_cast<int>(wide.size()))));
+    const std::wstring wide = Widen(names.For(probe));
     const int fd =
         _wopen(wide.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_TEMPORARY, _S_IREAD | _S_IWRITE);
     if (fd >= 0) {

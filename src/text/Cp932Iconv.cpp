@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "text/Cp932.h"
+#include "text/Utf8.h"
 
 namespace {
 
@@ -51,22 +52,6 @@ class Converter {
   iconv_t cd_;
 };
 
-bool IsUtf8Continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
-
-// A well-formed sequence counts as one character; a stray byte as one of its own.
-std::size_t Utf8CharLength(const std::string& text, std::size_t at) {
-  const auto lead = static_cast<unsigned char>(text[at]);
-  const std::size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
-                             : lead >= 0xE0 && lead <= 0xEF ? 3
-                             : lead >= 0xF0 && lead <= 0xF4 ? 4
-                                                            : 1;
-  if (at + length > text.size()) return 1;
-  for (std::size_t i = 1; i < length; ++i) {
-    if (!IsUtf8Continuation(static_cast<unsigned char>(text[at + i]))) return 1;
-  }
-  return length;
-}
-
 }  // namespace
 
 std::string Cp932ToUtf8(const std::string& bytes) {
@@ -76,5 +61,7 @@ std::string Cp932ToUtf8(const std::string& bytes) {
 }
 
 std::string Utf8ToCp932(const std::string& text) {
-  return Converter("CP932", "UTF-8").Convert(text, "?", Utf8CharLength);
+  return Converter("CP932", "UTF-8")
+      .Convert(text, "?",
+               [](const std::string& input, std::size_t at) { return DecodeUtf8(input, at).size; });
 }

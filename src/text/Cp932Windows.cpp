@@ -5,12 +5,14 @@
 #include <string>
 
 #include "text/Cp932.h"
+#include "text/WideText.h"
 
 namespace {
 
 constexpr UINT kCp932 = 932;
 
-std::wstring Widen(UINT codePage, DWORD flags, const char* bytes, std::size_t size, bool& ok) {
+std::wstring FromCodePage(UINT codePage, DWORD flags, const char* bytes, std::size_t size,
+                          bool& ok) {
   ok = true;
   if (size == 0) return {};
   const int length =
@@ -24,7 +26,8 @@ std::wstring Widen(UINT codePage, DWORD flags, const char* bytes, std::size_t si
   return wide;
 }
 
-std::string Narrow(UINT codePage, DWORD flags, const std::wstring& wide, const char* defaultChar) {
+std::string ToCodePage(UINT codePage, DWORD flags, const std::wstring& wide,
+                       const char* defaultChar) {
   if (wide.empty()) return {};
   const int size = WideCharToMultiByte(codePage, flags, wide.data(), static_cast<int>(wide.size()),
                                        nullptr, 0, defaultChar, nullptr);
@@ -39,25 +42,25 @@ std::string Narrow(UINT codePage, DWORD flags, const std::wstring& wide, const c
 
 std::string Cp932ToUtf8(const std::string& bytes) {
   bool ok = false;
-  std::wstring wide = Widen(kCp932, MB_ERR_INVALID_CHARS, bytes.data(), bytes.size(), ok);
+  std::wstring wide = FromCodePage(kCp932, MB_ERR_INVALID_CHARS, bytes.data(), bytes.size(), ok);
   if (!ok) {
     // Without the error flag Windows would map bad bytes to look-alikes;
     // convert character by character so each bad one becomes U+FFFD.
     wide.clear();
     for (std::size_t at = 0; at < bytes.size();) {
       const std::size_t length = Cp932CharLength(bytes, at);
-      const std::wstring one = Widen(kCp932, MB_ERR_INVALID_CHARS, bytes.data() + at, length, ok);
+      const std::wstring one =
+          FromCodePage(kCp932, MB_ERR_INVALID_CHARS, bytes.data() + at, length, ok);
       wide += ok ? one : std::wstring(1, L'\xFFFD');
       at += length;
     }
   }
-  return Narrow(CP_UTF8, 0, wide, nullptr);
+  return Narrow(wide);
 }
 
 std::string Utf8ToCp932(const std::string& text) {
-  bool ok = false;
   // Invalid UTF-8 comes back as U+FFFD, which CP932 lacks, so it ends as "?".
-  const std::wstring wide = Widen(CP_UTF8, 0, text.data(), text.size(), ok);
+  const std::wstring wide = Widen(text);
   // No best fit: "é" must become "?", not "e".
-  return Narrow(kCp932, WC_NO_BEST_FIT_CHARS, wide, "?");
+  return ToCodePage(kCp932, WC_NO_BEST_FIT_CHARS, wide, "?");
 }

@@ -82,8 +82,8 @@ TEST_F(ProgramTest, LoopThatEndsWithoutAClosedWindowStillSaves) {
   } quitting;
   quitting.programFilePath = desktop.programFilePath;
   quitting.SetNow(desktop.NowMSecs());
-  Program program(quitting);
-  quitting.loop = [&] { program.Line().CurrentSettings().top = 555; };
+  Program program(quitting, "Morvane");
+  quitting.loop = [&] { PeriodModelTestAccess::Values(program.Line().Model()).top = 555; };
   program.Run();
   EXPECT_EQ(Stored("Top"), "555");
   EXPECT_TRUE(program.Line().Closed());

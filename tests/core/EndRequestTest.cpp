@@ -47,7 +47,7 @@ TEST_F(ProgramTest, EndRequestUnderAnyBoxSavesWhatCameBeforeAndEndsQuietly) {
       dialog.ClickNow();
       dialog.ClickOk();
     };
-    Program program(d);
+    Program program(d, ProgramTitle(d.programFilePath));
     d.script = [&](ScriptedDesktop& desktop) {
       desktop.PressShortcut('Z');
       desktop.PressShortcut(c.key);

@@ -1,7 +1,8 @@
 // The application title and the error box's text.
 #include <gtest/gtest.h>
 
-#include "app/ErrorHandler.h"
+#include "app/ProgramTitle.h"
+#include "line/ErrorHandler.h"
 
 namespace {
 

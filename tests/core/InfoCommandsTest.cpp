@@ -24,7 +24,7 @@ TEST_F(ProgramTest, HelpOpensTheFileBesideTheProgramOrSaysItIsMissing) {
   desktop.onMessage = [&] { armedDuringMessage = desktop.Timer().Armed(); };
   Run([&](ScriptedDesktop& d) {
     d.PressShortcut('H');
-    d.existingFiles.insert(helpPath);
+    WriteFileBytes(helpPath, "help");
     d.ChooseMenuEntry(23);
   });
   ASSERT_EQ(desktop.messages.size(), 1u);

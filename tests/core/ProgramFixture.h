@@ -8,9 +8,11 @@
 #include <memory>
 #include <string>
 
+#include "PeriodModelTestAccess.h"
 #include "ScriptedDesktop.h"
 #include "TempDir.h"
 #include "app/Program.h"
+#include "app/ProgramTitle.h"
 #include "time/MSecs.h"
 
 // Millisecond value of a date-time text, plus extra milliseconds.
@@ -47,13 +49,13 @@ class ProgramTest : public ::testing::Test {
 
   int Run(std::function<void(ScriptedDesktop&)> script = {}) {
     desktop.script = std::move(script);
-    program = std::make_unique<Program>(desktop);
+    program = std::make_unique<Program>(desktop, ProgramTitle(desktop.programFilePath));
     return program->Run();
   }
 
   // The running program's line and settings, for a script.
   [[nodiscard]] LineTimer& line() { return program->Line(); }
-  [[nodiscard]] Settings& settings() { return line().CurrentSettings(); }
+  [[nodiscard]] Settings& settings() { return PeriodModelTestAccess::Values(line().Model()); }
 
   TempDir dir;
   ScriptedDesktop desktop;

@@ -111,7 +111,7 @@ TEST_F(ProgramTest, PeriodOverAtTheFirstTickEndsTheProgramAtOnce) {
                        "\r\nDialogMessage=" + (c.message ? c.message : "") + "\r\n");
     bool scriptRan = false;
     d.script = [&](ScriptedDesktop&) { scriptRan = true; };
-    RunProgram(d);
+    RunProgram(d, ProgramTitle(d.programFilePath));
     EXPECT_FALSE(scriptRan) << c.name << ": the loop had nothing left to run";
     EXPECT_EQ(d.Line().CloseRequests(), 1) << c.name;
     EXPECT_TRUE(d.errors.empty()) << c.name;
@@ -163,9 +163,9 @@ TEST_F(ProgramTest, FirstArgumentIsThePeriodWhenItIsAWholeNumber) {
     d.SetNow(At("2026/12/15 10:15:00"));
     d.arguments = c.arguments;
     d.activateOnShow = false;  // look before the first tick moves anything
-    Program program(d);
+    Program program(d, ProgramTitle(d.programFilePath));
     d.script = [&](ScriptedDesktop& s) {
-      const Settings& settings = program.Line().CurrentSettings();
+      const Settings& settings = program.Line().Model().Values();
       EXPECT_EQ(settings.period, c.period) << c.arguments[0];
       EXPECT_EQ(settings.endlessCount, 0);
       // The start that the launch rule chose with the stored period stays.

@@ -41,7 +41,7 @@ TEST_F(TimerCommandsTest, PeriodCeilingIsTwoBillionSeconds) {
   Run([&](ScriptedDesktop& d) {
     d.PressShortcut('T');
     EXPECT_EQ(settings().period, 2'000'000'000);
-    EXPECT_EQ(line().PeriodMSecs(), 2'000'000'000'000.0L);
+    EXPECT_EQ(line().Model().PeriodMSecs(), 2'000'000'000'000.0L);
     EXPECT_EQ(d.ActionByKey('T').caption, "タイマー設定 23148日3時間33分20秒(&T)");
   });
 }

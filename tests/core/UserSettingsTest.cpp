@@ -39,7 +39,7 @@ TEST(UserSettings, SettingsGoWhereTheProgramCanWriteThemAndTheVersionSaysWhere) 
     };
     {
       const Unprivileged user;
-      RunProgram(desktop);
+      RunProgram(desktop, ProgramTitle(desktop.programFilePath));
     }
 
     const fs::path written = readOnlyInstall ? userIni : program / "Morvane.ini";

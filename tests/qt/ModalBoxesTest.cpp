@@ -124,7 +124,7 @@ TEST_F(ModalBoxesTest, ColourChooserOpensWithTheColourAndGivesTheChoice) {
 
 TEST_F(ModalBoxesTest, BoxesBelongToTheLineAndStayAboveIt) {
   FakeLineEvents events;
-  const auto line = desktop.CreateLineWindow(events);
+  const auto line = desktop.CreateLineWindow(events, "Morvane");
   QWindow* lineWindow = dynamic_cast<QWidget&>(*line).windowHandle();
   const std::pair<const char*, std::function<void()>> boxes[] = {
       {"message", [&] { desktop.ShowMessage("t", "m"); }},

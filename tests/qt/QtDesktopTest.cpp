@@ -89,17 +89,8 @@ TEST_F(QtDesktopTest, DisplaysNameTheScreensAndTheirWorkAreas) {
   EXPECT_EQ(desktop.WorkAreaOf("no such screen"), std::nullopt);
 }
 
-TEST_F(QtDesktopTest, OnlyFilesExist) {
-  TempDir dir;
-  WriteFileBytes(dir.File("Morvane20.txt"), "help");
-  std::filesystem::create_directory(dir.Path() / "folder.txt");
-  EXPECT_TRUE(desktop.FileExists(dir.File("Morvane20.txt")));
-  EXPECT_FALSE(desktop.FileExists(dir.File("folder.txt")));
-  EXPECT_FALSE(desktop.FileExists(dir.File("missing.txt")));
-}
-
 TEST_F(QtDesktopTest, LoopEndsWhenTheLineCloses) {
-  const auto line = desktop.CreateLineWindow(events);
+  const auto line = desktop.CreateLineWindow(events, "Morvane");
   line->SetBounds({0, 0, 10, 1});
   line->Show();
   QTimer::singleShot(0, dynamic_cast<QWidget*>(line.get()), [&] { line->Close(); });
@@ -113,7 +104,7 @@ TEST_F(QtDesktopTest, EndSignalsCloseTheLineOnceFromTheLoop) {
   for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
     qtport::QtDesktop program;  // one program per signal
     FakeLineEvents lineEvents;
-    const auto line = program.CreateLineWindow(lineEvents);
+    const auto line = program.CreateLineWindow(lineEvents, "Morvane");
     line->Show();
     QTimer::singleShot(0, dynamic_cast<QWidget*>(line.get()), [&] {
       std::raise(signal);
@@ -128,7 +119,7 @@ TEST_F(QtDesktopTest, EndSignalsCloseTheLineOnceFromTheLoop) {
 }
 
 TEST_F(QtDesktopTest, LoopDoesNotStartForALineClosedBefore) {
-  const auto line = desktop.CreateLineWindow(events);
+  const auto line = desktop.CreateLineWindow(events, "Morvane");
   line->Show();
   line->Close();
   Watchdog();
@@ -139,7 +130,7 @@ TEST_F(QtDesktopTest, LoopDoesNotStartForALineClosedBefore) {
 // With the line hidden for want of length, the box is the last window to
 // close; that must not end the program.
 TEST_F(QtDesktopTest, ClosingABoxWhileTheLineIsHiddenKeepsTheLoop) {
-  const auto line = desktop.CreateLineWindow(events);
+  const auto line = desktop.CreateLineWindow(events, "Morvane");
   auto* lineWidget = dynamic_cast<QWidget*>(line.get());
   line->SetBounds({0, 0, 0, 1});
   line->Show();

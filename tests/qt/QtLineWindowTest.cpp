@@ -30,7 +30,7 @@ class QtLineWindowTest : public ::testing::Test {
 
   FakeLineEvents events;
   int closedCalls = 0;
-  qtport::QtLineWindow window{events, [this] { ++closedCalls; }};
+  qtport::QtLineWindow window{events, "Morvane", [this] { ++closedCalls; }};
 };
 
 TEST_F(QtLineWindowTest, PlacedExactlyAndStillShownWithoutArea) {

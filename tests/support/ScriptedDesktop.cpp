@@ -276,8 +276,9 @@ std::unique_ptr<port::TimerDriver> ScriptedDesktop::CreateTimer(port::TimerEvent
   return std::make_unique<TimerHandle>(timers_.back());
 }
 
-std::unique_ptr<port::LineWindow> ScriptedDesktop::CreateLineWindow(
-    port::LineWindowEvents& events) {
+std::unique_ptr<port::LineWindow> ScriptedDesktop::CreateLineWindow(port::LineWindowEvents& events,
+                                                                    const std::string& title) {
+  lineTitle = title;
   line_ = std::make_shared<ScriptedLineWindow>(*this, events);
   timersBeforeLine_ = timers_.size();
   return std::make_unique<LineWindowHandle>(line_);

@@ -9,7 +9,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -185,7 +184,6 @@ class ScriptedDesktop : public port::Desktop {
   std::string programFilePath = "/opt/morvane/Morvane";
   std::string userSettingsFolder;
   std::vector<std::string> arguments;
-  std::set<std::string> existingFiles;
   // Answers for the input boxes in order; nullopt presses Cancel.
   std::deque<std::optional<std::string>> inputAnswers;
   std::deque<std::optional<uint32_t>> colorAnswers;
@@ -211,6 +209,8 @@ class ScriptedDesktop : public port::Desktop {
   std::vector<uint32_t> colorCalls;
   std::vector<std::string> openedDocuments;
   int loopRuns = 0;
+  // The title the program gave its line window for the taskbar button.
+  std::string lineTitle;
   // What the program asked of the desktop.
   int clockReadings = 0;
   int workAreaReadings = 0;
@@ -253,7 +253,6 @@ class ScriptedDesktop : public port::Desktop {
   std::string ProgramFilePath() override { return programFilePath; }
   std::string UserSettingsFolder() override { return userSettingsFolder; }
   std::vector<std::string> Arguments() override { return arguments; }
-  bool FileExists(const std::string& path) override { return existingFiles.count(path) > 0; }
   void OpenDocument(const std::string& path) override { openedDocuments.push_back(path); }
   void ShowMessage(const std::string& title, const std::string& text) override;
   void ShowError(const std::string& title, const std::string& text) override;
@@ -261,7 +260,8 @@ class ScriptedDesktop : public port::Desktop {
                        const std::string& defaultText) override;
   std::optional<uint32_t> ChooseColor(uint32_t initialBgr) override;
   std::unique_ptr<port::TimerDriver> CreateTimer(port::TimerEvents& events) override;
-  std::unique_ptr<port::LineWindow> CreateLineWindow(port::LineWindowEvents& events) override;
+  std::unique_ptr<port::LineWindow> CreateLineWindow(port::LineWindowEvents& events,
+                                                     const std::string& title) override;
   std::unique_ptr<port::StartDialogWindow> CreateStartDialog(
       const port::StartDialogLayout& layout, port::StartDialogEvents& events) override;
   void RunMessageLoop() override;

@@ -4,7 +4,6 @@
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QFile>
-#include <QFileInfo>
 #include <QStandardPaths>
 #include <QUrl>
 #include <utility>
@@ -98,8 +97,6 @@ std::string QtDesktop::UserSettingsFolder() {
 
 std::vector<std::string> QtDesktop::Arguments() { return arguments_; }
 
-bool QtDesktop::FileExists(const std::string& path) { return QFileInfo(ToPath(path)).isFile(); }
-
 void QtDesktop::OpenDocument(const std::string& path) {
   QDesktopServices::openUrl(QUrl::fromLocalFile(ToPath(path)));
 }
@@ -108,8 +105,9 @@ std::unique_ptr<port::TimerDriver> QtDesktop::CreateTimer(port::TimerEvents& eve
   return std::make_unique<QtTimerDriver>(events);
 }
 
-std::unique_ptr<port::LineWindow> QtDesktop::CreateLineWindow(port::LineWindowEvents& events) {
-  auto line = std::make_unique<QtLineWindow>(events, [this] {
+std::unique_ptr<port::LineWindow> QtDesktop::CreateLineWindow(port::LineWindowEvents& events,
+                                                              const std::string& title) {
+  auto line = std::make_unique<QtLineWindow>(events, QString::fromStdString(title), [this] {
     lineClosed_ = true;
     // exit, not quit: quit would first try to close every window.
     QCoreApplication::exit(0);

@@ -47,7 +47,8 @@ std::optional<port::MouseButton> PortButton(Qt::MouseButton button) {
 
 }  // namespace
 
-QtLineWindow::QtLineWindow(port::LineWindowEvents& events, std::function<void()> closed)
+QtLineWindow::QtLineWindow(port::LineWindowEvents& events, const QString& title,
+                           std::function<void()> closed)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       events_(events),
       closed_(std::move(closed)),
@@ -56,7 +57,7 @@ QtLineWindow::QtLineWindow(port::LineWindowEvents& events, std::function<void()>
   // from whatever window the user works in.
   setAttribute(Qt::WA_AlwaysShowToolTips);
   // Only a taskbar button shows the title.
-  setWindowTitle(QGuiApplication::applicationDisplayName());
+  setWindowTitle(title);
   // Sized once the Qt way, so that showing leaves the size alone; from here
   // on the line is placed natively.
   setGeometry(placed_);

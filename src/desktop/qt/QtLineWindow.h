@@ -21,7 +21,7 @@ namespace qtport {
 class QtLineWindow final : public QWidget, public port::LineWindow {
  public:
   // closed runs once the window has closed, to end the message loop.
-  QtLineWindow(port::LineWindowEvents& events, std::function<void()> closed);
+  QtLineWindow(port::LineWindowEvents& events, const QString& title, std::function<void()> closed);
   ~QtLineWindow() override;
 
   void SetBounds(const port::Bounds& bounds) override;

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "QtDesktop.h"
-#include "app/ErrorHandler.h"
 #include "app/Program.h"
+#include "app/ProgramTitle.h"
 
 namespace {
 
@@ -46,9 +46,10 @@ int main(int argc, char* argv[]) {
   qtport::QtDesktop desktop(std::move(arguments));
   // One name everywhere: the taskbar, the window class and the boxes' title
   // follow the program file, also when it was started through a link.
-  QApplication::setApplicationName(QString::fromStdString(ProgramTitle(desktop.ProgramFilePath())));
+  const std::string title = ProgramTitle(desktop.ProgramFilePath());
+  QApplication::setApplicationName(QString::fromStdString(title));
   try {
-    return RunProgram(desktop);
+    return RunProgram(desktop, title);
   } catch (const std::exception& e) {
     // Only a desktop that cannot make the program's windows comes here.
     std::fprintf(stderr, "Morvane: %s\n", e.what());

@@ -7,12 +7,11 @@
 #include <stdlib.h>
 
 #include "InputBoxDialog.h"
-#include "WideText.h"
+#include "text/WideText.h"
 #include "Win32LineWindow.h"
 #include "Win32StartDialog.h"
 #include "Win32TimerDriver.h"
 #include "WindowClass.h"
-#include "app/ErrorHandler.h"
 
 namespace {
 constexpr int64_t kFileTimeUnitsPerSecond = 10'000'000;
@@ -165,11 +164,6 @@ std::vector<std::string> Win32Desktop::Arguments() {
   return result;
 }
 
-bool Win32Desktop::FileExists(const std::string& path) {
-  const DWORD attributes = GetFileAttributesW(Widen(path).c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
-}
-
 void Win32Desktop::OpenDocument(const std::string& path) {
   // The shell may hand the document to a COM handler. Set up here, not at
   // start, so that a run that opens nothing does not load COM.
@@ -186,8 +180,9 @@ std::unique_ptr<port::TimerDriver> Win32Desktop::CreateTimer(port::TimerEvents& 
   return std::make_unique<Win32TimerDriver>(events);
 }
 
-std::unique_ptr<port::LineWindow> Win32Desktop::CreateLineWindow(port::LineWindowEvents& events) {
-  return std::make_unique<Win32LineWindow>(events, Widen(ProgramTitle(ProgramFilePath())), line_);
+std::unique_ptr<port::LineWindow> Win32Desktop::CreateLineWindow(port::LineWindowEvents& events,
+                                                                 const std::string& title) {
+  return std::make_unique<Win32LineWindow>(events, Widen(title), line_);
 }
 
 std::unique_ptr<port::StartDialogWindow> Win32Desktop::CreateStartDialog(

@@ -32,12 +32,11 @@ class Win32Desktop final : public port::Desktop {
   [[nodiscard]] std::string ProgramFilePath() override;
   [[nodiscard]] std::string UserSettingsFolder() override;
   [[nodiscard]] std::vector<std::string> Arguments() override;
-  [[nodiscard]] bool FileExists(const std::string& path) override;
   void OpenDocument(const std::string& path) override;
 
   [[nodiscard]] std::unique_ptr<port::TimerDriver> CreateTimer(port::TimerEvents& events) override;
   [[nodiscard]] std::unique_ptr<port::LineWindow> CreateLineWindow(
-      port::LineWindowEvents& events) override;
+      port::LineWindowEvents& events, const std::string& title) override;
   [[nodiscard]] std::unique_ptr<port::StartDialogWindow> CreateStartDialog(
       const port::StartDialogLayout& layout, port::StartDialogEvents& events) override;
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "WideText.h"
+#include "text/WideText.h"
 #include "WindowClass.h"
 #include "resource.h"
 

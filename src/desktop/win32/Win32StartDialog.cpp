@@ -4,7 +4,7 @@
 
 #include <utility>
 
-#include "WideText.h"
+#include "text/WideText.h"
 #include "WindowClass.h"
 #include "resource.h"
 

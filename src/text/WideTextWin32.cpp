@@ -1,11 +1,9 @@
-#include "WideText.h"
+#include <windows.h>
 
-#include "Win32.h"
+#include "text/WideText.h"
 
 std::wstring Widen(const std::string& utf8) {
   if (utf8.empty()) return {};
-  // Without MB_ERR_INVALID_CHARS a broken sequence becomes U+FFFD instead of
-  // failing the whole text.
   const int size = static_cast<int>(utf8.size());
   const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0);
   std::wstring wide(static_cast<std::size_t>(length), L'\0');

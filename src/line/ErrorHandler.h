@@ -14,12 +14,11 @@ class QuietAbort {};
 
 class ErrorHandler {
  public:
-  explicit ErrorHandler(port::Desktop& desktop);
+  // title: the program's title, which captions every message box.
+  ErrorHandler(port::Desktop& desktop, std::string title);
   ErrorHandler(const ErrorHandler&) = delete;
   ErrorHandler& operator=(const ErrorHandler&) = delete;
 
-  // The program file's name up to its first ".", every character after the
-  // first in lower case. Captions every message box.
   [[nodiscard]] const std::string& Title() const { return title_; }
 
   // Runs f and shows any error it raises in the error box.
@@ -42,5 +41,3 @@ class ErrorHandler {
 
 // The error box's text: a "." is added when the last character sorts after ".".
 [[nodiscard]] std::string ErrorBoxText(const std::string& message);
-// The program's title for a program file path.
-[[nodiscard]] std::string ProgramTitle(const std::string& programFilePath);

@@ -1,0 +1,25 @@
+#include "line/Commands.h"
+
+void Commands::Run(Command command) {
+  switch (command) {
+    case Command::EditStart: timer_.EditStart(); break;
+    case Command::StartAtLaunchTime: timer_.StartAtLaunchTime(); break;
+    case Command::AskPeriod: timer_.AskPeriod(); break;
+    case Command::AskPeriodAndRestart: timer_.AskPeriodAndRestart(); break;
+    case Command::Restart: timer_.Restart(); break;
+    case Command::HourlyPreset: timer_.HourlyPreset(); break;
+    case Command::ToggleEndless: timer_.ToggleEndless(); break;
+    case Command::ToggleOrientation: appearance_.ToggleOrientation(); break;
+    case Command::ToggleDirection: appearance_.ToggleDirection(); break;
+    case Command::ToggleEndMessage: timer_.ToggleEndMessage(); break;
+    case Command::ToggleTaskbarButton: appearance_.ToggleTaskbarButton(); break;
+    case Command::ChooseColor: appearance_.ChooseColor(); break;
+    case Command::AskThickness: appearance_.AskThickness(); break;
+    case Command::ToggleContinue: timer_.ToggleContinue(); break;
+    case Command::OpenHelp: info_.OpenHelp(); break;
+    case Command::ShowVersion: info_.ShowVersion(); break;
+    case Command::EndTimer: timer_.EndTimer(); break;
+    case Command::Exit: line_.Close(); break;
+    case Command::ChooseMonitor: displays_.Cycle(); break;
+  }
+}

@@ -1,0 +1,95 @@
+#include "line/SettingsView.h"
+
+#include "line/Color.h"
+
+namespace {
+// The check mark of a command that switches a setting on and off.
+std::optional<bool> CommandChecked(Command command, const Settings& s) {
+  switch (command) {
+    case Command::ToggleEndMessage: return s.endMessageOn == 1;
+    case Command::ToggleEndless: return s.endless == 1;
+    case Command::ToggleContinue: return s.continueAfterEnd == 1;
+    case Command::ToggleTaskbarButton: return s.taskbarButton == 1;
+    default: return std::nullopt;
+  }
+}
+}  // namespace
+
+std::string CommandCaption(Command command, const Settings& s, const std::string& launchTime) {
+  const bool horizontal = s.horizontal == 1;
+  const bool fromLeftOrTop = s.direction == 1;
+  switch (command) {
+    case Command::EditStart: return s.start + " スタート日時(&S)";
+    case Command::StartAtLaunchTime: return launchTime + "（起動日時）をスタート日時に(&U)";
+    case Command::AskPeriod: return TimerCaption(s.period);
+    case Command::ToggleOrientation:
+      return horizontal ? "横から縦ラインに変更する(&Z)" : "縦から横ラインに変更する(&Z)";
+    case Command::ToggleDirection:
+      if (horizontal)
+        return fromLeftOrTop ? "左から短くに変更する(&D)" : "右から短くに変更する(&D)";
+      return fromLeftOrTop ? "上から短くに変更する(&D)" : "下から短くに変更する(&D)";
+    default: return SpecOf(command).caption;
+  }
+}
+
+std::string TimerCaption(int32_t period) {
+  int32_t rest = period;
+  const int32_t days = rest / 86400;
+  rest -= days * 86400;
+  const int32_t hours = rest / 3600;
+  rest -= hours * 3600;
+  const int32_t minutes = rest / 60;
+  rest -= minutes * 60;
+
+  std::string caption = "タイマー設定 ";
+  const auto part = [&caption](int32_t n, const char* unit) {
+    if (n > 0) caption += std::to_string(n) + unit;
+  };
+  part(days, "日");
+  part(hours, "時間");
+  part(minutes, "分");
+  part(rest, "秒");
+  return caption + "(&T)";
+}
+
+SettingsView::SettingsView(port::LineWindow& window, const Settings& settings,
+                           std::string launchTime)
+    : window_(window), launchTime_(std::move(launchTime)) {
+  for (const CommandSpec& spec : CommandTable) {
+    actions_[static_cast<std::size_t>(spec.command)] = std::make_unique<Action>(
+        window,
+        port::ActionSpec{CommandCaption(spec.command, settings, launchTime_), spec.shortcutKey});
+  }
+  window.SetPopupMenu(PopupMenuEntries());
+}
+
+void SettingsView::ShowMenu(const Settings& settings) {
+  // Nearly every event is a tick that changed no setting; its captions would
+  // be the same.
+  if (shown_ == settings) return;
+  shown_ = settings;
+  for (const CommandSpec& spec : CommandTable) {
+    Action& action = *actions_[static_cast<std::size_t>(spec.command)];
+    action.SetCaption(CommandCaption(spec.command, settings, launchTime_));
+    if (const std::optional<bool> checked = CommandChecked(spec.command, settings)) {
+      action.SetChecked(*checked);
+    }
+  }
+}
+
+void SettingsView::ShowColor(const Settings& settings) {
+  window_.SetColor(ColorToBgr(settings.color));
+}
+
+void SettingsView::ShowTaskbarButton(const Settings& settings) {
+  window_.ShowTaskbarButton(settings.taskbarButton == 1);
+}
+
+const std::string& SettingsView::Caption(Command command) const {
+  return actions_[static_cast<std::size_t>(command)]->Caption();
+}
+
+void SettingsView::ShowChoices(Command command, const std::vector<std::string>& choices,
+                               int checkedChoice) {
+  window_.SetActionChoices(static_cast<int>(command), choices, checkedChoice);
+}

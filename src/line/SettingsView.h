@@ -1,0 +1,46 @@
+// What the line window shows of the settings: each command's caption and
+// check mark in the menu, the line's colour and its taskbar button. All of it
+// follows from the settings alone.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "desktop/Desktop.h"
+#include "line/Action.h"
+#include "line/CommandTable.h"
+#include "settings/Settings.h"
+
+// The caption a command shows for these settings; launchTime is the launch
+// moment as a date-time text.
+[[nodiscard]] std::string CommandCaption(Command command, const Settings& settings,
+                                         const std::string& launchTime);
+
+// "タイマー設定 " and the period in days, hours, minutes and seconds, then "(&T)".
+[[nodiscard]] std::string TimerCaption(int32_t period);
+
+class SettingsView {
+ public:
+  // Adds the commands to the window and builds its pop-up menu.
+  SettingsView(port::LineWindow& window, const Settings& settings, std::string launchTime);
+  SettingsView(const SettingsView&) = delete;
+  SettingsView& operator=(const SettingsView&) = delete;
+
+  // Brings every caption and check mark in line with the settings.
+  void ShowMenu(const Settings& settings);
+  void ShowColor(const Settings& settings);
+  void ShowTaskbarButton(const Settings& settings);
+  [[nodiscard]] const std::string& Caption(Command command) const;
+  // The submenu of a command's choices, the one at checkedChoice checked.
+  void ShowChoices(Command command, const std::vector<std::string>& choices, int checkedChoice);
+
+ private:
+  port::LineWindow& window_;
+  const std::string launchTime_;
+  std::array<std::unique_ptr<Action>, CommandCount> actions_;
+  // What the captions and check marks show.
+  std::optional<Settings> shown_;
+};
