@@ -3,7 +3,8 @@
 # built the same way: its size, the DLLs it imports, and under Wine its peak
 # memory, start time and CPU use. Exits non-zero when a goal is missed. Needs
 # what the Wine tests need. Arguments go to tests/win32/benchmark_windows.py
-# (--seconds S: how long each CPU figure is measured).
+# (--seconds S: how long each CPU figure is measured; --cpu-rounds N: how many
+# times, the verdict going by the median ratio).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build-win

@@ -127,4 +127,63 @@ TEST_F(ProgramTest, TheTickAsksTheZoneOnceAMinuteYetFollowsDaylightSavingAtOnce)
   });
 }
 
+// At the default hour the line loses a pixel only every fifth tick; the four
+// ticks in between must cost the desktop nothing but a clock reading and the
+// work area, which the desktop answers from what it keeps. The tick still
+// places the line, so that a move by another program is undone at once; a
+// placement with the bounds the window has does nothing on any desktop.
+TEST_F(ProgramTest, TickThatChangesNoPixelAsksOnlyForTheClockAndTheWorkArea) {
+  struct Case {
+    const char* name;
+    std::map<std::string, std::string> settings;
+    int64_t tickMs, pixelMs;
+  };
+  const Case cases[] = {
+      {"horizontal, 375 ms ticks", {{"HorizontalTrue", "1"}}, 375, 1875},
+      {"vertical from the bottom, 692 ms ticks",
+       {{"HorizontalTrue", "0"}, {"VectorTrue", "0"}},
+       692,
+       3462},
+      {"on a chosen display", {{"Monitor", "DP-1"}}, 375, 1875},
+  };
+  for (const Case& c : cases) {
+    program.reset();
+    desktop = ScriptedDesktop();
+    desktop.programFilePath = dir.File("Morvane");
+    desktop.SetNow(At("2026/12/15 10:15:00"));
+    std::map<std::string, std::string> settings = c.settings;
+    settings["Start"] = "2026/12/15 10:00:00";
+    WriteSettings(settings);
+    Run([&](ScriptedDesktop& d) {
+      d.SetNow(At("2026/12/15 10:30:00"));  // the length stands at half a pixel's way
+      d.FireTimer();
+      const int clock = d.clockReadings, workArea = d.workAreaReadings;
+      const int placements = d.Line().Placements(), arms = d.Timer().ArmCount();
+      const int other = d.Line().OtherCalls(), moves = d.Line().Moves();
+      const port::Bounds before = d.Line().Bounds();
+      for (int tick = 1; tick <= 2; ++tick) {
+        d.Advance(c.tickMs);
+        d.FireTimer();
+      }
+      EXPECT_EQ(d.Line().Bounds(), before) << c.name << ": the length did not change";
+      EXPECT_EQ(d.clockReadings - clock, 2) << c.name;
+      EXPECT_EQ(d.workAreaReadings - workArea, 2) << c.name;
+      EXPECT_EQ(d.displayListings, 0) << c.name;
+      EXPECT_EQ(d.Line().BoundsReadings(), 0) << c.name;
+      EXPECT_EQ(d.Line().Moves(), moves) << c.name << ": nothing to move";
+      EXPECT_LE(d.Line().Placements() - placements, 2) << c.name << ": one placement a tick";
+      EXPECT_EQ(d.Line().OtherCalls(), other) << c.name << ": no caption, colour or tooltip";
+      EXPECT_EQ(d.Timer().ArmCount(), arms) << c.name << ": the timer is not re-armed";
+      EXPECT_TRUE(d.Timer().Armed()) << c.name;
+      EXPECT_FALSE(d.ToolTipTimer().Armed()) << c.name << ": nobody hovers";
+
+      // A pixel's worth of time later the line does move, once.
+      d.Advance(c.pixelMs);
+      d.FireTimer();
+      EXPECT_EQ(d.Line().Moves(), moves + 1) << c.name;
+    });
+    EXPECT_TRUE(desktop.errors.empty()) << c.name;
+  }
+}
+
 }  // namespace

@@ -70,6 +70,7 @@ void ScriptedTimer::Arm(int32_t intervalMs) {
 
 void ScriptedLineWindow::SetBounds(const port::Bounds& bounds) {
   EXPECT_FALSE(closed_) << "the line was placed after it closed";
+  if (bounds != bounds_) ++moves_;
   bounds_ = bounds;
   ++placements_;
 }
@@ -99,6 +100,7 @@ void ScriptedLineWindow::Leave() {
 }
 
 void ScriptedLineWindow::SetToolTipText(const std::string& text) {
+  ++otherCalls_;
   EXPECT_TRUE(toolTipVisible_) << "tooltip text \"" << text << "\" set with no tooltip shown";
   toolTipText_ = text;
   ++toolTipTexts_;
@@ -110,15 +112,18 @@ int ScriptedLineWindow::AddAction(const port::ActionSpec& definition) {
 }
 
 void ScriptedLineWindow::SetActionCaption(int actionIndex, const std::string& caption) {
+  ++otherCalls_;
   actions_.at(static_cast<std::size_t>(actionIndex)).caption = caption;
 }
 
 void ScriptedLineWindow::SetActionChecked(int actionIndex, bool checked) {
+  ++otherCalls_;
   actions_.at(static_cast<std::size_t>(actionIndex)).checked = checked;
 }
 
 void ScriptedLineWindow::SetActionChoices(int actionIndex, const std::vector<std::string>& choices,
                                           int checkedChoice) {
+  ++otherCalls_;
   ScriptedAction& action = actions_.at(static_cast<std::size_t>(actionIndex));
   action.choices = choices;
   action.checkedChoice = checkedChoice;
@@ -175,6 +180,7 @@ void ScriptedDesktop::MakePrimary(const std::string& name) {
 }
 
 port::Rect ScriptedDesktop::WorkArea() {
+  ++workAreaReadings;
   for (const port::Display& d : displays) {
     if (d.primary) return d.workArea;
   }
@@ -182,6 +188,7 @@ port::Rect ScriptedDesktop::WorkArea() {
 }
 
 std::optional<port::Rect> ScriptedDesktop::WorkAreaOf(std::string_view name) {
+  ++workAreaReadings;
   for (const port::Display& d : displays) {
     if (d.name == name) return d.workArea;
   }

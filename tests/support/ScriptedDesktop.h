@@ -52,18 +52,30 @@ class ScriptedLineWindow : public port::LineWindow {
       : desktop_(desktop), events_(events) {}
 
   void SetBounds(const port::Bounds& bounds) override;
-  [[nodiscard]] port::Bounds GetBounds() const override { return bounds_; }
-  void SetColor(uint32_t colorBgr) override { color_ = colorBgr; }
+  [[nodiscard]] port::Bounds GetBounds() const override {
+    ++boundsReadings_;
+    return bounds_;
+  }
+  void SetColor(uint32_t colorBgr) override {
+    ++otherCalls_;
+    color_ = colorBgr;
+  }
   void Show() override { shown_ = true; }
   void Close() override;
   void DragWithLeftButton() override;
-  void ShowTaskbarButton(bool visible) override { taskbarButton_ = visible; }
+  void ShowTaskbarButton(bool visible) override {
+    ++otherCalls_;
+    taskbarButton_ = visible;
+  }
   int AddAction(const port::ActionSpec& definition) override;
   void SetActionCaption(int actionIndex, const std::string& caption) override;
   void SetActionChecked(int actionIndex, bool checked) override;
   void SetActionChoices(int actionIndex, const std::vector<std::string>& choices,
                         int checkedChoice) override;
-  void SetPopupMenu(const std::vector<port::MenuEntry>& entries) override { menu_ = entries; }
+  void SetPopupMenu(const std::vector<port::MenuEntry>& entries) override {
+    ++otherCalls_;
+    menu_ = entries;
+  }
   void SetToolTipText(const std::string& text) override;
 
   [[nodiscard]] port::LineWindowEvents& Events() { return events_; }
@@ -78,6 +90,12 @@ class ScriptedLineWindow : public port::LineWindow {
   [[nodiscard]] const std::vector<ScriptedAction>& Actions() const { return actions_; }
   [[nodiscard]] const std::vector<port::MenuEntry>& Menu() const { return menu_; }
   [[nodiscard]] int Placements() const { return placements_; }
+  // Placements that moved or resized the window; one with the bounds it has
+  // does nothing on a real desktop.
+  [[nodiscard]] int Moves() const { return moves_; }
+  [[nodiscard]] int BoundsReadings() const { return boundsReadings_; }
+  // Calls that change the look, the menu or the tooltip.
+  [[nodiscard]] int OtherCalls() const { return otherCalls_; }
   // Where the next drag drops the window.
   void DropAt(int32_t left, int32_t top) { dropAt_ = {left, top}; }
   // The pointer comes to rest on the line and its tooltip shows; it leaves.
@@ -97,6 +115,9 @@ class ScriptedLineWindow : public port::LineWindow {
   bool closed_ = false;
   int closeRequests_ = 0;
   int placements_ = 0;
+  int moves_ = 0;
+  mutable int boundsReadings_ = 0;
+  int otherCalls_ = 0;
   std::optional<bool> taskbarButton_;
   std::vector<ScriptedAction> actions_;
   std::vector<port::MenuEntry> menu_;
@@ -201,6 +222,10 @@ class ScriptedDesktop : public port::Desktop {
   std::vector<std::string> openedDocuments;
   // The title the program gave its line window for the taskbar button.
   std::string lineTitle;
+  // What the program asked of the desktop.
+  int clockReadings = 0;
+  int workAreaReadings = 0;
+  int displayListings = 0;
 
   // ---- the program's windows ----
   // They outlive the program's run, so a test can look at them afterwards.
@@ -229,11 +254,17 @@ class ScriptedDesktop : public port::Desktop {
   [[nodiscard]] const ScriptedAction& ActionByKey(char key) const;
 
   // ---- port::Desktop ----
-  int64_t UtcMSecs() override { return nowMSecs_ - zoneOffset_ - MSecsOf1970; }
+  int64_t UtcMSecs() override {
+    ++clockReadings;
+    return nowMSecs_ - zoneOffset_ - MSecsOf1970;
+  }
   int64_t ZoneOffsetMSecs(int64_t utcMSecs) override;
   port::Rect WorkArea() override;
   std::optional<port::Rect> WorkAreaOf(std::string_view name) override;
-  std::vector<port::Display> Displays() override { return displays; }
+  std::vector<port::Display> Displays() override {
+    ++displayListings;
+    return displays;
+  }
   std::string ProgramFilePath() override { return programFilePath; }
   std::string UserSettingsFolder() override { return userSettingsFolder; }
   std::vector<std::string> Arguments() override { return arguments; }

@@ -4,9 +4,14 @@
 under Wine on Xvfb with icewm, each in a fresh folder of one new prefix, the
 peak memory, the start to the placed line, and the CPU used by the program
 and the wineserver at the default period and at a 24 s period, the bare
-window shrunk at the same tick intervals. Exits with 1 when a goal is missed.
+window shrunk at the same tick intervals. Each CPU figure is measured in
+rounds, the program and the bare window one after the other; the verdict
+goes by the median of the rounds' ratios, and every ratio is listed, so that
+one round upset by the machine's load is told from a real miss. Exits with 1
+when a goal is missed.
 
-Usage: benchmark_windows.py --exe Morvane.exe --bare bare_window.exe [--seconds S]"""
+Usage: benchmark_windows.py --exe Morvane.exe --bare bare_window.exe [--seconds S]
+       [--runs N] [--cpu-rounds N]"""
 
 import argparse
 import os
@@ -24,7 +29,7 @@ from measuring import cpu_seconds, tick_interval  # tests/e2e, on the path by wi
 
 SIZE_GOAL = 600 * 1024
 RATIO_GOALS = {"start": 1.2, "rss": 1.2, "cpu": 1.2}
-SHORT_PERIOD, SHORT_CPU_GOAL = 24, 2.0
+SHORT_PERIOD = 24
 # What every Windows since 7 has; no runtime DLL of the compiler.
 SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "comctl32.dll", "comdlg32.dll",
                "shell32.dll", "ole32.dll", "advapi32.dll", "msvcrt.dll", "shlwapi.dll",
@@ -113,8 +118,11 @@ def measure_program(prefix, exe, folder):
         # The Japanese menu drawn once, as a person would see it.
         before = program.windows()
         prefix.session.focus(line)
+        # The pointer leaves at once: resting on the line, it would make the
+        # tooltip, whose common controls a loaded machine then counts or not.
         prefix.session.run("xdotool", "mousemove", str(geometry[0] + 10), str(geometry[1]),
-                           "click", "3")
+                           "click", "3", "mousemove", "0",
+                           str(prefix.session.work_area[3] - 1))
         menu = program.new_window(before)
         prefix.session.run("xdotool", "key", "Escape")
         program.gone(menu)
@@ -185,12 +193,24 @@ def main():
     parser.add_argument("--bare", required=True)
     parser.add_argument("--seconds", type=float, default=30)
     parser.add_argument("--runs", type=int, default=5)
+    parser.add_argument("--cpu-rounds", type=int, default=3)
     args = parser.parse_args()
     rows = []  # figure, Morvane, bare window, goal, passed
 
     def ratio(figure, line, bare, goal, form):
         rows.append((figure, form(line), form(bare), f"<= {goal}x bare ({line / bare:.2f}x)",
                      line <= goal * bare))
+
+    def cpu_ratio(period, interval, rounds):
+        """rounds: (Morvane, bare) per round; the medians are shown."""
+        ratios = sorted(line / bare for line, bare in rounds)
+        median = statistics.median(ratios)
+        goal = RATIO_GOALS["cpu"]
+        listed = " ".join(f"{r:.2f}" for r in ratios)
+        rows.append((f"CPU+wineserver, {period} s ({interval} ms ticks), % core",
+                     f"{statistics.median(line for line, _ in rounds):.3f}",
+                     f"{statistics.median(bare for _, bare in rounds):.3f}",
+                     f"<= {goal}x bare, median ({listed}x)", median <= goal))
 
     size, bare_size = os.path.getsize(args.exe), os.path.getsize(args.bare)
     dlls = imports(args.exe)
@@ -228,12 +248,15 @@ def main():
                 cpu = {}
                 for period in (3600, SHORT_PERIOD):
                     interval = tick_interval(period * 1000, extent)
-                    cpu[period] = (
-                        interval,
-                        program_cpu(prefix, args.exe, os.path.join(workdir, f"cpu{period}"),
-                                    period, args.seconds),
-                        bare_cpu(prefix, args.bare, os.path.join(workdir, f"bare{period}"),
-                                 extent, interval, period * 1000, args.seconds))
+                    rounds = []
+                    for n in range(args.cpu_rounds):
+                        rounds.append((
+                            program_cpu(prefix, args.exe,
+                                        os.path.join(workdir, f"cpu{period}-{n}"), period,
+                                        args.seconds),
+                            bare_cpu(prefix, args.bare, os.path.join(workdir, f"bare{period}-{n}"),
+                                     extent, interval, period * 1000, args.seconds)))
+                    cpu[period] = interval, rounds
             finally:
                 prefix.close()
     finally:
@@ -242,17 +265,12 @@ def main():
           RATIO_GOALS["start"], lambda v: f"{v:.0f}")
     ratio("peak RSS under Wine, MiB (VmHWM)", peak / 1024, bare_peak / 1024, RATIO_GOALS["rss"],
           lambda v: f"{v:.1f}")
-    interval, line, bare = cpu[3600]
-    ratio(f"CPU+wineserver, 3600 s ({interval} ms ticks), % core", line, bare,
-          RATIO_GOALS["cpu"], lambda v: f"{v:.3f}")
-    interval, line, bare = cpu[SHORT_PERIOD]
-    rows.append((f"CPU+wineserver, {SHORT_PERIOD} s ({interval} ms ticks), % core",
-                 f"{line:.2f}", f"{bare:.2f}", f"<= {SHORT_CPU_GOAL} % of a core",
-                 line <= SHORT_CPU_GOAL))
+    for period in (3600, SHORT_PERIOD):
+        cpu_ratio(period, *cpu[period])
     print(f"\n{'Morvane.exe, Wine ' + str(extent) + ' px':50}{'Morvane':>10}{'bare':>10}  "
-          f"{'goal':26}verdict")
+          f"{'goal':40}verdict")
     for figure, line, bare, goal, passed in rows:
-        print(f"{figure:50}{line:>10}{bare:>10}  {goal:26}{verdict(passed)}")
+        print(f"{figure:50}{line:>10}{bare:>10}  {goal:40}{verdict(passed)}")
     print("imports: " + " ".join(dlls))
     missed = [row[0] for row in rows if not row[4]]
     if missed:
