@@ -12,8 +12,23 @@
 #include <algorithm>
 
 #include "BgrColor.h"
+#include "X11.h"
 
 namespace {
+
+// Qt is not told of the line's own moves (each would cost it round trips to
+// the server), so its idea of the line's screen may be an old one; the
+// server says where the line is.
+QScreen* ScreenOf(QWindow& owner) {
+  if (const std::optional<QPoint> at = x11::WindowPosition(owner)) {
+    for (QScreen* screen : QGuiApplication::screens()) {
+      const QRect logical = screen->geometry();
+      const QRect device(logical.topLeft(), logical.size() * screen->devicePixelRatio());
+      if (device.contains(*at)) return screen;
+    }
+  }
+  return owner.screen();
+}
 
 // The core's texts break lines the Windows way.
 QString DisplayText(const std::string& text) {
@@ -54,8 +69,8 @@ void KeepAboveOwner(QWidget& box, QWidget* owner) {
 
 void CentreOnOwnersScreen(QWidget& box) {
   const QWindow* window = box.windowHandle();
-  const QWindow* owner = window ? window->transientParent() : nullptr;
-  QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+  QWindow* owner = window ? window->transientParent() : nullptr;
+  QScreen* screen = owner ? ScreenOf(*owner) : QGuiApplication::primaryScreen();
   if (!screen) return;
   const QRect area = screen->availableGeometry();
   // Until the window manager has framed the box, Qt knows no frame: the
