@@ -70,8 +70,8 @@ int main(int argc, char* argv[]) {
 
   const int timer = timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC);
   const timespec every{interval / 1000, interval % 1000 * 1'000'000};
-  const itimerspec spec{every, every};
-  timerfd_settime(timer, 0, &spec, nullptr);
+  const itimerspec ticks{every, every};
+  timerfd_settime(timer, 0, &ticks, nullptr);
   const double began = MonotonicMs();
   int placed = extent;
   uint64_t expirations = 0;

@@ -34,7 +34,7 @@ enum class Command {
   ChooseDisplay,
 };
 
-struct CommandSpec {
+struct CommandRow {
   Command command;
   // nullptr where the caption follows the settings (CommandCaption).
   const char* caption;
@@ -44,25 +44,25 @@ struct CommandSpec {
 // In the order of the action list: the window's action indices are the
 // enum's values.
 inline constexpr std::array CommandTable = {
-    CommandSpec{Command::EditStart, nullptr, 'S'},
-    CommandSpec{Command::StartAtLaunchTime, nullptr, 'U'},
-    CommandSpec{Command::AskPeriod, nullptr, 'T'},
-    CommandSpec{Command::AskPeriodAndRestart, "タイマー設定／再スタート(&A)", 'A'},
-    CommandSpec{Command::Restart, "再スタート(&R)", 'R'},
-    CommandSpec{Command::HourlyPreset, "60分エンドレスタイマー(&6)", '6'},
-    CommandSpec{Command::ToggleEndless, "エンドレス(&E)", 'E'},
-    CommandSpec{Command::ToggleOrientation, nullptr, 'Z'},
-    CommandSpec{Command::ToggleDirection, nullptr, 'D'},
-    CommandSpec{Command::ToggleEndMessage, "終了時メッセージ(&M)", 'M'},
-    CommandSpec{Command::ToggleTaskbarButton, "アイコン表示(&I)", 'I'},
-    CommandSpec{Command::ChooseColor, "カラー設定(&O)", 'O'},
-    CommandSpec{Command::AskThickness, "ラインの太さ(&W)", 'W'},
-    CommandSpec{Command::ToggleContinue, "終了後もタイマーを続ける(&C)", 'C'},
-    CommandSpec{Command::OpenHelp, "ヘルプ(&H)", 'H'},
-    CommandSpec{Command::ShowVersion, "バージョン(&V)", 'V'},
-    CommandSpec{Command::EndTimer, "タイマー終了(&P)", 'P'},
-    CommandSpec{Command::Exit, "終了(&X)", 'X'},
-    CommandSpec{Command::ChooseDisplay, "モニター(&N)", 'N'},
+    CommandRow{Command::EditStart, nullptr, 'S'},
+    CommandRow{Command::StartAtLaunchTime, nullptr, 'U'},
+    CommandRow{Command::AskPeriod, nullptr, 'T'},
+    CommandRow{Command::AskPeriodAndRestart, "タイマー設定／再スタート(&A)", 'A'},
+    CommandRow{Command::Restart, "再スタート(&R)", 'R'},
+    CommandRow{Command::HourlyPreset, "60分エンドレスタイマー(&6)", '6'},
+    CommandRow{Command::ToggleEndless, "エンドレス(&E)", 'E'},
+    CommandRow{Command::ToggleOrientation, nullptr, 'Z'},
+    CommandRow{Command::ToggleDirection, nullptr, 'D'},
+    CommandRow{Command::ToggleEndMessage, "終了時メッセージ(&M)", 'M'},
+    CommandRow{Command::ToggleTaskbarButton, "アイコン表示(&I)", 'I'},
+    CommandRow{Command::ChooseColor, "カラー設定(&O)", 'O'},
+    CommandRow{Command::AskThickness, "ラインの太さ(&W)", 'W'},
+    CommandRow{Command::ToggleContinue, "終了後もタイマーを続ける(&C)", 'C'},
+    CommandRow{Command::OpenHelp, "ヘルプ(&H)", 'H'},
+    CommandRow{Command::ShowVersion, "バージョン(&V)", 'V'},
+    CommandRow{Command::EndTimer, "タイマー終了(&P)", 'P'},
+    CommandRow{Command::Exit, "終了(&X)", 'X'},
+    CommandRow{Command::ChooseDisplay, "モニター(&N)", 'N'},
 };
 
 inline constexpr int CommandCount = static_cast<int>(CommandTable.size());
@@ -78,7 +78,7 @@ static_assert(
     }(),
     "each row sits at its command's value");
 
-[[nodiscard]] constexpr const CommandSpec& SpecOf(Command command) {
+[[nodiscard]] constexpr const CommandRow& RowOf(Command command) {
   return CommandTable[static_cast<std::size_t>(command)];
 }
 

@@ -28,7 +28,7 @@ std::string CommandCaption(Command command, const Settings& s, const std::string
       if (horizontal)
         return fromLeftOrTop ? "左から短くに変更する(&D)" : "右から短くに変更する(&D)";
       return fromLeftOrTop ? "上から短くに変更する(&D)" : "下から短くに変更する(&D)";
-    default: return SpecOf(command).caption;
+    default: return RowOf(command).caption;
   }
 }
 
@@ -55,10 +55,10 @@ std::string TimerCaption(int32_t period) {
 SettingsView::SettingsView(port::LineWindow& window, const Settings& settings,
                            std::string launchTime)
     : window_(window), launchTime_(std::move(launchTime)) {
-  for (const CommandSpec& spec : CommandTable) {
-    actions_[static_cast<std::size_t>(spec.command)] = std::make_unique<Action>(
+  for (const CommandRow& row : CommandTable) {
+    actions_[static_cast<std::size_t>(row.command)] = std::make_unique<Action>(
         window,
-        port::ActionSpec{CommandCaption(spec.command, settings, launchTime_), spec.shortcutKey});
+        port::ActionSpec{CommandCaption(row.command, settings, launchTime_), row.shortcutKey});
   }
   window.SetPopupMenu(PopupMenuEntries());
 }
@@ -68,10 +68,10 @@ void SettingsView::ShowMenu(const Settings& settings) {
   // be the same.
   if (shown_ == settings) return;
   shown_ = settings;
-  for (const CommandSpec& spec : CommandTable) {
-    Action& action = *actions_[static_cast<std::size_t>(spec.command)];
-    action.SetCaption(CommandCaption(spec.command, settings, launchTime_));
-    if (const std::optional<bool> checked = CommandChecked(spec.command, settings)) {
+  for (const CommandRow& row : CommandTable) {
+    Action& action = *actions_[static_cast<std::size_t>(row.command)];
+    action.SetCaption(CommandCaption(row.command, settings, launchTime_));
+    if (const std::optional<bool> checked = CommandChecked(row.command, settings)) {
       action.SetChecked(*checked);
     }
   }
