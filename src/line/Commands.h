@@ -24,7 +24,6 @@ struct CommandContext {
   PeriodModel& model;
   ModalPause& modal;
   SettingsView& view;
-  port::LineWindow& window;
   WorkArea& workArea;
   StartDialog& startDialog;
   const SettingsFile& settingsFile;

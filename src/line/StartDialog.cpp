@@ -2,9 +2,9 @@
 
 #include "time/MSecs.h"
 
-StartDialog::StartDialog(port::Desktop& desktop, ErrorHandler& errors, LineControl& line,
-                         PeriodModel& model)
-    : clock_(desktop),
+StartDialog::StartDialog(port::Desktop& desktop, LocalClock& clock, ErrorHandler& errors,
+                         LineControl& line, PeriodModel& model)
+    : clock_(clock),
       errors_(errors),
       line_(line),
       model_(model),

@@ -15,7 +15,9 @@
 
 class StartDialog : public port::StartDialogEvents {
  public:
-  StartDialog(port::Desktop& desktop, ErrorHandler& errors, LineControl& line, PeriodModel& model);
+  // clock: the line's, whose zone offset it shares.
+  StartDialog(port::Desktop& desktop, LocalClock& clock, ErrorHandler& errors, LineControl& line,
+              PeriodModel& model);
   StartDialog(const StartDialog&) = delete;
   StartDialog& operator=(const StartDialog&) = delete;
 
@@ -32,7 +34,7 @@ class StartDialog : public port::StartDialogEvents {
   void CancelClicked() override;
   void NowClicked() override;
 
-  LocalClock clock_;
+  LocalClock& clock_;
   ErrorHandler& errors_;
   LineControl& line_;
   PeriodModel& model_;

@@ -32,18 +32,21 @@ std::string IniFile::ReadString(const std::string& section, const std::string& k
   return Document().Read(section, key).value_or(defaultValue);
 }
 
+std::optional<int32_t> IniFile::IntegerAt(const std::string& section,
+                                          const std::string& key) const {
+  const std::optional<std::string> text = Document().Read(section, key);
+  int32_t value = 0;
+  if (text && TryParseInt32(*text, value)) return value;
+  return std::nullopt;
+}
+
 int32_t IniFile::ReadInteger(const std::string& section, const std::string& key,
                              int32_t defaultValue) const {
-  const std::optional<std::string> text = Document().Read(section, key);
-  int32_t value = defaultValue;
-  if (text && TryParseInt32(*text, value)) return value;
-  return defaultValue;
+  return IntegerAt(section, key).value_or(defaultValue);
 }
 
 bool IniFile::HoldsInteger(const std::string& section, const std::string& key) const {
-  const std::optional<std::string> text = Document().Read(section, key);
-  int32_t value = 0;
-  return text && TryParseInt32(*text, value);
+  return IntegerAt(section, key).has_value();
 }
 
 void IniFile::WriteString(const std::string& section, const std::string& key,

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -65,6 +66,9 @@ class IniFile {
   void UpdateString(const std::string& section, const std::string& key, const std::string& value);
 
  private:
+  // The key's value when it reads as an integer.
+  [[nodiscard]] std::optional<int32_t> IntegerAt(const std::string& section,
+                                                 const std::string& key) const;
   enum class FileState { NotRead, Missing, Read, Unreadable };
 
   const IniDocument& Document() const;

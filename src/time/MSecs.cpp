@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr int64_t FirstDay = 1;         // 0001/01/01
-constexpr int64_t LastDay = 3'652'059;  // 9999/12/31
+constexpr int64_t FirstDay = MinMSecs / MSecsPerDay;  // 0001/01/01
+constexpr int64_t LastDay = MaxMSecs / MSecsPerDay;   // 9999/12/31
 constexpr int64_t DayNumberOf1970 = MSecsOf1970 / MSecsPerDay;
 
 bool IsLeapYear(int64_t year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
