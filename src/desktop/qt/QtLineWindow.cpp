@@ -160,6 +160,8 @@ void QtLineWindow::ShowTaskbarButton(bool visible) {
   if (isVisible()) x11::SetSkipTaskbar(*windowHandle(), !visible);
 }
 
+void QtLineWindow::SetClickThrough(bool /*on*/) {}
+
 void QtLineWindow::DragWithLeftButton() {
   QWindow* window = windowHandle();
   if (!window || !isVisible() || dragLoop_ || !x11::LeftButtonDown()) return;
@@ -279,6 +281,10 @@ void QtLineWindow::SetActionChecked(int actionIndex, bool checked) {
   // Checkable only while checked, so an unchecked entry looks like any other.
   command.action->setCheckable(checked);
   command.action->setChecked(checked);
+}
+
+void QtLineWindow::SetActionEnabled(int actionIndex, bool enabled) {
+  CommandAt(actionIndex).action->setEnabled(enabled);
 }
 
 void QtLineWindow::SetActionChoices(int actionIndex, const std::vector<std::string>& choices,

@@ -34,11 +34,13 @@ class QtLineWindow final : public QWidget, public port::LineWindow {
   void Close() override;
   void DragWithLeftButton() override;
   void ShowTaskbarButton(bool visible) override;
+  void SetClickThrough(bool on) override;
   void SetToolTipText(const std::string& text) override;
 
   int AddAction(const port::ActionSpec& definition) override;
   void SetActionCaption(int actionIndex, const std::string& caption) override;
   void SetActionChecked(int actionIndex, bool checked) override;
+  void SetActionEnabled(int actionIndex, bool enabled) override;
   void SetActionChoices(int actionIndex, const std::vector<std::string>& choices,
                         int checkedChoice) override;
   void SetPopupMenu(const std::vector<port::MenuEntry>& entries) override;
