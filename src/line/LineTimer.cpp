@@ -180,7 +180,7 @@ void LineTimer::ShowTimeLeft() { toolTip_.Show(DescribeTimeLeft(ReadTimeLeft()))
 // ---- commands from other processes ----
 
 RemoteReply LineTimer::RunRemote(const RemoteRequest& request) {
-  if (closed_) return {RemoteNoRunningCopy, {}};
+  if (closed_) return {RemoteNoRunningCopy, "the line is closing"};
   RemoteReply reply{1, "the command failed; the line shows why"};
   Serve([&] {
     std::string output;

@@ -940,6 +940,25 @@ def check_status_matches_line(x, p):
     return status
 
 
+def check_bus_names(x):
+    """Each copy owns a name of its own on the session bus, whose object has
+    the commands as methods for any D-Bus client."""
+    listed = x.run("dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
+                   "/org/freedesktop/DBus", "org.freedesktop.DBus.ListNames")
+    names = re.findall(r'"(io\.morvane\.Morvane\.i[0-9a-f]{16})"', listed)
+    check(len(set(names)) == 2, f"names on the bus: {names}")
+    for name in names:
+        reply = x.run("dbus-send", "--session", "--print-reply", f"--dest={name}",
+                      "/io/morvane/Morvane", "io.morvane.Morvane.Status")
+        check("残り " in reply, f"{name}.Status: {reply}")
+        refused = subprocess.run(
+            ["dbus-send", "--session", "--print-reply", f"--dest={name}", "/io/morvane/Morvane",
+             "io.morvane.Morvane.Period", "int32:0"], env=x.env, capture_output=True, text=True)
+        check(refused.returncode != 0 and "InvalidArgs" in refused.stderr,
+              f"{name}.Period(0): {refused.returncode} {refused.stderr}")
+    check(not os.listdir(x.env["XDG_RUNTIME_DIR"]), "a socket beside the bus")
+
+
 def remote_control(program, workdir, bus):
     """Commands from the command line to the running copy that keeps its
     settings in the same file: over the session bus, or without one over a
@@ -964,7 +983,9 @@ def remote_control(program, workdir, bus):
             p.line()
             other_line = poll("the other line",
                               lambda: x.visible_windows(other.proc.pid, "^Other$"))[0]
-            if not bus:
+            if bus:
+                check_bus_names(x)
+            else:
                 folder = os.path.join(x.env["XDG_RUNTIME_DIR"], "morvane")
                 sockets = os.listdir(folder)
                 check(len(sockets) == 2, f"sockets {sockets}")
