@@ -24,7 +24,7 @@ import time
 
 from winesession import (SKIP, WindowsProgram, WinePrefix, XSession, make_workdir, missing_tools,
                          missing_wine_tools, poll)
-from measuring import cpu_seconds, tick_interval  # tests/e2e, on the path by winesession
+from harness.measuring import cpu_seconds, tick_interval
 
 
 SIZE_GOAL = 600 * 1024

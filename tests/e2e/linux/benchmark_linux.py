@@ -14,7 +14,7 @@ changes. Checks each figure against its goal:
   - system calls per tick at the 24 s period (strace), for reading,
   - the line's length at sampled moments against round(extent * (1 - e/P)).
 
-    scripts/benchmark-linux.py [BUILD_DIR]      (default: build)
+    scripts/benchmark-linux.sh [BUILD_DIR]      (default: build)
 
 Exits with 1 when a goal is missed, so that it guards against regressions.
 Needs Morvane, bare_window and x_floor built, and Xvfb, icewm, xdotool,
@@ -31,10 +31,8 @@ import tempfile
 import time
 from datetime import datetime, timedelta
 
-sys.dont_write_bytecode = True  # nothing left behind in the source tree
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
-from xsession import XSession, missing_tools, poll, write_settings  # noqa: E402
-from measuring import cpu_seconds, tick_interval  # noqa: E402
+from harness.measuring import cpu_seconds, tick_interval
+from harness.xsession import XSession, missing_tools, poll, write_settings
 
 TOP, THICKNESS = 100, 4
 SHORT_PERIOD = 24
