@@ -10,8 +10,6 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build-win
 
 "$root/scripts/build-windows.sh" >/dev/null
-x86_64-w64-mingw32-g++-win32 -std=c++20 -Wall -Wextra -Os -municode -mwindows -static -static-libgcc \
-  -static-libstdc++ -s -o "$build/bare_window.exe" "$root/tests/win32/bare_window.cpp"
 PYTHONPATH="$root/tests/e2e" PYTHONDONTWRITEBYTECODE=1 exec python3 \
   "$root/tests/e2e/windows/benchmark_windows.py" \
-  --exe "$build/Morvane.exe" --bare "$build/bare_window.exe" "$@"
+  --exe "$build/Morvane.exe" --bare "$build/bare_window_win32.exe" "$@"

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Measures the program side by side with two comparisons in one X session
-(Xvfb with icewm): a bare frameless Qt window with a menu (bare_window), and
+(Xvfb with icewm): a bare frameless Qt window with a menu (bare_window_qt), and
 the X client floor, a toolkit-free line of plain xcb (x_floor). Both shrink
 as the line does, at its tick interval, moved only when the rounded length
 changes. Checks each figure against its goal:
@@ -17,7 +17,7 @@ changes. Checks each figure against its goal:
     scripts/benchmark-linux.sh [BUILD_DIR]      (default: build)
 
 Exits with 1 when a goal is missed, so that it guards against regressions.
-Needs Morvane, bare_window and x_floor built, and Xvfb, icewm, xdotool,
+Needs Morvane, bare_window_qt and x_floor built, and Xvfb, icewm, xdotool,
 x11-utils; strace for the system call counts."""
 
 import argparse
@@ -203,7 +203,7 @@ def main():
     if missing:
         sys.exit("missing: " + " ".join(missing))
     program = os.path.abspath(os.path.join(options.build_dir, "Morvane"))
-    bare = os.path.abspath(os.path.join(options.build_dir, "bare_window"))
+    bare = os.path.abspath(os.path.join(options.build_dir, "bare_window_qt"))
     floor = os.path.abspath(os.path.join(options.build_dir, "x_floor"))
     report = Report()
     workdir = tempfile.mkdtemp(prefix="morvane-bench-")
