@@ -2,7 +2,7 @@
 # Measures the Windows program against its goals, beside a bare Win32 window
 # built the same way: its size, the DLLs it imports, and under Wine its peak
 # memory, start time and CPU use. Exits non-zero when a goal is missed. Needs
-# what the Wine tests need. Arguments go to tests/win32/benchmark_windows.py
+# what the Wine tests need. Arguments go to tests/e2e/windows/benchmark_windows.py
 # (--seconds S: how long each CPU figure is measured; --cpu-rounds N: how many
 # times, the verdict going by the median ratio).
 set -euo pipefail
@@ -10,7 +10,6 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build-win
 
 "$root/scripts/build-windows.sh" >/dev/null
-x86_64-w64-mingw32-g++-win32 -std=c++20 -Wall -Wextra -Os -municode -mwindows -static -static-libgcc \
-  -static-libstdc++ -s -o "$build/bare_window.exe" "$root/tests/win32/bare_window.cpp"
-PYTHONDONTWRITEBYTECODE=1 exec python3 "$root/tests/win32/benchmark_windows.py" \
-  --exe "$build/Morvane.exe" --bare "$build/bare_window.exe" "$@"
+PYTHONPATH="$root/tests/e2e" PYTHONDONTWRITEBYTECODE=1 exec python3 \
+  "$root/tests/e2e/windows/benchmark_windows.py" \
+  --exe "$build/Morvane.exe" --bare "$build/bare_window_win32.exe" "$@"

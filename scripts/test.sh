@@ -14,7 +14,7 @@ export MORVANE_E2E_REQUIRED=1
 
 echo "== code style =="
 # One style across the core, the adapters and the tests, kept by .clang-format.
-git ls-files -z 'src/*.h' 'src/*.cpp' 'tests/*.h' 'tests/*.cpp' |
+git ls-files -z 'src/*.h' 'src/*.cpp' 'tests/*.h' 'tests/*.cpp' 'benchmarks/*.cpp' |
   xargs -0 clang-format --dry-run -Werror
 
 echo "== build and test =="

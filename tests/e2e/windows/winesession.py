@@ -1,5 +1,5 @@
-"""The Windows program under Wine on the X session of tests/e2e: a Wine prefix
-of these tests' own under a temporary folder (never ~/.wine), prepared once
+"""The Windows program under Wine on the X session of harness.xsession: a Wine
+prefix of these tests' own under a temporary folder (never ~/.wine), prepared once
 with a persistent wineserver, and the program run from a folder of its own."""
 
 import glob
@@ -7,11 +7,9 @@ import json
 import os
 import shutil
 import subprocess
-import sys
 import tempfile
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-from xsession import (  # noqa: E402,F401
+from harness.xsession import (  # noqa: F401
     SKIP, Failure, XSession, as_ordinary_user, check, holds, make_private_folder, make_workdir,
     missing_tools, poll, read_settings, unavailable, write_settings)
 

@@ -2,7 +2,7 @@
 // a borderless, always-on-top window of the size given on the command line,
 // and nothing else. Alt+F4 closes it.
 //
-//   bare_window.exe WIDTH HEIGHT [INTERVAL_MS PERIOD_MS]
+//   bare_window_win32.exe WIDTH HEIGHT [INTERVAL_MS PERIOD_MS]
 //
 // With an interval, a timer shrinks the window as the line shrinks over a
 // period that began at the start, and places it only when its length changed.

@@ -4,7 +4,8 @@ Xvfb with icewm (taskbar at the top, so the work area starts below it),
 driven with xdotool and checked from outside, as a person would: where the
 line stands, which windows open, what the settings file holds afterwards.
 
-Usage: windows_e2e.py [--exe Morvane.exe] [--case NAME]...
+Usage: PYTHONPATH=tests/e2e tests/e2e/windows/windows_e2e.py [--exe Morvane.exe]
+       [--case NAME]...
 Without --exe (or MORVANE_WINDOWS_EXE) it cross-builds the program with
 scripts/build-windows.sh. Exits 77 (skipped) when Wine, the X tools or
 mingw-w64 are missing, except under CI or scripts/test.sh, where that fails."""
@@ -25,7 +26,7 @@ from winesession import (MINGW, Failure, WindowsProgram, WinePrefix, XSession, c
                          make_workdir, missing_tools, missing_wine_tools, poll, read_settings,
                          unavailable)
 
-ROOT = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+ROOT = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", ".."))
 CASES = {}
 
 DEFAULTS = {

@@ -2,7 +2,7 @@
 """End-to-end cases: the real program under Xvfb and icewm, checked from
 outside (window geometry and state, the settings file).
 
-    e2e.py --program build/Morvane --case geometry
+    PYTHONPATH=tests/e2e tests/e2e/linux/e2e.py --program build/Morvane --case geometry
 """
 
 import argparse
@@ -17,9 +17,9 @@ import sys
 import time
 from datetime import datetime, timedelta
 
-from xsession import (Failure, Program, XSession, as_ordinary_user, check, holds,
-                      make_private_folder, missing_tools, poll, read_settings, run_case,
-                      unavailable, write_settings)
+from harness.xsession import (Failure, Program, XSession, as_ordinary_user, check, holds,
+                              make_private_folder, missing_tools, poll, read_settings, run_case,
+                              unavailable, write_settings)
 
 CASES = {}
 

@@ -2,7 +2,7 @@
 // size with a pop-up menu of 26 entries, and nothing else. Measured beside
 // the program by the benchmark script. Ctrl+X quits.
 //
-//   bare_window LEFT TOP WIDTH HEIGHT [INTERVAL_MS PERIOD_MS]
+//   bare_window_qt LEFT TOP WIDTH HEIGHT [INTERVAL_MS PERIOD_MS]
 //
 // With an interval, a timer shrinks the window as the line shrinks over a
 // period that began at the start: every INTERVAL_MS it computes the length

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Morvane.exe against its goals, beside a bare Win32 window of the same size
-(bare_window.exe) built the same way: the file's size and the DLLs it imports;
+(bare_window_win32.exe) built the same way: the file's size and the DLLs it imports;
 under Wine on Xvfb with icewm, each in a fresh folder of one new prefix, the
 peak memory, the start to the placed line, and the CPU used by the program
 and the wineserver at the default period and at a 24 s period, the bare
@@ -10,8 +10,8 @@ goes by the median of the rounds' ratios, and every ratio is listed, so that
 one round upset by the machine's load is told from a real miss. Exits with 1
 when a goal is missed.
 
-Usage: benchmark_windows.py --exe Morvane.exe --bare bare_window.exe [--seconds S]
-       [--runs N] [--cpu-rounds N]"""
+Usage: benchmark_windows.py --exe Morvane.exe --bare bare_window_win32.exe
+       [--seconds S] [--runs N] [--cpu-rounds N]"""
 
 import argparse
 import os
@@ -24,7 +24,7 @@ import time
 
 from winesession import (SKIP, WindowsProgram, WinePrefix, XSession, make_workdir, missing_tools,
                          missing_wine_tools, poll)
-from measuring import cpu_seconds, tick_interval  # tests/e2e, on the path by winesession
+from harness.measuring import cpu_seconds, tick_interval
 
 
 SIZE_GOAL = 600 * 1024

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Measures the program side by side with two comparisons in one X session
-(Xvfb with icewm): a bare frameless Qt window with a menu (bare_window), and
+(Xvfb with icewm): a bare frameless Qt window with a menu (bare_window_qt), and
 the X client floor, a toolkit-free line of plain xcb (x_floor). Both shrink
 as the line does, at its tick interval, moved only when the rounded length
 changes. Checks each figure against its goal:
@@ -14,10 +14,10 @@ changes. Checks each figure against its goal:
   - system calls per tick at the 24 s period (strace), for reading,
   - the line's length at sampled moments against round(extent * (1 - e/P)).
 
-    scripts/benchmark-linux.py [BUILD_DIR]      (default: build)
+    scripts/benchmark-linux.sh [BUILD_DIR]      (default: build)
 
 Exits with 1 when a goal is missed, so that it guards against regressions.
-Needs Morvane, bare_window and x_floor built, and Xvfb, icewm, xdotool,
+Needs Morvane, bare_window_qt and x_floor built, and Xvfb, icewm, xdotool,
 x11-utils; strace for the system call counts."""
 
 import argparse
@@ -31,10 +31,8 @@ import tempfile
 import time
 from datetime import datetime, timedelta
 
-sys.dont_write_bytecode = True  # nothing left behind in the source tree
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
-from xsession import XSession, missing_tools, poll, write_settings  # noqa: E402
-from measuring import cpu_seconds, tick_interval  # noqa: E402
+from harness.measuring import cpu_seconds, tick_interval
+from harness.xsession import XSession, missing_tools, poll, write_settings
 
 TOP, THICKNESS = 100, 4
 SHORT_PERIOD = 24
@@ -205,7 +203,7 @@ def main():
     if missing:
         sys.exit("missing: " + " ".join(missing))
     program = os.path.abspath(os.path.join(options.build_dir, "Morvane"))
-    bare = os.path.abspath(os.path.join(options.build_dir, "bare_window"))
+    bare = os.path.abspath(os.path.join(options.build_dir, "bare_window_qt"))
     floor = os.path.abspath(os.path.join(options.build_dir, "x_floor"))
     report = Report()
     workdir = tempfile.mkdtemp(prefix="morvane-bench-")

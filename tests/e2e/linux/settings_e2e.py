@@ -4,7 +4,8 @@ program run as an unprivileged user (nobody) on files and folders of root or
 its own, checked from outside (the error box, the file's bytes, owner and inode).
 Making files of another user takes root, as in CI.
 
-    settings_e2e.py --program build/Morvane --case locked-folder
+    PYTHONPATH=tests/e2e tests/e2e/linux/settings_e2e.py --program build/Morvane \
+        --case locked-folder
 """
 
 import argparse
@@ -14,8 +15,8 @@ import subprocess
 import sys
 from datetime import datetime
 
-from xsession import (Program, XSession, check, missing_tools, read_settings, run_case,
-                      unavailable, write_settings)
+from harness.xsession import (Program, XSession, check, missing_tools, read_settings, run_case,
+                              unavailable, write_settings)
 
 NOBODY = 65534
 CASES = {}
