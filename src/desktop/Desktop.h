@@ -107,6 +107,12 @@ class LineWindow {
   // returns when the button has been released.
   virtual void DragWithLeftButton() = 0;
   virtual void ShowTaskbarButton(bool visible) = 0;
+  // While on, the window takes no mouse input at all: a click at its pixels
+  // reaches the window below, and its tooltip cannot show (one that shows
+  // goes, with ToolTipHidden). It keeps its bounds, colour and place above
+  // other windows; turned off, it takes input, the keyboard focus and its
+  // taskbar button (as last set) again.
+  virtual void SetClickThrough(bool on) = 0;
   // The text of the tooltip that ToolTipShown announced, shown at once in
   // place of the one before. Called only while the tooltip is shown; the
   // adapter may find that the desktop has just hidden it and then raises

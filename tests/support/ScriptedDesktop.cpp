@@ -32,6 +32,7 @@ class LineWindowHandle : public port::LineWindow {
   void Close() override { w_->Close(); }
   void DragWithLeftButton() override { w_->DragWithLeftButton(); }
   void ShowTaskbarButton(bool v) override { w_->ShowTaskbarButton(v); }
+  void SetClickThrough(bool on) override { w_->SetClickThrough(on); }
   int AddAction(const port::ActionSpec& s) override { return w_->AddAction(s); }
   void SetActionCaption(int i, const std::string& c) override { w_->SetActionCaption(i, c); }
   void SetActionChecked(int i, bool c) override { w_->SetActionChecked(i, c); }

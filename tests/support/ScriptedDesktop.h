@@ -67,6 +67,10 @@ class ScriptedLineWindow : public port::LineWindow {
     ++otherCalls_;
     taskbarButton_ = visible;
   }
+  void SetClickThrough(bool on) override {
+    ++otherCalls_;
+    clickThrough_ = on;
+  }
   int AddAction(const port::ActionSpec& definition) override;
   void SetActionCaption(int actionIndex, const std::string& caption) override;
   void SetActionChecked(int actionIndex, bool checked) override;
@@ -87,6 +91,7 @@ class ScriptedLineWindow : public port::LineWindow {
   // again (a second close box click, the session end after a close).
   [[nodiscard]] int CloseRequests() const { return closeRequests_; }
   [[nodiscard]] std::optional<bool> TaskbarButton() const { return taskbarButton_; }
+  [[nodiscard]] std::optional<bool> ClickThrough() const { return clickThrough_; }
   [[nodiscard]] const std::vector<ScriptedAction>& Actions() const { return actions_; }
   [[nodiscard]] const std::vector<port::MenuEntry>& Menu() const { return menu_; }
   [[nodiscard]] int Placements() const { return placements_; }
@@ -119,6 +124,7 @@ class ScriptedLineWindow : public port::LineWindow {
   mutable int boundsReadings_ = 0;
   int otherCalls_ = 0;
   std::optional<bool> taskbarButton_;
+  std::optional<bool> clickThrough_;
   std::vector<ScriptedAction> actions_;
   std::vector<port::MenuEntry> menu_;
   std::optional<std::pair<int32_t, int32_t>> dropAt_;

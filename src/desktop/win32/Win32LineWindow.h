@@ -30,6 +30,7 @@ class Win32LineWindow final : public port::LineWindow {
   void Close() override;
   void DragWithLeftButton() override;
   void ShowTaskbarButton(bool visible) override;
+  void SetClickThrough(bool on) override;
   void SetToolTipText(const std::string& text) override;
 
   int AddAction(const port::ActionSpec& definition) override;
