@@ -16,9 +16,9 @@ import sys
 import time
 from datetime import datetime, timedelta
 
-from xsession import (Failure, Program, XSession, as_ordinary_user, check, holds,
-                      make_private_folder, missing_tools, poll, read_settings, run_case,
-                      unavailable, write_settings)
+from xsession import (ClickWitness, Failure, Program, XSession, as_ordinary_user, check, holds,
+                      make_private_folder, managed, missing_tools, override_redirect, poll,
+                      read_settings, run_case, stacking, top_level, unavailable, write_settings)
 
 CASES = {}
 
@@ -831,6 +831,49 @@ def case_tooltip(program, workdir, artifacts=None, **_):
             x.run("xdotool", "mousemove", str(at[0]), str(top + 300))
             poll("the tooltip to go", lambda: tip not in x.visible_windows(p.proc.pid),
                  timeout=10)
+            p.exit_by_ctrl_x()
+        finally:
+            p.stop()
+
+
+@case
+def case_click_through(program, workdir, **_):
+    """With ClickThrough=1 and icewm's tray there, a click at the line's
+    pixels reaches the window below, and the line, no client of the window
+    manager meanwhile, stays above the windows it manages. Without it the
+    line takes the click, managed and above as ever."""
+    def above(x, line, witness):
+        order = stacking(x)
+        return order.index(top_level(x, line)) < order.index(top_level(x, witness.window))
+
+    with XSession(workdir) as x, ClickWitness(x) as witness:
+        p = run_program(x, program, workdir, "on", settings(Top=100, Height=4, ClickThrough=1))
+        try:
+            line = p.line()
+            poll("the line to leave the window manager",
+                 lambda: override_redirect(x, line) and not managed(x, line))
+            left, top, _, _ = p.line_geometry(lambda g: g[1] == 100 and g[2] > 1800 and g[3] == 4)
+            # A window the window manager raises comes below the line all the same.
+            x.run("xdotool", "windowactivate", "--sync", str(witness.window))
+            poll("the line above the witness", lambda: above(x, line, witness), timeout=3)
+            x.run("xdotool", "mousemove", str(left + 200), str(top + 1), "click", "1")
+            poll("the click at the witness", lambda: witness.presses() == 1, timeout=3)
+            check(above(x, line, witness), "the witness came above the line")
+        finally:
+            p.stop()
+
+        p = run_program(x, program, workdir, "off", settings(Top=100, Height=4, ClickThrough=0))
+        try:
+            line = p.line()
+            poll("the line managed", lambda: managed(x, line))
+            check(not override_redirect(x, line), "the line is an override-redirect window")
+            left, top, _, _ = p.line_geometry(lambda g: g[1] == 100 and g[2] > 1800)
+            x.run("xdotool", "windowactivate", "--sync", str(witness.window))
+            holds("the line above the witness", lambda: above(x, line, witness), duration=1)
+            # The middle button, which starts no drag and opens no menu.
+            x.run("xdotool", "mousemove", str(left + 200), str(top + 1), "click", "2")
+            holds("the witness without a second click", lambda: witness.presses() == 1,
+                  duration=1)
             p.exit_by_ctrl_x()
         finally:
             p.stop()

@@ -12,8 +12,8 @@ import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 from xsession import (  # noqa: E402,F401
-    SKIP, Failure, XSession, as_ordinary_user, check, holds, make_private_folder, make_workdir,
-    missing_tools, poll, read_settings, unavailable, write_settings)
+    SKIP, Failure, XSession, as_ordinary_user, check, holds, make_private_folder,
+    make_workdir, missing_tools, poll, read_settings, unavailable, write_settings)
 
 WINE_TOOLS = ("wine", "wineboot", "wineserver")
 MINGW = "x86_64-w64-mingw32-g++"
@@ -96,6 +96,39 @@ class WinePrefix:
         """The paths of Morvane.ini in %APPDATA%\\Morvane, for any user."""
         return glob.glob(os.path.join(self.users, "*", "AppData", "Roaming", "Morvane",
                                       "Morvane.ini"))
+
+
+class ClickWitness:
+    """A Windows window under the line that records the buttons pressed on it
+    (click_witness.cpp, built here like the program): under Wine a click that
+    passes a transparent window goes to the Windows window below it."""
+
+    def __init__(self, prefix, folder):
+        os.makedirs(folder, exist_ok=True)
+        exe = os.path.join(folder, "click_witness.exe")
+        subprocess.run([MINGW, "-std=c++20", "-Wall", "-Wextra", "-Os", "-static", "-s",
+                        "-municode", "-mwindows", "-o", exe,
+                        os.path.join(HERE, "click_witness.cpp")], check=True)
+        self.log = os.path.join(folder, "presses.log")
+        self.proc = subprocess.Popen([*prefix.launcher, "wine", exe, self.log], cwd=folder,
+                                     env=prefix.env, stdout=subprocess.DEVNULL,
+                                     stderr=subprocess.DEVNULL)
+        poll("the witness window", lambda: prefix.session.visible_windows(
+            self.proc.pid, "^witness$"), timeout=15)
+
+    def presses(self):
+        if not os.path.exists(self.log):
+            return 0
+        with open(self.log) as f:
+            return f.read().count("press")
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        if self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.wait()
 
 
 class WindowsProgram:
