@@ -96,7 +96,11 @@ void Win32LineWindow::SetClickThrough(bool on) {
   const LONG_PTR styles = GetWindowLongPtrW(hwnd_.get(), GWL_EXSTYLE);
   SetWindowLongPtrW(hwnd_.get(), GWL_EXSTYLE,
                     on ? styles | ClickThroughStyles : styles & ~ClickThroughStyles);
-  if (!on) return;
+  if (!on) {
+    // No longer layered, the line paints itself again.
+    InvalidateRect(hwnd_.get(), nullptr, TRUE);
+    return;
+  }
   SetLayeredWindowAttributes(hwnd_.get(), 0, 255, LWA_ALPHA);
   // The pointer never reaches the line now, so nothing else would hide it.
   if (toolTip_ != nullptr) SendMessageW(toolTip_, TTM_POP, 0, 0);
