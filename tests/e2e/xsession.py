@@ -204,15 +204,15 @@ class ClickWitness:
     """An ordinary window under icewm that records the buttons pressed on it
     (xev), for telling whether a click went through a window above it."""
 
-    def __init__(self, session, geometry="800x400+0+0"):
+    def __init__(self, session, geometry="800x400+0+0", name="witness"):
         self.session = session
         self.log = tempfile.NamedTemporaryFile(mode="w+", prefix="witness-", suffix=".log")
-        self.proc = subprocess.Popen(["xev", "-geometry", geometry, "-name", "witness",
+        self.proc = subprocess.Popen(["xev", "-geometry", geometry, "-name", name,
                                       "-event", "button"], env=session.env, stdout=self.log,
                                      stderr=subprocess.DEVNULL)
         # xev gives no _NET_WM_PID to find it by.
         self.window = int(poll("the witness window", lambda: session.run(
-            "xdotool", "search", "--onlyvisible", "--name", "^witness$",
+            "xdotool", "search", "--onlyvisible", "--name", f"^{name}$",
             check_result=False).split())[0])
 
     def presses(self):
