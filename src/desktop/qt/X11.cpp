@@ -91,6 +91,28 @@ void AskWindowManager(xcb_connection_t* c, xcb_window_t window, xcb_atom_t wmSta
                  reinterpret_cast<const char*>(&event));
 }
 
+void SetOverrideRedirect(xcb_connection_t* c, xcb_window_t window, bool on) {
+  const uint32_t value = on ? 1 : 0;
+  xcb_change_window_attributes(c, window, XCB_CW_OVERRIDE_REDIRECT, &value);
+}
+
+// The window manager has let go of the window: back on the root, and no
+// WM_STATE other than withdrawn.
+bool Withdrawn(xcb_connection_t* c, xcb_window_t window, xcb_atom_t wmState) {
+  const auto tree = Own(xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr));
+  if (!tree) return true;
+  if (tree->parent != tree->root) return false;
+  const auto state = Own(xcb_get_property_reply(
+      c, xcb_get_property(c, 0, window, wmState, XCB_ATOM_ANY, 0, 1), nullptr));
+  return !state || xcb_get_property_value_length(state.get()) < 4 ||
+         *static_cast<const uint32_t*>(xcb_get_property_value(state.get())) == 0;
+}
+
+void Raise(xcb_connection_t* c, xcb_window_t window) {
+  const uint32_t above = XCB_STACK_MODE_ABOVE;
+  xcb_configure_window(c, window, XCB_CONFIG_WINDOW_STACK_MODE, &above);
+}
+
 }  // namespace
 
 void SetSkipTaskbar(QWindow& window, bool skip) {
@@ -215,32 +237,6 @@ void SetShape(QWindow& window, bool drawn, bool input) {
   }
   xcb_flush(c);
 }
-
-namespace {
-
-void SetOverrideRedirect(xcb_connection_t* c, xcb_window_t window, bool on) {
-  const uint32_t value = on ? 1 : 0;
-  xcb_change_window_attributes(c, window, XCB_CW_OVERRIDE_REDIRECT, &value);
-}
-
-// The window manager has let go of the window: back on the root, and no
-// WM_STATE other than withdrawn.
-bool Withdrawn(xcb_connection_t* c, xcb_window_t window, xcb_atom_t wmState) {
-  const auto tree = Own(xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr));
-  if (!tree) return true;
-  if (tree->parent != tree->root) return false;
-  const auto state = Own(xcb_get_property_reply(
-      c, xcb_get_property(c, 0, window, wmState, XCB_ATOM_ANY, 0, 1), nullptr));
-  return !state || xcb_get_property_value_length(state.get()) < 4 ||
-         *static_cast<const uint32_t*>(xcb_get_property_value(state.get())) == 0;
-}
-
-void Raise(xcb_connection_t* c, xcb_window_t window) {
-  const uint32_t above = XCB_STACK_MODE_ABOVE;
-  xcb_configure_window(c, window, XCB_CONFIG_WINDOW_STACK_MODE, &above);
-}
-
-}  // namespace
 
 void TakeFromWindowManager(QWindow& window) {
   xcb_connection_t* c = Connection();
