@@ -839,9 +839,10 @@ def case_tooltip(program, workdir, artifacts=None, **_):
 @case
 def case_click_through(program, workdir, **_):
     """Without click-through the line takes a click at its pixels, a client
-    of the window manager above the windows it raises. With ClickThrough=1
-    and icewm's tray there, the click reaches the window below, and the line,
-    no client of the window manager meanwhile, stays above its windows."""
+    of the window manager above the windows it raises. Turned on from the
+    menu, or by ClickThrough=1 with icewm's tray there, the click reaches the
+    window below, and the line, no client of the window manager meanwhile,
+    stays above its windows."""
     def above(x, line, witness):
         order = stacking(x)
         return order.index(top_level(x, line)) < order.index(top_level(x, witness.window))
@@ -860,7 +861,14 @@ def case_click_through(program, workdir, **_):
             # The middle button, which starts no drag and opens no menu.
             click(x, p, "2")
             holds("the witness without a click", lambda: witness.presses() == 0, duration=1)
-            p.exit_by_ctrl_x()
+            # Turned on from the line's menu, while it runs.
+            click(x, p, "3")
+            p.new_window([line])
+            x.run("xdotool", "key", "k")
+            poll("the line to leave the window manager",
+                 lambda: override_redirect(x, line) and not managed(x, line))
+            click(x, p, "1")
+            poll("the click at the witness", lambda: witness.presses() == 1, timeout=3)
         finally:
             p.stop()
 
@@ -872,7 +880,7 @@ def case_click_through(program, workdir, **_):
             x.run("xdotool", "windowactivate", "--sync", str(witness.window))
             holds("the line above the witness", lambda: above(x, line, witness), duration=1)
             click(x, p, "1")
-            poll("the click at the witness", lambda: witness.presses() == 1, timeout=3)
+            poll("the click at the witness", lambda: witness.presses() == 2, timeout=3)
             # With the window manager gone, a window mapped now lands on top:
             # the line rises above it again.
             x.procs[1].terminate()
