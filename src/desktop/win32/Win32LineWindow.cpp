@@ -94,6 +94,7 @@ void Win32LineWindow::SetClickThrough(bool on) {
   if (!hwnd_) return;
   constexpr LONG_PTR ClickThroughStyles = WS_EX_LAYERED | WS_EX_TRANSPARENT;
   const LONG_PTR styles = GetWindowLongPtrW(hwnd_.get(), GWL_EXSTYLE);
+  if (((styles & ClickThroughStyles) == ClickThroughStyles) == on) return;
   SetWindowLongPtrW(hwnd_.get(), GWL_EXSTYLE,
                     on ? styles | ClickThroughStyles : styles & ~ClickThroughStyles);
   if (!on) {
