@@ -106,11 +106,12 @@ class LineWindow {
   // returns when the button has been released.
   virtual void DragWithLeftButton() = 0;
   virtual void ShowTaskbarButton(bool visible) = 0;
-  // While on, the window takes no mouse input at all: a click at its pixels
+  // While on, the line takes no mouse input at all: a click at its pixels
   // reaches the window below, and its tooltip cannot show (one that shows
-  // goes, with ToolTipHidden). It keeps its bounds, colour and place above
-  // other windows; turned off, it takes input, the keyboard focus and its
-  // taskbar button (as last set) again.
+  // goes, with ToolTipHidden). The line keeps its place, colour and stacking
+  // either way. The desktop may take its keyboard focus and taskbar button
+  // meanwhile; turned off, the line has them back (the button as last set).
+  // Starts off; a call with the state it has does nothing.
   virtual void SetClickThrough(bool on) = 0;
   // The text of the tooltip that ToolTipShown announced, shown at once in
   // place of the one before. Called only while the tooltip is shown; the
@@ -121,6 +122,9 @@ class LineWindow {
   virtual int AddAction(const ActionSpec& definition) = 0;
   virtual void SetActionCaption(int actionIndex, const std::string& caption) = 0;
   virtual void SetActionChecked(int actionIndex, bool checked) = 0;
+  // A disabled action is greyed in the menu and its shortcut does nothing.
+  // Actions start enabled.
+  virtual void SetActionEnabled(int actionIndex, bool enabled) = 0;
   // Gives the action's menu entry a submenu of these choices, the one at
   // checkedChoice checked (none when out of range). Choosing the entry then
   // opens the submenu instead of running the action; its shortcut still
@@ -198,6 +202,8 @@ class Desktop : public Clock, public Dialogs {
   [[nodiscard]] virtual std::string UserSettingsFolder() = 0;
   // Command-line arguments after the program name, already split.
   [[nodiscard]] virtual std::vector<std::string> Arguments() = 0;
+  // Whether the desktop has a notification area to show an icon in, now.
+  [[nodiscard]] virtual bool TrayAvailable() = 0;
   // Opens a document with the desktop's default viewer; the result is not
   // reported.
   virtual void OpenDocument(const std::string& path) = 0;

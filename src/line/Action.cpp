@@ -14,3 +14,9 @@ void Action::SetChecked(bool checked) {
   checked_ = checked;
   window_.SetActionChecked(index_, checked);
 }
+
+void Action::SetEnabled(bool enabled) {
+  if (enabled == enabled_) return;
+  enabled_ = enabled;
+  window_.SetActionEnabled(index_, enabled);
+}

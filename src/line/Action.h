@@ -1,4 +1,5 @@
-// One command of the line window: caption, Ctrl+key shortcut and check mark,
+// One command of the line window: caption, Ctrl+key shortcut, check mark and
+// whether it can be chosen,
 // mirrored at once into the window's menu; setting what it already shows
 // does not reach the window.
 #pragma once
@@ -16,10 +17,12 @@ class Action {
   [[nodiscard]] const std::string& Caption() const { return caption_; }
   void SetCaption(const std::string& caption);
   void SetChecked(bool checked);
+  void SetEnabled(bool enabled);
 
  private:
   port::LineWindow& window_;
   int index_;
   std::string caption_;
   bool checked_ = false;
+  bool enabled_ = true;
 };

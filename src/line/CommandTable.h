@@ -32,6 +32,9 @@ enum class Command {
   // Behind the classic eighteen, so that they keep their places. A new
   // command goes last, here and in the table.
   ChooseDisplay,
+  ToggleTrayIcon,
+  ToggleClickThrough,
+  ToggleEndNotice,
 };
 
 struct CommandRow {
@@ -63,11 +66,15 @@ inline constexpr std::array CommandTable = {
     CommandRow{Command::EndTimer, "タイマー終了(&P)", 'P'},
     CommandRow{Command::Exit, "終了(&X)", 'X'},
     CommandRow{Command::ChooseDisplay, "モニター(&N)", 'N'},
+    // Rarely switched, so no Ctrl key of their own: the menu reaches them.
+    CommandRow{Command::ToggleTrayIcon, "通知領域アイコン(&Y)", 0},
+    CommandRow{Command::ToggleClickThrough, "クリック透過(&K)", 0},
+    CommandRow{Command::ToggleEndNotice, "期間終了を通知(&B)", 0},
 };
 
 inline constexpr int CommandCount = static_cast<int>(CommandTable.size());
 
-static_assert(CommandCount == static_cast<int>(Command::ChooseDisplay) + 1,
+static_assert(CommandCount == static_cast<int>(Command::ToggleEndNotice) + 1,
               "every command has its row, the last command last");
 static_assert(
     [] {

@@ -21,5 +21,8 @@ void Commands::Run(Command command) {
     case Command::EndTimer: timer_.EndTimer(); break;
     case Command::Exit: line_.Close(); break;
     case Command::ChooseDisplay: displays_.Cycle(); break;
+    case Command::ToggleTrayIcon: tray_.ToggleTrayIcon(); break;
+    case Command::ToggleClickThrough: tray_.ToggleClickThrough(); break;
+    case Command::ToggleEndNotice: tray_.ToggleEndNotice(); break;
   }
 }

@@ -1,4 +1,4 @@
-// The nineteen commands of the line, over what they need of it: the settings
+// The commands of the line, over what they need of it: the settings
 // model, the modal pause, the window's view of the settings and the desktop.
 // Reached today from the line's menu and shortcuts, through Run.
 #pragma once
@@ -100,6 +100,20 @@ class DisplayCommands {
   std::vector<port::Display> listed_;
 };
 
+// How the program is reached besides the line: the tray icon, the line
+// letting clicks through, the notice at a period's end.
+class TrayCommands {
+ public:
+  explicit TrayCommands(const CommandContext& context) : c_(context) {}
+
+  void ToggleTrayIcon();
+  void ToggleClickThrough();
+  void ToggleEndNotice();
+
+ private:
+  CommandContext c_;
+};
+
 class Commands {
  public:
   explicit Commands(const CommandContext& context)
@@ -107,7 +121,8 @@ class Commands {
         timer_(context),
         appearance_(context),
         info_(context),
-        displays_(context) {}
+        displays_(context),
+        tray_(context) {}
 
   void Run(Command command);
   [[nodiscard]] DisplayCommands& Displays() { return displays_; }
@@ -118,4 +133,5 @@ class Commands {
   AppearanceCommands appearance_;
   InfoCommands info_;
   DisplayCommands displays_;
+  TrayCommands tray_;
 };

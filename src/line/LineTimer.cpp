@@ -75,7 +75,10 @@ void LineTimer::ChoiceTriggered(int actionIndex, int choiceIndex) {
 }
 
 void LineTimer::MenuOpening() {
-  Serve([this] { commands_.Displays().ListDisplays(); });
+  Serve([this] {
+    view_.SetTrayAvailable(desktop_.TrayAvailable());
+    commands_.Displays().ListDisplays();
+  });
 }
 
 void LineTimer::TimerFired() {
@@ -130,6 +133,9 @@ int64_t LineTimer::SampleClock() {
 
 void LineTimer::Launch() {
   model_.Launch(SampleClock());
+  const bool trayAvailable = desktop_.TrayAvailable();
+  view_.SetTrayAvailable(trayAvailable);
+  model_.KeepReachable(trayAvailable);
   view_.ShowColor(model_.Values());
   ShowSettings();
 }
@@ -142,6 +148,7 @@ void LineTimer::OnFirstActivation() {
   Tick();
   if (closed_) return;  // the period was over at the first tick
   view_.ShowTaskbarButton(model_.Values());
+  view_.ShowClickThrough(model_.Values());
 }
 
 void LineTimer::OnMouseDown(port::MouseButton button) {

@@ -120,3 +120,19 @@ void PeriodModel::SetDisplay(const std::string& name) {
   settings_.display = name;
   timingChanged_();
 }
+
+void PeriodModel::SetTrayIcon(bool on, bool trayAvailable) {
+  settings_.trayIcon = on;
+  KeepReachable(trayAvailable);
+}
+
+void PeriodModel::SetClickThrough(bool on, bool trayAvailable) {
+  settings_.clickThrough = on;
+  KeepReachable(trayAvailable);
+}
+
+void PeriodModel::SetEndNotice(bool on) { settings_.endNotice = on; }
+
+void PeriodModel::KeepReachable(bool trayAvailable) {
+  if (!(settings_.trayIcon && trayAvailable)) settings_.clickThrough = false;
+}

@@ -61,6 +61,15 @@ class PeriodModel {
   void SetTaskbarButton(bool on);
   void SetPlace(int32_t top, int32_t left);
   void SetDisplay(const std::string& name);
+  // Turning the tray icon off turns click-through off with it.
+  void SetTrayIcon(bool on, bool trayAvailable);
+  // Refused while the line could not be reached again: without a tray icon
+  // shown in a tray that exists.
+  void SetClickThrough(bool on, bool trayAvailable);
+  void SetEndNotice(bool on);
+  // Click-through goes off, silently, where no tray icon would be left to
+  // turn it off again (a file from another desktop, a hand-edited one).
+  void KeepReachable(bool trayAvailable);
 
  private:
   // Moves the start by whole periods up to the latest one that has begun.

@@ -10,7 +10,20 @@ std::optional<bool> CommandChecked(Command command, const Settings& s) {
     case Command::ToggleEndless: return s.endless;
     case Command::ToggleContinue: return s.continueAfterEnd;
     case Command::ToggleTaskbarButton: return s.taskbarButton;
+    case Command::ToggleTrayIcon: return s.trayIcon;
+    case Command::ToggleClickThrough: return s.clickThrough;
+    case Command::ToggleEndNotice: return s.endNotice;
     default: return std::nullopt;
+  }
+}
+
+// Click-through needs the tray icon to be turned off again, as the line
+// then takes no click.
+bool CommandEnabled(Command command, const Settings& s, bool trayAvailable) {
+  switch (command) {
+    case Command::ToggleTrayIcon: return trayAvailable;
+    case Command::ToggleClickThrough: return trayAvailable && s.trayIcon;
+    default: return true;
   }
 }
 }  // namespace
@@ -74,7 +87,14 @@ void SettingsView::ShowMenu(const Settings& settings) {
     if (const std::optional<bool> checked = CommandChecked(row.command, settings)) {
       action.SetChecked(*checked);
     }
+    action.SetEnabled(CommandEnabled(row.command, settings, trayAvailable_));
   }
+}
+
+void SettingsView::SetTrayAvailable(bool available) {
+  if (available == trayAvailable_) return;
+  trayAvailable_ = available;
+  shown_.reset();
 }
 
 void SettingsView::ShowColor(const Settings& settings) {
@@ -83,6 +103,10 @@ void SettingsView::ShowColor(const Settings& settings) {
 
 void SettingsView::ShowTaskbarButton(const Settings& settings) {
   window_.ShowTaskbarButton(settings.taskbarButton);
+}
+
+void SettingsView::ShowClickThrough(const Settings& settings) {
+  window_.SetClickThrough(settings.clickThrough);
 }
 
 const std::string& SettingsView::Caption(Command command) const {

@@ -1,6 +1,7 @@
-// What the line window shows of the settings: each command's caption and
-// check mark in the menu, the line's colour and its taskbar button. All of it
-// follows from the settings alone.
+// What the line window shows of the settings: each command's caption, check
+// mark and greying in the menu, the line's colour, its taskbar button and
+// whether it lets clicks through. All of it follows from the settings and
+// whether the desktop has a tray.
 #pragma once
 
 #include <array>
@@ -33,6 +34,10 @@ class SettingsView {
   void ShowMenu(const Settings& settings);
   void ShowColor(const Settings& settings);
   void ShowTaskbarButton(const Settings& settings);
+  void ShowClickThrough(const Settings& settings);
+  // Whether the desktop has a tray, as last asked; the next ShowMenu greys
+  // the commands that need one.
+  void SetTrayAvailable(bool available);
   [[nodiscard]] const std::string& Caption(Command command) const;
   // The submenu of a command's choices, the one at checkedChoice checked.
   void ShowChoices(Command command, const std::vector<std::string>& choices, int checkedChoice);
@@ -43,4 +48,5 @@ class SettingsView {
   std::array<std::unique_ptr<Action>, CommandCount> actions_;
   // What the captions and check marks show.
   std::optional<Settings> shown_;
+  bool trayAvailable_ = false;
 };

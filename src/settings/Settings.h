@@ -24,6 +24,13 @@ struct Settings {
   // The display whose work area the line runs along, by its desktop name;
   // empty: the primary one. Kept while that display is away.
   std::string display;
+  // An icon in the desktop's notification area, carrying the line's menu.
+  bool trayIcon = true;
+  // The line lets every click through to the window below; only the tray
+  // icon's menu reaches the program then.
+  bool clickThrough = false;
+  // A desktop notification when a period runs out.
+  bool endNotice = false;
 
   bool operator==(const Settings&) const = default;
 };

@@ -36,6 +36,15 @@ void ForEachKey(Visit visit) {
   visit("IconTrue", &Settings::taskbarButton);
 }
 
+// Switches added later, written only once they differ from their defaults,
+// so that the file of an earlier version stays as it was.
+template <typename Visit>
+void ForEachLaterKey(Visit visit) {
+  visit("TrayIcon", &Settings::trayIcon);
+  visit("ClickThrough", &Settings::clickThrough);
+  visit("EndNotice", &Settings::endNotice);
+}
+
 std::string Read(const IniFile& ini, const std::string& s, const char* key,
                  const std::string& fallback) {
   return ini.ReadString(s, key, fallback);
@@ -78,6 +87,8 @@ Settings SettingsFile::Load() {
   Settings read;
   ForEachKey([&](const char* key, auto member) { read.*member = Read(ini, s, key, d.*member); });
   read.display = Read(ini, s, "Monitor", d.display);
+  ForEachLaterKey(
+      [&](const char* key, auto member) { read.*member = Read(ini, s, key, d.*member); });
   unreadableAtLoad_ = ini.Unreadable();
   inFile_ = read;
   return read;
@@ -102,6 +113,12 @@ void SettingsFile::Save(const Settings& now) {
   // Only a chosen display is written, so that the file of a user who never
   // chose one stays as the program always wrote it.
   if (!now.display.empty()) save("Monitor", &Settings::display);
+  // So are the later switches: once written, a key follows its setting, even
+  // back to the default.
+  const Settings d;
+  ForEachLaterKey([&](const char* key, auto member) {
+    if (now.*member != d.*member || ini.HasKey(s, key)) save(key, member);
+  });
   ini.UpdateFile();
   inFile_ = now;
 }

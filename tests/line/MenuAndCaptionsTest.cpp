@@ -8,14 +8,17 @@ namespace {
 TEST_F(ProgramTest, MenuHoldsTheCommandsInNineGroups) {
   Run([&](ScriptedDesktop& d) {
     const std::vector<port::MenuEntry>& menu = d.Line().Menu();
-    ASSERT_EQ(menu.size(), 27u);
-    const std::set<int> separators = {6, 8, 10, 14, 16, 20, 22, 25};
+    ASSERT_EQ(menu.size(), 30u);
+    const std::set<int> separators = {6, 8, 10, 14, 16, 23, 25, 28};
     // The eighteen classic commands in the order of the action list; the
-    // monitor command, listed behind them, sits with orientation and direction.
+    // monitor command, listed behind them, sits with orientation and
+    // direction, and the three switches of the tray and the notice, listed
+    // last, follow the taskbar button's.
     const std::string keys = "SUTAR6EZDMIOWCHVPXN";
-    const int commands[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 18, 9, 10, 11, 12, 13, 14, 15, 16, 17};
+    const int commands[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  18, 9,
+                            10, 19, 20, 21, 11, 12, 13, 14, 15, 16, 17};
     int next = 0;
-    for (int position = 1; position <= 27; ++position) {
+    for (int position = 1; position <= 30; ++position) {
       const port::MenuEntry& entry = menu[static_cast<std::size_t>(position) - 1];
       if (separators.count(position)) {
         EXPECT_FALSE(entry.has_value()) << position;
@@ -25,18 +28,26 @@ TEST_F(ProgramTest, MenuHoldsTheCommandsInNineGroups) {
       const int command = commands[next++];
       EXPECT_EQ(*entry, command) << position;
       const ScriptedAction& action = d.Line().Actions()[static_cast<std::size_t>(command)];
+      if (command >= static_cast<int>(keys.size())) {
+        EXPECT_EQ(action.shortcutKey, 0) << position;
+        continue;
+      }
       const char key = keys[static_cast<std::size_t>(command)];
       EXPECT_EQ(action.shortcutKey, key) << position;
       // The accelerator is the shortcut's key.
       EXPECT_NE(action.caption.find(std::string("(&") + key + ")"), std::string::npos)
           << action.caption;
     }
-    EXPECT_EQ(next, 19);
-    EXPECT_EQ(d.Line().Actions().size(), 19u);
-    // Only the four flags ever show a check mark.
+    EXPECT_EQ(next, 22);
+    EXPECT_EQ(d.Line().Actions().size(), 22u);
+    // Only the flags ever show a check mark; all of them are off but the
+    // tray icon's.
     for (char key : std::string("SUTAR6ZDOWHVPXN")) {
       EXPECT_FALSE(d.ActionByKey(key).checked) << key;
     }
+    EXPECT_TRUE(d.ActionAt(19).checked);
+    EXPECT_FALSE(d.ActionAt(20).checked);
+    EXPECT_FALSE(d.ActionAt(21).checked);
   });
 }
 
@@ -59,6 +70,11 @@ TEST_F(ProgramTest, FixedCaptionsOfTheCommands) {
         {'N', "モニター(&N)"},
     };
     for (const auto& [key, caption] : fixed) EXPECT_EQ(d.ActionByKey(key).caption, caption);
+    EXPECT_EQ(d.ActionAt(static_cast<int>(Command::ToggleTrayIcon)).caption,
+              "通知領域アイコン(&Y)");
+    EXPECT_EQ(d.ActionAt(static_cast<int>(Command::ToggleClickThrough)).caption,
+              "クリック透過(&K)");
+    EXPECT_EQ(d.ActionAt(static_cast<int>(Command::ToggleEndNotice)).caption, "期間終了を通知(&B)");
   });
 }
 

@@ -36,6 +36,7 @@ class LineWindowHandle : public port::LineWindow {
   int AddAction(const port::ActionSpec& s) override { return w_->AddAction(s); }
   void SetActionCaption(int i, const std::string& c) override { w_->SetActionCaption(i, c); }
   void SetActionChecked(int i, bool c) override { w_->SetActionChecked(i, c); }
+  void SetActionEnabled(int i, bool e) override { w_->SetActionEnabled(i, e); }
   void SetActionChoices(int i, const std::vector<std::string>& c, int checked) override {
     w_->SetActionChoices(i, c, checked);
   }
@@ -108,7 +109,9 @@ void ScriptedLineWindow::SetToolTipText(const std::string& text) {
 }
 
 int ScriptedLineWindow::AddAction(const port::ActionSpec& definition) {
-  actions_.push_back({definition.caption, definition.shortcutKey, false, {}, -1});
+  ScriptedAction& action = actions_.emplace_back();
+  action.caption = definition.caption;
+  action.shortcutKey = definition.shortcutKey;
   return static_cast<int>(actions_.size()) - 1;
 }
 
@@ -120,6 +123,11 @@ void ScriptedLineWindow::SetActionCaption(int actionIndex, const std::string& ca
 void ScriptedLineWindow::SetActionChecked(int actionIndex, bool checked) {
   ++otherCalls_;
   actions_.at(static_cast<std::size_t>(actionIndex)).checked = checked;
+}
+
+void ScriptedLineWindow::SetActionEnabled(int actionIndex, bool enabled) {
+  ++otherCalls_;
+  actions_.at(static_cast<std::size_t>(actionIndex)).enabled = enabled;
 }
 
 void ScriptedLineWindow::SetActionChoices(int actionIndex, const std::vector<std::string>& choices,
@@ -200,9 +208,10 @@ std::optional<int> ScriptedDesktop::OpenMenuAt(int position) {
 void ScriptedDesktop::ChooseMenuEntry(int position) {
   const std::optional<int> action = OpenMenuAt(position);
   if (!action) return;
-  ASSERT_TRUE(line_->Actions().at(static_cast<std::size_t>(*action)).choices.empty())
-      << "menu entry " << position << " opens a submenu";
-  line_->Events().ActionTriggered(*action);
+  const ScriptedAction& chosen = line_->Actions().at(static_cast<std::size_t>(*action));
+  ASSERT_TRUE(chosen.choices.empty()) << "menu entry " << position << " opens a submenu";
+  // A greyed entry closes the menu and runs nothing.
+  if (chosen.enabled) line_->Events().ActionTriggered(*action);
 }
 
 void ScriptedDesktop::ChooseSubmenuEntry(int position, int choice) {
@@ -224,6 +233,10 @@ const ScriptedAction& ScriptedDesktop::ActionByKey(char key) const {
     if (action.shortcutKey == key) return action;
   }
   throw std::logic_error(std::string("no command has the shortcut Ctrl+") + key);
+}
+
+const ScriptedAction& ScriptedDesktop::ActionAt(int actionIndex) const {
+  return line_->Actions().at(static_cast<std::size_t>(actionIndex));
 }
 
 void ScriptedDesktop::ShowMessage(const std::string& title, const std::string& text) {

@@ -41,6 +41,7 @@ struct ScriptedAction {
   std::string caption;
   char shortcutKey = 0;
   bool checked = false;
+  bool enabled = true;
   // The entry's submenu, when it has one.
   std::vector<std::string> choices;
   int checkedChoice = -1;
@@ -74,6 +75,7 @@ class ScriptedLineWindow : public port::LineWindow {
   int AddAction(const port::ActionSpec& definition) override;
   void SetActionCaption(int actionIndex, const std::string& caption) override;
   void SetActionChecked(int actionIndex, bool checked) override;
+  void SetActionEnabled(int actionIndex, bool enabled) override;
   void SetActionChoices(int actionIndex, const std::vector<std::string>& choices,
                         int checkedChoice) override;
   void SetPopupMenu(const std::vector<port::MenuEntry>& entries) override {
@@ -91,7 +93,7 @@ class ScriptedLineWindow : public port::LineWindow {
   // again (a second close box click, the session end after a close).
   [[nodiscard]] int CloseRequests() const { return closeRequests_; }
   [[nodiscard]] std::optional<bool> TaskbarButton() const { return taskbarButton_; }
-  [[nodiscard]] std::optional<bool> ClickThrough() const { return clickThrough_; }
+  [[nodiscard]] bool ClickThrough() const { return clickThrough_; }
   [[nodiscard]] const std::vector<ScriptedAction>& Actions() const { return actions_; }
   [[nodiscard]] const std::vector<port::MenuEntry>& Menu() const { return menu_; }
   [[nodiscard]] int Placements() const { return placements_; }
@@ -124,7 +126,7 @@ class ScriptedLineWindow : public port::LineWindow {
   mutable int boundsReadings_ = 0;
   int otherCalls_ = 0;
   std::optional<bool> taskbarButton_;
-  std::optional<bool> clickThrough_;
+  bool clickThrough_ = false;
   std::vector<ScriptedAction> actions_;
   std::vector<port::MenuEntry> menu_;
   std::optional<std::pair<int32_t, int32_t>> dropAt_;
@@ -197,6 +199,8 @@ class ScriptedDesktop : public port::Desktop {
   void MakePrimary(const std::string& name);
   std::string programFilePath = "/opt/morvane/Morvane";
   std::string userSettingsFolder;
+  // Whether a notification area exists, asked afresh on every call.
+  bool trayAvailable = true;
   std::vector<std::string> arguments;
   // Answers for the input boxes in order; nullopt presses Cancel.
   std::deque<std::optional<std::string>> inputAnswers;
@@ -257,6 +261,8 @@ class ScriptedDesktop : public port::Desktop {
   void CloseFromOutside() { line_->Close(); }
   // Caption and check mark of a command, by its shortcut key.
   [[nodiscard]] const ScriptedAction& ActionByKey(char key) const;
+  // The same for a command that has no shortcut, by its place in the list.
+  [[nodiscard]] const ScriptedAction& ActionAt(int actionIndex) const;
 
   // ---- port::Desktop ----
   int64_t UtcMSecs() override {
@@ -271,6 +277,7 @@ class ScriptedDesktop : public port::Desktop {
   std::string ProgramFilePath() override { return programFilePath; }
   std::string UserSettingsFolder() override { return userSettingsFolder; }
   std::vector<std::string> Arguments() override { return arguments; }
+  bool TrayAvailable() override { return trayAvailable; }
   void OpenDocument(const std::string& path) override { openedDocuments.push_back(path); }
   void ShowMessage(const std::string& title, const std::string& text) override;
   void ShowError(const std::string& title, const std::string& text) override;

@@ -5,6 +5,7 @@
 #include <QDesktopServices>
 #include <QFile>
 #include <QStandardPaths>
+#include <QSystemTrayIcon>
 #include <QUrl>
 #include <utility>
 
@@ -72,6 +73,8 @@ std::string QtDesktop::UserSettingsFolder() {
 }
 
 std::vector<std::string> QtDesktop::Arguments() { return arguments_; }
+
+bool QtDesktop::TrayAvailable() { return QSystemTrayIcon::isSystemTrayAvailable(); }
 
 void QtDesktop::OpenDocument(const std::string& path) {
   QDesktopServices::openUrl(QUrl::fromLocalFile(ToPath(path)));

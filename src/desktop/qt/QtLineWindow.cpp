@@ -310,6 +310,10 @@ void QtLineWindow::SetActionChecked(int actionIndex, bool checked) {
   command.action->setChecked(checked);
 }
 
+void QtLineWindow::SetActionEnabled(int actionIndex, bool enabled) {
+  CommandAt(actionIndex).action->setEnabled(enabled);
+}
+
 void QtLineWindow::SetActionChoices(int actionIndex, const std::vector<std::string>& choices,
                                     int checkedChoice) {
   Command& command = CommandAt(actionIndex);

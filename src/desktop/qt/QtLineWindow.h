@@ -41,6 +41,7 @@ class QtLineWindow final : public QWidget, public port::LineWindow {
   int AddAction(const port::ActionSpec& definition) override;
   void SetActionCaption(int actionIndex, const std::string& caption) override;
   void SetActionChecked(int actionIndex, bool checked) override;
+  void SetActionEnabled(int actionIndex, bool enabled) override;
   void SetActionChoices(int actionIndex, const std::vector<std::string>& choices,
                         int checkedChoice) override;
   void SetPopupMenu(const std::vector<port::MenuEntry>& entries) override;

@@ -151,6 +151,12 @@ std::vector<std::string> Win32Desktop::Arguments() {
   return result;
 }
 
+bool Win32Desktop::TrayAvailable() {
+  // The taskbar's window holds the notification area; without Explorer
+  // running there is none.
+  return FindWindowW(L"Shell_TrayWnd", nullptr) != nullptr;
+}
+
 void Win32Desktop::OpenDocument(const std::string& path) {
   // The shell may hand the document to a COM handler. Set up here, not at
   // start, so that a run that opens nothing does not load COM.

@@ -31,6 +31,7 @@ class Win32Desktop final : public port::Desktop {
   [[nodiscard]] std::string ProgramFilePath() override;
   [[nodiscard]] std::string UserSettingsFolder() override;
   [[nodiscard]] std::vector<std::string> Arguments() override;
+  [[nodiscard]] bool TrayAvailable() override;
   void OpenDocument(const std::string& path) override;
 
   [[nodiscard]] std::unique_ptr<port::TimerDriver> CreateTimer(port::TimerEvents& events) override;

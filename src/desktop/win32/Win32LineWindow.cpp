@@ -225,7 +225,7 @@ void Win32LineWindow::OnContextMenu(LPARAM lParam) {
 // ---- actions, menu and shortcuts ----
 
 int Win32LineWindow::AddAction(const port::ActionSpec& definition) {
-  actions_.push_back({Widen(definition.caption), definition.shortcutKey, false, {}, -1});
+  actions_.push_back({Widen(definition.caption), definition.shortcutKey, false, true, {}, -1});
   RebuildShortcuts();
   return static_cast<int>(actions_.size()) - 1;
 }
@@ -256,6 +256,15 @@ void Win32LineWindow::SetActionChecked(int actionIndex, bool checked) {
   }
 }
 
+void Win32LineWindow::SetActionEnabled(int actionIndex, bool enabled) {
+  if (!HasAction(actionIndex)) return;
+  actions_[static_cast<std::size_t>(actionIndex)].enabled = enabled;
+  if (menu_) {
+    EnableMenuItem(menu_.get(), CommandId(actionIndex),
+                   MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
+  }
+}
+
 void Win32LineWindow::SetActionChoices(int actionIndex, const std::vector<std::string>& choices,
                                        int checkedChoice) {
   if (!HasAction(actionIndex)) return;
@@ -283,7 +292,9 @@ void Win32LineWindow::RebuildMenu() {
     }
     const Action& action = actions_[static_cast<std::size_t>(*entry)];
     if (action.choices.empty()) {
-      AppendMenuW(menu.get(), MF_STRING | (action.checked ? MF_CHECKED : MF_UNCHECKED),
+      AppendMenuW(menu.get(),
+                  MF_STRING | (action.checked ? MF_CHECKED : MF_UNCHECKED) |
+                      (action.enabled ? MF_ENABLED : MF_GRAYED),
                   CommandId(*entry), MenuText(action).c_str());
       continue;
     }
@@ -333,7 +344,10 @@ void Win32LineWindow::OnCommand(WPARAM wParam) {
     return;
   }
   const int actionIndex = id - IDM_FIRST_ACTION;
-  if (HasAction(actionIndex)) events_.ActionTriggered(actionIndex);
+  // A shortcut reaches a greyed command too.
+  if (HasAction(actionIndex) && actions_[static_cast<std::size_t>(actionIndex)].enabled) {
+    events_.ActionTriggered(actionIndex);
+  }
 }
 
 void Win32LineWindow::OnActivate(WPARAM wParam) {

@@ -36,6 +36,7 @@ class Win32LineWindow final : public port::LineWindow {
   int AddAction(const port::ActionSpec& definition) override;
   void SetActionCaption(int actionIndex, const std::string& caption) override;
   void SetActionChecked(int actionIndex, bool checked) override;
+  void SetActionEnabled(int actionIndex, bool enabled) override;
   void SetActionChoices(int actionIndex, const std::vector<std::string>& choices,
                         int checkedChoice) override;
   void SetPopupMenu(const std::vector<port::MenuEntry>& entries) override;
@@ -55,6 +56,7 @@ class Win32LineWindow final : public port::LineWindow {
     std::wstring caption;
     char shortcutKey;
     bool checked;
+    bool enabled;
     std::vector<std::wstring> choices;  // of its submenu, if it has one
     int checkedChoice;
   };
