@@ -16,6 +16,7 @@
 #include "line/LineControl.h"
 #include "line/ModalPause.h"
 #include "line/PeriodModel.h"
+#include "line/RemoteCommand.h"
 #include "line/SettingsView.h"
 #include "line/StartDialog.h"
 #include "line/Timer.h"
@@ -41,6 +42,8 @@ class LineTimer final : public port::LineWindowEvents,
   // Takes the period in seconds from the command line.
   void SetPeriodFromCommandLine(int32_t seconds);
   void Show();
+  // A command from another process, run as its menu entry runs it.
+  [[nodiscard]] RemoteReply RunRemote(const RemoteRequest& request);
   // The one close: stops the timers and saves the settings. Runs once,
   // however many ways the end is asked for.
   void CloseOnce();
@@ -74,6 +77,8 @@ class LineTimer final : public port::LineWindowEvents,
   void OnMouseDown(port::MouseButton button);
   // The tooltip's text for the present moment.
   void ShowTimeLeft();
+  // Samples the clock for what the tooltip and the status tell.
+  TimeLeftReading ReadTimeLeft();
   int64_t SampleClock();
   // The one writer of the tick interval.
   void SetTickInterval(long double period, int32_t extent);
