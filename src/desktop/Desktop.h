@@ -107,9 +107,11 @@ class LineWindow {
   virtual void DragWithLeftButton() = 0;
   virtual void ShowTaskbarButton(bool visible) = 0;
   // While on, the line takes no mouse input at all: a click at its pixels
-  // reaches the window below. The line keeps its place, its stacking and its
-  // keyboard shortcuts either way. Starts off; a call with the state it has
-  // does nothing.
+  // reaches the window below, and its tooltip cannot show (one that shows
+  // goes, with ToolTipHidden). The line keeps its place, colour and stacking
+  // either way. The desktop may take its keyboard focus and taskbar button
+  // meanwhile; turned off, the line has them back (the button as last set).
+  // Starts off; a call with the state it has does nothing.
   virtual void SetClickThrough(bool on) = 0;
   // The text of the tooltip that ToolTipShown announced, shown at once in
   // place of the one before. Called only while the tooltip is shown; the

@@ -88,7 +88,7 @@ void QtLineWindow::SetBounds(const port::Bounds& bounds) {
   Place(QRect(bounds.left, bounds.top, empty ? 1 : bounds.width, empty ? 1 : bounds.height));
   if (empty != empty_) {
     empty_ = empty;
-    x11::SetEmptyShape(*windowHandle(), empty);
+    ApplyShape();
   }
   // A line that shrinks or moves away from under the pointer takes its
   // tooltip with it.
@@ -98,6 +98,10 @@ void QtLineWindow::SetBounds(const port::Bounds& bounds) {
       HideToolTip();
     }
   }
+}
+
+void QtLineWindow::ApplyShape() {
+  x11::SetShape(*windowHandle(), !empty_, !empty_ && !clickThrough_);
 }
 
 // On X the line is placed in device pixels, whatever scale Qt draws menus
@@ -143,11 +147,15 @@ void QtLineWindow::Show() {
   x11::SetSkipTaskbar(*windowHandle(), !taskbarButton_);
   show();
   // Showing gave the window manager Qt's idea of the place and size hints.
+  PlaceAnew();
+  activateWindow();
+}
+
+void QtLineWindow::PlaceAnew() {
   const QRect place = placed_;
   placed_ = QRect();
   sizeHintsReplaced_ = false;
   Place(place);
-  activateWindow();
 }
 
 void QtLineWindow::Close() {
@@ -156,11 +164,30 @@ void QtLineWindow::Close() {
 
 void QtLineWindow::ShowTaskbarButton(bool visible) {
   taskbarButton_ = visible;
-  // Before the first showing the state goes on with it.
-  if (isVisible()) x11::SetSkipTaskbar(*windowHandle(), !visible);
+  // Before the first showing the state goes on with it; while click-through
+  // is on, when the window manager takes the line back.
+  if (isVisible() && !clickThrough_) x11::SetSkipTaskbar(*windowHandle(), !visible);
 }
 
-void QtLineWindow::SetClickThrough(bool /*on*/) {}
+// Unmanaged while on, see x11::TakeFromWindowManager; the line then has no
+// taskbar button and no focus of its own, and the tray serves instead.
+void QtLineWindow::SetClickThrough(bool on) {
+  if (on == clickThrough_ || closing_) return;
+  clickThrough_ = on;
+  if (on) HideToolTip();
+  ApplyShape();
+  if (on) {
+    x11::TakeFromWindowManager(*windowHandle());
+    keptAbove_ = std::make_unique<x11::KeptAbove>(*windowHandle());
+  } else {
+    keptAbove_.reset();
+    x11::GiveToWindowManager(*windowHandle(), !taskbarButton_);
+  }
+  if (!isVisible()) return;
+  // Back on the root or in a new frame, wherever that put it.
+  PlaceAnew();
+  if (!on) activateWindow();
+}
 
 void QtLineWindow::DragWithLeftButton() {
   QWindow* window = windowHandle();
@@ -219,7 +246,7 @@ void QtLineWindow::FollowPointerMove(QEventLoop& loop) {
 // ---- the tooltip ----
 
 void QtLineWindow::OnToolTip(const QPoint& globalPosition) {
-  if (closing_ || empty_) return;
+  if (closing_ || empty_ || clickThrough_) return;
   toolTipAt_ = globalPosition;
   // Qt asks afresh, also after it hid the tooltip on its own: show it again.
   toolTip_ = ToolTip::Asked;

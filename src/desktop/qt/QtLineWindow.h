@@ -18,8 +18,9 @@ class QEventLoop;
 class QMenu;
 
 namespace x11 {
+class KeptAbove;
 class OwnPlacements;
-}
+}  // namespace x11
 
 class QtLineWindow final : public QWidget, public port::LineWindow {
  public:
@@ -67,6 +68,8 @@ class QtLineWindow final : public QWidget, public port::LineWindow {
   Command& CommandAt(int actionIndex);
   void OpenMenu();
   void Place(const QRect& devicePixels);
+  void PlaceAnew();
+  void ApplyShape();
   void FollowWindowManagerMove(QEventLoop& loop);
   void AwaitDroppedPosition();
   void FollowPointerMove(QEventLoop& loop);
@@ -86,10 +89,12 @@ class QtLineWindow final : public QWidget, public port::LineWindow {
   port::Bounds bounds_{1, 1, 1, 1};  // as the core set them
   QRect placed_{1, 1, 1, 1};         // where the line was put, in device pixels
   std::unique_ptr<x11::OwnPlacements> ownPlacements_;
-  bool serverFilled_ = false;       // the X server paints the line
-  bool sizeHintsReplaced_ = false;  // ours, not Qt's, since it last showed the window
+  std::unique_ptr<x11::KeptAbove> keptAbove_;  // while click-through is on
+  bool serverFilled_ = false;                  // the X server paints the line
+  bool sizeHintsReplaced_ = false;             // ours, not Qt's, since it last showed the window
   bool empty_ = false;
   bool taskbarButton_ = true;
+  bool clickThrough_ = false;
   bool closing_ = false;
   QPoint pressPosition_;  // of the last press, where Qt has no device pixels
   QEventLoop* dragLoop_ = nullptr;

@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 #endif
 
@@ -25,6 +26,9 @@ namespace x11 {
 
 #if QT_CONFIG(xcb)
 namespace {
+
+// How long the window manager may take to let go of a withdrawn window.
+constexpr int WithdrawMs = 1000;
 
 xcb_connection_t* Connection() {
   if (QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
@@ -85,6 +89,28 @@ void AskWindowManager(xcb_connection_t* c, xcb_window_t window, xcb_atom_t wmSta
   xcb_send_event(c, 0, RootOf(c, window),
                  XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                  reinterpret_cast<const char*>(&event));
+}
+
+void SetOverrideRedirect(xcb_connection_t* c, xcb_window_t window, bool on) {
+  const uint32_t value = on ? 1 : 0;
+  xcb_change_window_attributes(c, window, XCB_CW_OVERRIDE_REDIRECT, &value);
+}
+
+// The window manager has let go of the window: back on the root, and no
+// WM_STATE other than withdrawn.
+bool Withdrawn(xcb_connection_t* c, xcb_window_t window, xcb_atom_t wmState) {
+  const auto tree = Own(xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr));
+  if (!tree) return true;
+  if (tree->parent != tree->root) return false;
+  const auto state = Own(xcb_get_property_reply(
+      c, xcb_get_property(c, 0, window, wmState, XCB_ATOM_ANY, 0, 1), nullptr));
+  return !state || xcb_get_property_value_length(state.get()) < 4 ||
+         *static_cast<const uint32_t*>(xcb_get_property_value(state.get())) == 0;
+}
+
+void Raise(xcb_connection_t* c, xcb_window_t window) {
+  const uint32_t above = XCB_STACK_MODE_ABOVE;
+  xcb_configure_window(c, window, XCB_CONFIG_WINDOW_STACK_MODE, &above);
 }
 
 }  // namespace
@@ -196,19 +222,136 @@ bool ReplaceSizeHints(QWindow& window, const QRect& devicePixels) {
   return true;
 }
 
-void SetEmptyShape(QWindow& window, bool empty) {
+void SetShape(QWindow& window, bool drawn, bool input) {
   xcb_connection_t* c = Connection();
   if (!c) return;
   const auto id = static_cast<xcb_window_t>(window.winId());
-  for (const xcb_shape_kind_t kind : {XCB_SHAPE_SK_BOUNDING, XCB_SHAPE_SK_INPUT}) {
-    if (empty) {
+  for (const auto& [kind, shown] :
+       {std::pair{XCB_SHAPE_SK_BOUNDING, drawn}, std::pair{XCB_SHAPE_SK_INPUT, input}}) {
+    if (shown) {
+      xcb_shape_mask(c, XCB_SHAPE_SO_SET, kind, id, 0, 0, XCB_PIXMAP_NONE);
+    } else {
       xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, kind, XCB_CLIP_ORDERING_UNSORTED, id, 0, 0, 0,
                            nullptr);
-    } else {
-      xcb_shape_mask(c, XCB_SHAPE_SO_SET, kind, id, 0, 0, XCB_PIXMAP_NONE);
     }
   }
   xcb_flush(c);
+}
+
+void TakeFromWindowManager(QWindow& window) {
+  xcb_connection_t* c = Connection();
+  if (!c) {
+    window.setFlag(Qt::WindowTransparentForInput, true);
+    return;
+  }
+  const auto id = static_cast<xcb_window_t>(window.winId());
+  if (!window.isVisible()) {
+    SetOverrideRedirect(c, id, true);
+    xcb_flush(c);
+    return;
+  }
+  // Withdrawn the ICCCM way: unmapped, and the window manager told so even
+  // if it missed the unmapping.
+  const xcb_window_t root = RootOf(c, id);
+  xcb_unmap_window(c, id);
+  xcb_unmap_notify_event_t unmapped{};
+  unmapped.response_type = XCB_UNMAP_NOTIFY;
+  unmapped.event = root;
+  unmapped.window = id;
+  xcb_send_event(c, 0, root,
+                 XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                 reinterpret_cast<const char*>(&unmapped));
+  xcb_flush(c);
+  // Mapped again before the window manager has let go, the window would stay
+  // in its hands.
+  const xcb_atom_t wmState = Atom(c, "WM_STATE");
+  const QDeadlineTimer deadline(WithdrawMs);
+  while (!Withdrawn(c, id, wmState) && !deadline.hasExpired()) QThread::msleep(5);
+  SetOverrideRedirect(c, id, true);
+  xcb_map_window(c, id);
+  Raise(c, id);
+  xcb_flush(c);
+}
+
+void GiveToWindowManager(QWindow& window, bool skipTaskbar) {
+  xcb_connection_t* c = Connection();
+  if (!c) {
+    window.setFlag(Qt::WindowTransparentForInput, false);
+    return;
+  }
+  const auto id = static_cast<xcb_window_t>(window.winId());
+  const bool mapped = window.isVisible();
+  if (mapped) xcb_unmap_window(c, id);
+  SetOverrideRedirect(c, id, false);
+  // A window manager drops the states of a window it let go of; these are
+  // the ones it reads when it takes the window on again.
+  const xcb_atom_t netWmState = Atom(c, "_NET_WM_STATE");
+  EditStateProperty(c, id, netWmState,
+                    {Atom(c, "_NET_WM_STATE_ABOVE"), Atom(c, "_NET_WM_STATE_STAYS_ON_TOP")}, true);
+  EditStateProperty(c, id, netWmState,
+                    {Atom(c, "_NET_WM_STATE_SKIP_TASKBAR"), Atom(c, "_NET_WM_STATE_SKIP_PAGER")},
+                    skipTaskbar);
+  if (mapped) xcb_map_window(c, id);
+  xcb_flush(c);
+}
+
+KeptAbove::KeptAbove(QWindow& window) {
+  xcb_connection_t* c = Connection();
+  if (!c) return;
+  id_ = static_cast<uint32_t>(window.winId());
+  root_ = RootOf(c, id_);
+  const auto attributes =
+      Own(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, root_), nullptr));
+  rootEvents_ = attributes ? attributes->your_event_mask : 0;
+  const uint32_t events = rootEvents_ | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+  xcb_change_window_attributes(c, root_, XCB_CW_EVENT_MASK, &events);
+  xcb_flush(c);
+  QCoreApplication::instance()->installNativeEventFilter(this);
+}
+
+KeptAbove::~KeptAbove() {
+  xcb_connection_t* c = Connection();
+  if (!c || id_ == 0) return;
+  QCoreApplication::instance()->removeNativeEventFilter(this);
+  xcb_change_window_attributes(c, root_, XCB_CW_EVENT_MASK, &rootEvents_);
+  xcb_flush(c);
+}
+
+bool KeptAbove::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
+  if (eventType != "xcb_generic_event_t") return false;
+  const auto* event = static_cast<const xcb_generic_event_t*>(message);
+  const uint8_t type = event->response_type & 0x7f;
+  // The events of the root's children all name the root and the child
+  // first; Qt did not ask for them and need not see them.
+  switch (type) {
+    case XCB_CREATE_NOTIFY:
+    case XCB_DESTROY_NOTIFY:
+    case XCB_UNMAP_NOTIFY:
+    case XCB_MAP_NOTIFY:
+    case XCB_REPARENT_NOTIFY:
+    case XCB_CONFIGURE_NOTIFY:
+    case XCB_GRAVITY_NOTIFY:
+    case XCB_CIRCULATE_NOTIFY: break;
+    default: return false;
+  }
+  const auto* about = static_cast<const xcb_map_notify_event_t*>(message);
+  if (about->event != root_ || about->window == root_) return false;
+  bool managed = false;
+  if (type == XCB_MAP_NOTIFY) {
+    managed = !about->override_redirect;
+  } else if (type == XCB_CONFIGURE_NOTIFY) {
+    managed = !static_cast<const xcb_configure_notify_event_t*>(message)->override_redirect;
+  }
+  if (managed && about->window != id_) {
+    xcb_connection_t* c = Connection();
+    const auto tree = Own(xcb_query_tree_reply(c, xcb_query_tree(c, root_), nullptr));
+    const int count = tree ? xcb_query_tree_children_length(tree.get()) : 0;
+    if (count > 0 && xcb_query_tree_children(tree.get())[count - 1] != id_) {
+      Raise(c, id_);
+      xcb_flush(c);
+    }
+  }
+  return (rootEvents_ & XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY) == 0;
 }
 
 bool SetBackground(QWindow& window, const QColor& color) {
@@ -286,7 +429,14 @@ void SetSkipTaskbar(QWindow&, bool) {}
 bool Place(QWindow&, const QRect&) { return false; }
 bool ReplaceSizeHints(QWindow&, const QRect&) { return false; }
 bool SetBackground(QWindow&, const QColor&) { return false; }
-void SetEmptyShape(QWindow&, bool) {}
+void SetShape(QWindow&, bool, bool) {}
+void TakeFromWindowManager(QWindow& window) { window.setFlag(Qt::WindowTransparentForInput, true); }
+void GiveToWindowManager(QWindow& window, bool) {
+  window.setFlag(Qt::WindowTransparentForInput, false);
+}
+KeptAbove::KeptAbove(QWindow&) {}
+KeptAbove::~KeptAbove() = default;
+bool KeptAbove::nativeEventFilter(const QByteArray&, void*, qintptr*) { return false; }
 bool LeftButtonDown() { return QGuiApplication::mouseButtons().testFlag(Qt::LeftButton); }
 std::optional<QPoint> PointerPosition() { return std::nullopt; }
 std::optional<QRect> WorkArea(const QScreen&) { return std::nullopt; }

@@ -67,10 +67,40 @@ class OwnPlacements final : public QAbstractNativeEventFilter {
 // moves. Sent with the next Place; false when not on an X server.
 bool ReplaceSizeHints(QWindow& window, const QRect& devicePixels);
 
-// An empty bounding and input shape: the window draws nothing and lets the
-// pointer through, yet stays mapped, so it keeps the focus and its taskbar
-// entry. false removes the shape again. Does nothing when not on X.
-void SetEmptyShape(QWindow& window, bool empty);
+// Without drawn, an empty bounding shape: the window draws nothing, yet
+// stays mapped, so it keeps the focus and its taskbar entry. Without input,
+// an empty input shape: the pointer goes through to whatever is below.
+// Does nothing when not on X.
+void SetShape(QWindow& window, bool drawn, bool input);
+
+// Click-through. The window manager's frame around a managed window takes
+// the clicks at the window's pixels whatever the window's input shape, so
+// the window leaves the window manager: it is withdrawn and mapped again as
+// an override-redirect window, which the program alone places and stacks.
+// Not yet shown, it only changes its kind, and Qt's showing maps it so.
+// Elsewhere than on X it only becomes transparent for input.
+void TakeFromWindowManager(QWindow& window);
+// Hands it back, stay-on-top, with its taskbar entry unless skipTaskbar; the
+// window manager may place it anew, so place it again.
+void GiveToWindowManager(QWindow& window, bool skipTaskbar);
+
+// Keeps an unmanaged window above the window manager's: whenever one of
+// those is mapped or restacked above it, it is raised again. Watches the
+// root window from here until destroyed; does nothing when not on X.
+class KeptAbove final : public QAbstractNativeEventFilter {
+ public:
+  explicit KeptAbove(QWindow& window);
+  ~KeptAbove() override;
+  KeptAbove(const KeptAbove&) = delete;
+  KeptAbove& operator=(const KeptAbove&) = delete;
+
+  bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
+
+ private:
+  uint32_t id_ = 0;  // the native window; 0 when not on X
+  uint32_t root_ = 0;
+  uint32_t rootEvents_ = 0;  // what the program watched on the root before
+};
 
 // Has the X server fill the window with color, so that Qt need not paint it:
 // neither when it is resized nor when it is uncovered. false when not on X.

@@ -88,6 +88,29 @@ void Win32LineWindow::ApplyTaskbarButton() {
   if (owner_) ShowWindow(owner_.get(), taskbarButton_ ? SW_SHOWNA : SW_HIDE);
 }
 
+// A layered window that is transparent for input passes every click to the
+// window below; layered, it shows only once given its opacity.
+void Win32LineWindow::SetClickThrough(bool on) {
+  if (!hwnd_) return;
+  constexpr LONG_PTR ClickThroughStyles = WS_EX_LAYERED | WS_EX_TRANSPARENT;
+  const LONG_PTR styles = GetWindowLongPtrW(hwnd_.get(), GWL_EXSTYLE);
+  if (((styles & ClickThroughStyles) == ClickThroughStyles) == on) return;
+  SetWindowLongPtrW(hwnd_.get(), GWL_EXSTYLE,
+                    on ? styles | ClickThroughStyles : styles & ~ClickThroughStyles);
+  if (!on) {
+    // No longer layered, the line paints itself again.
+    InvalidateRect(hwnd_.get(), nullptr, TRUE);
+    return;
+  }
+  SetLayeredWindowAttributes(hwnd_.get(), 0, 255, LWA_ALPHA);
+  // The pointer never reaches the line now, so nothing else would hide it.
+  if (toolTip_ != nullptr) SendMessageW(toolTip_, TTM_POP, 0, 0);
+  if (toolTipShown_) {
+    toolTipShown_ = false;
+    events_.ToolTipHidden();
+  }
+}
+
 // ---- the tooltip ----
 
 void Win32LineWindow::CreateToolTip() {
@@ -177,8 +200,6 @@ void Win32LineWindow::OnClose() {
 }
 
 // ---- mouse ----
-
-void Win32LineWindow::SetClickThrough(bool /*on*/) {}
 
 void Win32LineWindow::DragWithLeftButton() {
   if (!hwnd_) return;

@@ -326,3 +326,42 @@ TEST_F(QtLineToolTipTest, LineWithoutAreaShowsNoTooltip) {
   EXPECT_EQ(events.toolTipsShown, 0);
   EXPECT_FALSE(QToolTip::isVisible());
 }
+
+TEST_F(QtLineToolTipTest, ClickThroughTakesTheTooltipAwayAndBringsItBack) {
+  RestPointer();
+  ASSERT_TRUE(QToolTip::isVisible());
+  window.SetClickThrough(true);
+  EXPECT_EQ(events.toolTipsHidden, 1);
+  EXPECT_TRUE(ToolTipGone());
+  RestPointer();
+  EXPECT_EQ(events.toolTipsShown, 1) << "a tooltip while the line takes no input";
+  EXPECT_FALSE(QToolTip::isVisible());
+
+  window.SetClickThrough(false);
+  RestPointer();
+  EXPECT_EQ(events.toolTipsShown, 2);
+  EXPECT_TRUE(QToolTip::isVisible());
+}
+
+// Off the X server the line only becomes transparent for input; the rest of
+// it stays as it was, and the focus comes back when it takes input again.
+TEST_F(QtLineWindowTest, ClickThroughKeepsTheLineAndGivesBackTheFocus) {
+  ShowActive({20, 30, 200, 5});
+  window.SetColor(0x00FF0000);
+  window.SetClickThrough(true);
+  EXPECT_TRUE(window.windowHandle()->flags().testFlag(Qt::WindowTransparentForInput));
+  window.SetBounds({20, 30, 0, 5});
+  window.SetBounds({20, 30, 150, 5});
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_EQ(window.GetBounds(), (port::Bounds{20, 30, 150, 5}));
+  EXPECT_EQ(window.grab().toImage().pixelColor(4, 2), QColor(0, 0, 255));
+
+  QWidget other;  // took the focus meanwhile
+  other.show();
+  other.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+  window.SetClickThrough(false);
+  EXPECT_FALSE(window.windowHandle()->flags().testFlag(Qt::WindowTransparentForInput));
+  EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+  EXPECT_EQ(window.GetBounds(), (port::Bounds{20, 30, 150, 5}));
+}

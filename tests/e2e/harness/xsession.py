@@ -10,7 +10,7 @@ import subprocess
 import tempfile
 import time
 
-TOOLS = ("Xvfb", "icewm", "xdotool", "xprop", "xwininfo", "import")
+TOOLS = ("Xvfb", "icewm", "xdotool", "xprop", "xwininfo", "xev", "import")
 SKIP = 77  # CTest's SKIP_RETURN_CODE for these tests
 SCREEN = (1920, 1080)
 
@@ -198,6 +198,66 @@ class XSession:
 
     def screenshot(self, path):
         self.run("import", "-window", "root", path)
+
+
+class ClickWitness:
+    """An ordinary window under icewm that records the buttons pressed on it
+    (xev), for telling whether a click went through a window above it."""
+
+    def __init__(self, session, geometry="800x400+0+0", name="witness"):
+        self.session = session
+        self.log = tempfile.NamedTemporaryFile(mode="w+", prefix="witness-", suffix=".log")
+        self.proc = subprocess.Popen(["xev", "-geometry", geometry, "-name", name,
+                                      "-event", "button"], env=session.env, stdout=self.log,
+                                     stderr=subprocess.DEVNULL)
+        # xev gives no _NET_WM_PID to find it by.
+        self.window = int(poll("the witness window", lambda: session.run(
+            "xdotool", "search", "--onlyvisible", "--name", f"^{name}$",
+            check_result=False).split())[0])
+
+    def presses(self):
+        with open(self.log.name, errors="replace") as f:
+            return f.read().count("ButtonPress event")
+
+    def close(self):
+        self.proc.terminate()
+        self.proc.wait()
+        self.log.close()
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+
+def top_level(session, window):
+    """The child of the root that holds window: its frame when it is managed."""
+    while True:
+        out = session.run("xwininfo", "-tree", "-id", str(window))
+        root = int(re.search(r"Root window id: (0x[0-9a-f]+)", out).group(1), 16)
+        parent = int(re.search(r"Parent window id: (0x[0-9a-f]+)", out).group(1), 16)
+        if parent == root:
+            return window
+        window = parent
+
+
+def stacking(session):
+    """The root's children, the topmost first."""
+    out = session.run("xwininfo", "-root", "-children")
+    return [int(line.split()[0], 16) for line in out.splitlines()
+            if line.strip().startswith("0x")]
+
+
+def managed(session, window):
+    """Whether the window manager lists the window among its clients."""
+    out = session.run("xprop", "-root", "_NET_CLIENT_LIST")
+    return window in [int(w, 16) for w in re.findall(r"0x[0-9a-f]+", out)]
+
+
+def override_redirect(session, window):
+    out = session.run("xwininfo", "-id", str(window))
+    return re.search(r"Override Redirect State: (\w+)", out).group(1) == "yes"
 
 
 class Program:

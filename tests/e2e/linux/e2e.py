@@ -17,9 +17,10 @@ import sys
 import time
 from datetime import datetime, timedelta
 
-from harness.xsession import (Failure, Program, XSession, as_ordinary_user, check, holds,
-                              make_private_folder, missing_tools, poll, read_settings, run_case,
-                              unavailable, write_settings)
+from harness.xsession import (ClickWitness, Failure, Program, XSession, as_ordinary_user, check,
+                              holds, make_private_folder, managed, missing_tools,
+                              override_redirect, poll, read_settings, run_case, stacking,
+                              top_level, unavailable, write_settings)
 
 CASES = {}
 
@@ -833,6 +834,62 @@ def case_tooltip(program, workdir, artifacts=None, **_):
             poll("the tooltip to go", lambda: tip not in x.visible_windows(p.proc.pid),
                  timeout=10)
             p.exit_by_ctrl_x()
+        finally:
+            p.stop()
+
+
+@case
+def case_click_through(program, workdir, **_):
+    """Without click-through the line takes a click at its pixels, a client
+    of the window manager above the windows it raises. Turned on from the
+    menu, or by ClickThrough=1 with icewm's tray there, the click reaches the
+    window below, and the line, no client of the window manager meanwhile,
+    stays above its windows."""
+    def above(x, line, witness):
+        order = stacking(x)
+        return order.index(top_level(x, line)) < order.index(top_level(x, witness.window))
+
+    def click(x, p, button):
+        left, top, _, _ = p.line_geometry(lambda g: g[1] == 100 and g[2] > 1800 and g[3] == 4)
+        x.run("xdotool", "mousemove", str(left + 200), str(top + 1), "click", button)
+
+    with XSession(workdir) as x, ClickWitness(x) as witness:
+        p = run_program(x, program, workdir, "off", settings(Top=100, Height=4))
+        try:
+            line = p.line()
+            poll("the line managed", lambda: managed(x, line))
+            x.run("xdotool", "windowactivate", "--sync", str(witness.window))
+            holds("the line above the witness", lambda: above(x, line, witness), duration=1)
+            # The middle button, which starts no drag and opens no menu.
+            click(x, p, "2")
+            holds("the witness without a click", lambda: witness.presses() == 0, duration=1)
+            # Turned on from the line's menu, while it runs.
+            click(x, p, "3")
+            p.new_window([line])
+            x.run("xdotool", "key", "k")
+            poll("the line to leave the window manager",
+                 lambda: override_redirect(x, line) and not managed(x, line))
+            click(x, p, "1")
+            poll("the click at the witness", lambda: witness.presses() == 1, timeout=3)
+        finally:
+            p.stop()
+
+        p = run_program(x, program, workdir, "on", settings(Top=100, Height=4, ClickThrough=1))
+        try:
+            line = p.line()
+            poll("the line to leave the window manager",
+                 lambda: override_redirect(x, line) and not managed(x, line))
+            x.run("xdotool", "windowactivate", "--sync", str(witness.window))
+            holds("the line above the witness", lambda: above(x, line, witness), duration=1)
+            click(x, p, "1")
+            poll("the click at the witness", lambda: witness.presses() == 2, timeout=3)
+            # With the window manager gone, a window mapped now lands on top:
+            # the line rises above it again.
+            x.procs[1].terminate()
+            x.procs[1].wait()
+            with ClickWitness(x, "300x300+100+50", name="newcomer") as newcomer:
+                poll("the line above a window mapped after it",
+                     lambda: above(x, line, newcomer), timeout=3)
         finally:
             p.stop()
 

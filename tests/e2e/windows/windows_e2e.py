@@ -22,9 +22,9 @@ import tempfile
 import time
 import traceback
 
-from winesession import (MINGW, Failure, WindowsProgram, WinePrefix, XSession, check, holds,
-                         make_workdir, missing_tools, missing_wine_tools, poll, read_settings,
-                         unavailable)
+from winesession import (MINGW, ClickWitness, Failure, WindowsProgram, WinePrefix, XSession,
+                         check, holds, make_workdir, missing_tools, missing_wine_tools, poll,
+                         read_settings, unavailable)
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", ".."))
 CASES = {}
@@ -358,6 +358,36 @@ def case_taskbar(prefix, exe, folder):
         check(program.settings()["IconTrue"] == "1", "IconTrue not stored")
     finally:
         program.stop()
+
+
+@case
+def case_click_through(prefix, exe, folder):
+    """With ClickThrough=1 and icewm's tray there, a click at the line's
+    pixels reaches the window below it; without, the line takes it."""
+    session = prefix.session
+    x = session.work_area_now()[0] + 40
+    with ClickWitness(prefix, os.path.join(folder, "witness")) as witness:
+        program = WindowsProgram(prefix, exe, os.path.join(folder, "on"),
+                                 half_day_left(Top=200, Height=6, ClickThrough=1))
+        try:
+            program.line()
+            program.line_geometry(lambda g: g[1] == 200 and g[2] > 100)
+            session.run("xdotool", "mousemove", str(x), "203", "click", "1")
+            poll("the click at the witness", lambda: witness.presses() == 1, timeout=5)
+        finally:
+            program.stop()
+        program = WindowsProgram(prefix, exe, os.path.join(folder, "off"),
+                                 half_day_left(Top=200, Height=6))
+        try:
+            program.line()
+            program.line_geometry(lambda g: g[1] == 200 and g[2] > 100)
+            # The middle button, which starts no drag and opens no menu.
+            session.run("xdotool", "mousemove", str(x), "203", "click", "2")
+            holds("the witness without a second click", lambda: witness.presses() == 1,
+                  duration=1)
+            program.exit_by_ctrl_x()
+        finally:
+            program.stop()
 
 
 @case

@@ -96,6 +96,39 @@ class WinePrefix:
                                       "Morvane.ini"))
 
 
+class ClickWitness:
+    """A Windows window under the line that records the buttons pressed on it
+    (click_witness.cpp, built here like the program): under Wine a click that
+    passes a transparent window goes to the Windows window below it."""
+
+    def __init__(self, prefix, folder):
+        os.makedirs(folder, exist_ok=True)
+        exe = os.path.join(folder, "click_witness.exe")
+        subprocess.run([MINGW, "-std=c++20", "-Wall", "-Wextra", "-Os", "-static", "-s",
+                        "-municode", "-mwindows", "-o", exe,
+                        os.path.join(HERE, "click_witness.cpp")], check=True)
+        self.log = os.path.join(folder, "presses.log")
+        self.proc = subprocess.Popen([*prefix.launcher, "wine", exe, self.log], cwd=folder,
+                                     env=prefix.env, stdout=subprocess.DEVNULL,
+                                     stderr=subprocess.DEVNULL)
+        poll("the witness window", lambda: prefix.session.visible_windows(
+            self.proc.pid, "^witness$"), timeout=15)
+
+    def presses(self):
+        if not os.path.exists(self.log):
+            return 0
+        with open(self.log) as f:
+            return f.read().count("press")
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        if self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.wait()
+
+
 class WindowsProgram:
     """Morvane.exe copied into a folder of its own, with its settings file,
     started under Wine. The line window is "Form0"; the window that carries
