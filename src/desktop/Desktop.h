@@ -11,7 +11,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "time/Clock.h"
@@ -206,15 +205,13 @@ class Dialogs {
 
 class Desktop : public Clock, public Dialogs {
  public:
-  // Work area of the primary display, up to date on every call: the tick
-  // asks up to 500 times a second, so an adapter answers from what it keeps
-  // and the desktop's notices of a change keep that up to date.
-  [[nodiscard]] virtual Rect WorkArea() = 0;
-  // The same for the display of that name; nullopt while it is not there
-  // (unplugged). Allocates nothing: the tick asks this too.
-  [[nodiscard]] virtual std::optional<Rect> WorkAreaOf(std::string_view name) = 0;
-  // Every display, in the desktop's own order, as it is now.
-  [[nodiscard]] virtual std::vector<Display> Displays() = 0;
+  // Every display, in the desktop's own order, as it is now: where the line
+  // goes, its work area (less the taskbar and docked bars) and the menu's
+  // choices are all read from here. The tick asks up to 500 times a second,
+  // so an adapter answers from what it keeps, without allocating, and the
+  // desktop's notices of a change keep that up to date. The list holds until
+  // the next call.
+  [[nodiscard]] virtual const std::vector<Display>& Displays() = 0;
   // Full path of the running program file.
   [[nodiscard]] virtual std::string ProgramFilePath() = 0;
   // The user's own folder for this program's settings, the desktop's usual

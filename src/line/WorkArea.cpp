@@ -1,13 +1,15 @@
 #include "line/WorkArea.h"
 
+#include "line/Displays.h"
 #include "time/Int32.h"
 
 WorkArea::Reading WorkArea::Read() const {
-  if (chosenDisplay_.empty()) return {desktop_.WorkArea(), false};
-  if (const std::optional<port::Rect> chosen = desktop_.WorkAreaOf(chosenDisplay_)) {
-    return {*chosen, false};
-  }
-  return {desktop_.WorkArea(), true};
+  const std::vector<port::Display>& displays = desktop_.Displays();
+  const std::optional<std::size_t> inUse = DisplayInUse(displays, chosenDisplay_);
+  const bool chosenAway =
+      !chosenDisplay_.empty() && (!inUse || displays[*inUse].name != chosenDisplay_);
+  if (!inUse) return {{}, chosenAway};
+  return {displays[*inUse].workArea, chosenAway};
 }
 
 int32_t WorkArea::Width() const {

@@ -157,7 +157,7 @@ TEST_F(ProgramTest, TickThatChangesNoPixelAsksOnlyForTheClockAndTheWorkArea) {
     Run([&](ScriptedDesktop& d) {
       d.SetNow(At("2026/12/15 10:30:00"));  // the length stands at half a pixel's way
       d.FireTimer();
-      const int clock = d.clockReadings, workArea = d.workAreaReadings;
+      const int clock = d.clockReadings, displays = d.displayReadings;
       const int placements = d.Line().Placements(), arms = d.Timer().ArmCount();
       const int other = d.Line().OtherCalls(), moves = d.Line().Moves();
       const port::Bounds before = d.Line().Bounds();
@@ -167,8 +167,7 @@ TEST_F(ProgramTest, TickThatChangesNoPixelAsksOnlyForTheClockAndTheWorkArea) {
       }
       EXPECT_EQ(d.Line().Bounds(), before) << c.name << ": the length did not change";
       EXPECT_EQ(d.clockReadings - clock, 2) << c.name;
-      EXPECT_EQ(d.workAreaReadings - workArea, 2) << c.name;
-      EXPECT_EQ(d.displayListings, 0) << c.name;
+      EXPECT_EQ(d.displayReadings - displays, 2) << c.name;
       EXPECT_EQ(d.Line().BoundsReadings(), 0) << c.name;
       EXPECT_EQ(d.Line().Moves(), moves) << c.name << ": nothing to move";
       EXPECT_LE(d.Line().Placements() - placements, 2) << c.name << ": one placement a tick";

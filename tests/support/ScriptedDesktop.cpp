@@ -214,22 +214,6 @@ void ScriptedDesktop::MakePrimary(const std::string& name) {
   for (port::Display& d : displays) d.primary = d.name == name;
 }
 
-port::Rect ScriptedDesktop::WorkArea() {
-  ++workAreaReadings;
-  for (const port::Display& d : displays) {
-    if (d.primary) return d.workArea;
-  }
-  return {};
-}
-
-std::optional<port::Rect> ScriptedDesktop::WorkAreaOf(std::string_view name) {
-  ++workAreaReadings;
-  for (const port::Display& d : displays) {
-    if (d.name == name) return d.workArea;
-  }
-  return std::nullopt;
-}
-
 void ScriptedDesktop::RightClick() {
   line_->Events().MousePressed(port::MouseButton::Right);
   line_->Events().MenuOpening();

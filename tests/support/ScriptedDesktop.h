@@ -268,8 +268,7 @@ class ScriptedDesktop : public port::Desktop {
   std::string lineTitle;
   // What the program asked of the desktop.
   int clockReadings = 0;
-  int workAreaReadings = 0;
-  int displayListings = 0;
+  int displayReadings = 0;
 
   // ---- the program's windows ----
   // They outlive the program's run, so a test can look at them afterwards.
@@ -311,10 +310,8 @@ class ScriptedDesktop : public port::Desktop {
     return nowMSecs_ - zoneOffset_ - MSecsOf1970;
   }
   int64_t ZoneOffsetMSecs(int64_t utcMSecs) override;
-  port::Rect WorkArea() override;
-  std::optional<port::Rect> WorkAreaOf(std::string_view name) override;
-  std::vector<port::Display> Displays() override {
-    ++displayListings;
+  const std::vector<port::Display>& Displays() override {
+    ++displayReadings;
     return displays;
   }
   std::string ProgramFilePath() override { return programFilePath; }

@@ -632,7 +632,7 @@ def case_session_end(prefix, exe, folder):
     """The end of the Windows session (wineboot --end-session sends
     WM_QUERYENDSESSION, then WM_ENDSESSION) saves the settings and ends the
     program. Last, since it ends the session's other programs too."""
-    program = WindowsProgram(prefix, exe, folder, settings(Top=200, Height=6))
+    program = WindowsProgram(prefix, exe, folder, half_day_left(Top=200, Height=6))
     try:
         program.line()
         program.key("ctrl+z")

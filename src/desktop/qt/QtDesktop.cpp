@@ -61,13 +61,7 @@ std::optional<uint32_t> QtDesktop::ChooseColor(uint32_t initialBgr) {
   return AskColor(line_, initialBgr);
 }
 
-port::Rect QtDesktop::WorkArea() { return displays_->PrimaryWorkArea(); }
-
-std::optional<port::Rect> QtDesktop::WorkAreaOf(std::string_view name) {
-  return displays_->WorkAreaOf(name);
-}
-
-std::vector<port::Display> QtDesktop::Displays() { return displays_->All(); }
+const std::vector<port::Display>& QtDesktop::Displays() { return displays_->All(); }
 
 std::string QtDesktop::ProgramFilePath() {
   // Resolves the link that an installation puts into bin/, so the settings

@@ -27,9 +27,7 @@ class QtDesktop final : public port::Desktop {
                                      const std::string& defaultText) override;
   [[nodiscard]] std::optional<uint32_t> ChooseColor(uint32_t initialBgr) override;
 
-  [[nodiscard]] port::Rect WorkArea() override;
-  [[nodiscard]] std::optional<port::Rect> WorkAreaOf(std::string_view name) override;
-  [[nodiscard]] std::vector<port::Display> Displays() override;
+  [[nodiscard]] const std::vector<port::Display>& Displays() override;
   [[nodiscard]] std::string ProgramFilePath() override;
   [[nodiscard]] std::string UserSettingsFolder() override;
   [[nodiscard]] std::vector<std::string> Arguments() override;

@@ -46,18 +46,8 @@ void QtDisplays::Watch(QScreen* screen) {
 void QtDisplays::Refresh() {
   const QScreen* primary = QGuiApplication::primaryScreen();
   displays_.clear();
-  primaryWorkArea_ = {};
   for (const QScreen* screen : QGuiApplication::screens()) {
-    const port::Rect workArea = PortRect(DeviceWorkArea(*screen));
     displays_.push_back({screen->name().toStdString(), screen == primary,
-                         PortRect(DeviceGeometry(*screen)), workArea});
-    if (screen == primary) primaryWorkArea_ = workArea;
+                         PortRect(DeviceGeometry(*screen)), PortRect(DeviceWorkArea(*screen))});
   }
-}
-
-std::optional<port::Rect> QtDisplays::WorkAreaOf(std::string_view name) const {
-  for (const port::Display& display : displays_) {
-    if (display.name == name) return display.workArea;
-  }
-  return std::nullopt;
 }

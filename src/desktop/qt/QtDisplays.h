@@ -5,8 +5,6 @@
 #pragma once
 
 #include <QObject>
-#include <optional>
-#include <string_view>
 #include <vector>
 
 #include "desktop/Desktop.h"
@@ -18,13 +16,10 @@ class QtDisplays final : public QObject {
   QtDisplays();
 
   [[nodiscard]] const std::vector<port::Display>& All() const { return displays_; }
-  [[nodiscard]] port::Rect PrimaryWorkArea() const { return primaryWorkArea_; }
-  [[nodiscard]] std::optional<port::Rect> WorkAreaOf(std::string_view name) const;
 
  private:
   void Watch(QScreen* screen);
   void Refresh();
 
   std::vector<port::Display> displays_;
-  port::Rect primaryWorkArea_;
 };

@@ -98,30 +98,22 @@ std::optional<uint32_t> Win32Desktop::ChooseColor(uint32_t initialBgr) {
 // ---- desktop services ----
 
 void Win32Desktop::RefreshDisplays() {
-  if (workArea_ && line_ != nullptr && !line_->TakeWorkAreaChange()) return;
+  if (displaysKnown_ && line_ != nullptr && !line_->TakeWorkAreaChange()) return;
+  displaysKnown_ = true;
+  displays_.clear();
+  EnumDisplayMonitors(nullptr, nullptr, AddDisplay, reinterpret_cast<LPARAM>(&displays_));
+  if (!displays_.empty()) return;
+  // A session without a display to enumerate (a service desktop) still has
+  // the primary work area, which the line can use.
   RECT area{};
   if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0)) {
     area = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
   }
-  workArea_ = PortRect(area);
-  displays_.clear();
-  EnumDisplayMonitors(nullptr, nullptr, AddDisplay, reinterpret_cast<LPARAM>(&displays_));
+  const RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  displays_.push_back({"", true, PortRect(screen), PortRect(area)});
 }
 
-port::Rect Win32Desktop::WorkArea() {
-  RefreshDisplays();
-  return *workArea_;
-}
-
-std::optional<port::Rect> Win32Desktop::WorkAreaOf(std::string_view name) {
-  RefreshDisplays();
-  for (const port::Display& display : displays_) {
-    if (display.name == name) return display.workArea;
-  }
-  return std::nullopt;
-}
-
-std::vector<port::Display> Win32Desktop::Displays() {
+const std::vector<port::Display>& Win32Desktop::Displays() {
   RefreshDisplays();
   return displays_;
 }

@@ -27,9 +27,7 @@ class Win32Desktop final : public port::Desktop {
                                      const std::string& defaultText) override;
   [[nodiscard]] std::optional<uint32_t> ChooseColor(uint32_t initialBgr) override;
 
-  [[nodiscard]] port::Rect WorkArea() override;
-  [[nodiscard]] std::optional<port::Rect> WorkAreaOf(std::string_view name) override;
-  [[nodiscard]] std::vector<port::Display> Displays() override;
+  [[nodiscard]] const std::vector<port::Display>& Displays() override;
   [[nodiscard]] std::string ProgramFilePath() override;
   [[nodiscard]] std::string UserSettingsFolder() override;
   [[nodiscard]] std::vector<std::string> Arguments() override;
@@ -49,12 +47,12 @@ class Win32Desktop final : public port::Desktop {
   // The line window owns every box the program opens, so they stay with it
   // on top; none once it has closed.
   [[nodiscard]] HWND BoxOwner() const;
-  // Asks the system for the work area and the displays again once the line
-  // window heard they may have changed; they are read on every tick.
+  // Asks the system for the displays again once the line window heard they
+  // may have changed; they are read on every tick.
   void RefreshDisplays();
 
   Win32LineWindow* line_ = nullptr;
-  std::optional<port::Rect> workArea_;
+  bool displaysKnown_ = false;
   std::vector<port::Display> displays_;
   bool comInitialized_ = false;
   std::array<COLORREF, 16> customColors_{};

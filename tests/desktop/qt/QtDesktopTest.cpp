@@ -68,20 +68,18 @@ TEST_F(QtDesktopClockTest, GivesUtcAndTheOffsetOfTheZoneInForceNow) {
   EXPECT_EQ(desktop.ZoneOffsetMSecs(1'784'116'800'000), 7'200'000);
 }
 
-TEST_F(QtDesktopTest, WorkAreaHasExclusiveRightAndBottom) {
-  // The offscreen platform's one screen is 800 x 800 with nothing docked.
-  EXPECT_EQ(desktop.WorkArea(), (port::Rect{0, 0, 800, 800}));
-}
-
 TEST_F(QtDesktopTest, DisplaysNameTheScreensAndTheirWorkAreas) {
-  const std::vector<port::Display> displays = desktop.Displays();
+  const std::vector<port::Display>& displays = desktop.Displays();
   ASSERT_EQ(displays.size(), 1u);
   const port::Display& screen = displays[0];
   EXPECT_TRUE(screen.primary);
+  // The offscreen platform's one screen is 800 x 800 with nothing docked;
+  // right and bottom are exclusive.
   EXPECT_EQ(screen.screen, (port::Rect{0, 0, 800, 800}));
-  EXPECT_EQ(screen.workArea, desktop.WorkArea());
-  EXPECT_EQ(desktop.WorkAreaOf(screen.name), screen.workArea);
-  EXPECT_EQ(desktop.WorkAreaOf("no such screen"), std::nullopt);
+  EXPECT_EQ(screen.workArea, (port::Rect{0, 0, 800, 800}));
+  // The tick reads the list many times a second: it is the one kept, not a
+  // copy made for each call.
+  EXPECT_EQ(&desktop.Displays(), &displays);
 }
 
 TEST_F(QtDesktopTest, LoopEndsWhenTheLineCloses) {
