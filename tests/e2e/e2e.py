@@ -607,7 +607,8 @@ def tray_icon(x, pid):
     wa_left, wa_top, wa_width, wa_height = x.work_area
     for window in x.visible_windows(pid):
         left, top, width, height = x.geometry(window)
-        if width <= 64 and height <= 64 and top >= wa_top + wa_height:
+        in_taskbar = top + height <= wa_top or top >= wa_top + wa_height
+        if width <= 64 and height <= 64 and in_taskbar:
             return (window, (left, top, width, height))
     return None
 
@@ -631,7 +632,8 @@ def case_tray(program, workdir, **_):
                       "click", button)
                 menu = p.new_window([line, icon])
                 _, _, menu_width, menu_height = x.geometry(menu)
-                check(menu_height > 29 * 15, f"menu of {menu_width}x{menu_height} from button {button}")
+                check(menu_height > 29 * 15,
+                      f"menu of {menu_width}x{menu_height} from button {button}")
                 x.run("xdotool", "key", "Escape" if button == "1" else "r")
                 poll("the menu to close", lambda: menu not in x.visible_windows(p.proc.pid))
             p.line_geometry(lambda g: g[2] >= extent - 1)
