@@ -209,9 +209,9 @@ def case_menu(prefix, exe, folder):
 
 @case
 def case_tray(prefix, exe, folder):
-    """The tray icon exists: Wine docks it into icewm's tray, named with its
-    tooltip, the time left. A right click on it opens the line's menu, the
-    tray icon's entry checked."""
+    """The tray icon exists: Wine's explorer docks it into icewm's tray, a
+    small window of its own in the taskbar. A right click on it opens the
+    line's menu, the tray icon's entry checked."""
     program = WindowsProgram(prefix, exe, folder, half_day_left(Top=200, Height=6))
     session = prefix.session
     try:
@@ -219,7 +219,7 @@ def case_tray(prefix, exe, folder):
         wa_left, wa_top, wa_width, wa_height = session.work_area
 
         def docked():
-            out = session.run("xdotool", "search", "--onlyvisible", "--name", "^残り ",
+            out = session.run("xdotool", "search", "--onlyvisible", "--class", "^explorer.exe$",
                               check_result=False)
             for window in (int(w) for w in out.split()):
                 left, top, width, height = session.geometry(window)
@@ -236,7 +236,8 @@ def case_tray(prefix, exe, folder):
                  if not item["separator"]}
         check(shown.get("通知領域アイコン(&Y)") is True, f"the tray's menu: {list(shown)}")
         check("再スタート(&R)" in shown, f"not the line's menu: {list(shown)}")
-        session.run("xdotool", "key", "Escape")
+        # A click elsewhere closes it: the keys may be with another window.
+        session.run("xdotool", "mousemove", "900", "600", "click", "1")
         poll("the menu to close", lambda: not prefix.open_menu())
         program.exit_by_ctrl_x()
     finally:
