@@ -11,13 +11,17 @@ std::string LaunchTime(port::Desktop& desktop) {
 }
 }  // namespace
 
-Program::Program(port::Desktop& desktop, std::string title)
+Program::Program(port::Desktop& desktop, port::RemoteChannel& channel, std::string title,
+                 const std::optional<RemoteRequest>& atStart)
     : desktop_(desktop),
       errors_(desktop, std::move(title)),
       settingsFile_(desktop.ProgramFilePath(), [&desktop] { return desktop.UserSettingsFolder(); }),
-      line_(desktop, errors_, settingsFile_, LaunchTime(desktop)) {
+      line_(desktop, errors_, settingsFile_, LaunchTime(desktop)),
+      remote_(line_, channel, RemoteAddress(settingsFile_.IniFileName(), settingsFile_.Section())) {
   errors_.Run([this] { line_.Launch(); });
   ApplyCommandLine(desktop.Arguments(), line_);
+  // As if typed once the line runs; its answer had nobody to go to.
+  if (atStart) (void)line_.RunRemote(*atStart);
   // A one-pixel window until the first tick places the line, so that the
   // window is never seen at a size of its own.
   line_.Window().SetBounds({1, 1, 1, 1});
@@ -31,7 +35,8 @@ int Program::Run() {
   return 0;
 }
 
-int RunProgram(port::Desktop& desktop, const std::string& title) {
-  Program program(desktop, title);
+int RunProgram(port::Desktop& desktop, port::RemoteChannel& channel, const std::string& title,
+               const std::optional<RemoteRequest>& atStart) {
+  Program program(desktop, channel, title, atStart);
   return program.Run();
 }

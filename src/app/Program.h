@@ -2,18 +2,24 @@
 // start-up runs on Qt, on Win32 and on the scripted desktop of the tests.
 #pragma once
 
+#include <optional>
 #include <string>
 
+#include "app/RemoteControl.h"
 #include "desktop/Desktop.h"
+#include "desktop/RemoteChannel.h"
 #include "line/ErrorHandler.h"
 #include "line/LineTimer.h"
 #include "settings/SettingsFile.h"
 
 class Program {
  public:
-  // Reads the settings and creates the line, hidden. title: the program's
-  // title (ProgramTitle).
-  Program(port::Desktop& desktop, std::string title);
+  // Reads the settings and creates the line, hidden, serving commands from
+  // other processes. title: the program's title (ProgramTitle). atStart: a
+  // command from the command line that no running copy took, applied once
+  // the line has launched.
+  Program(port::Desktop& desktop, port::RemoteChannel& channel, std::string title,
+          const std::optional<RemoteRequest>& atStart = std::nullopt);
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
 
@@ -27,7 +33,9 @@ class Program {
   ErrorHandler errors_;
   SettingsFile settingsFile_;
   LineTimer line_;
+  RemoteServer remote_;
 };
 
 // Builds the program on the desktop and runs it.
-int RunProgram(port::Desktop& desktop, const std::string& title);
+int RunProgram(port::Desktop& desktop, port::RemoteChannel& channel, const std::string& title,
+               const std::optional<RemoteRequest>& atStart);

@@ -1,11 +1,11 @@
 #include "line/Commands.h"
 
-void Commands::Run(Command command) {
+void Commands::Run(Command command, std::optional<int32_t> periodAnswer) {
   switch (command) {
     case Command::EditStart: timer_.EditStart(); break;
     case Command::StartAtLaunchTime: timer_.StartAtLaunchTime(); break;
     case Command::AskPeriod: timer_.AskPeriod(); break;
-    case Command::AskPeriodAndRestart: timer_.AskPeriodAndRestart(); break;
+    case Command::AskPeriodAndRestart: timer_.AskPeriodAndRestart(periodAnswer); break;
     case Command::Restart: timer_.Restart(); break;
     case Command::HourlyPreset: timer_.HourlyPreset(); break;
     case Command::ToggleEndless: timer_.ToggleEndless(); break;

@@ -1,8 +1,10 @@
 // The commands of the line, over what they need of it: the settings
 // model, the modal pause, the window's view of the settings and the desktop.
-// Reached today from the line's menu and shortcuts, through Run.
+// Reached from the line's menu and shortcuts and from other processes,
+// through Run.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,7 +40,8 @@ class TimerCommands {
   void EditStart();
   void StartAtLaunchTime();
   void AskPeriod();
-  void AskPeriodAndRestart();
+  // With an answer given, no prompt opens.
+  void AskPeriodAndRestart(std::optional<int32_t> answer);
   void Restart();
   void HourlyPreset();
   void ToggleEndless();
@@ -124,7 +127,9 @@ class Commands {
         displays_(context),
         tray_(context) {}
 
-  void Run(Command command);
+  // periodAnswer: the answer to the period prompt of AskPeriodAndRestart,
+  // which then opens none (a command from another process).
+  void Run(Command command, std::optional<int32_t> periodAnswer = std::nullopt);
   [[nodiscard]] DisplayCommands& Displays() { return displays_; }
 
  private:

@@ -172,15 +172,45 @@ void LineTimer::CloseOnce() {
 
 // ---- the tooltip ----
 
-void LineTimer::ShowTimeLeft() {
+TimeLeftReading LineTimer::ReadTimeLeft() {
   SampleClock();
   model_.RepairUnreadableStart(now_);
   const Settings& s = model_.Values();
-  toolTip_.Show(DescribeTimeLeft({.now = now_,
-                                  .start = model_.StartMSecs(),
-                                  .period = model_.PeriodMSecs(),
-                                  .endless = s.endless,
-                                  .endlessCount = s.endlessCount}));
+  return {.now = now_,
+          .start = model_.StartMSecs(),
+          .period = model_.PeriodMSecs(),
+          .endless = s.endless,
+          .endlessCount = s.endlessCount};
+}
+
+void LineTimer::ShowTimeLeft() { toolTip_.Show(DescribeTimeLeft(ReadTimeLeft())); }
+
+// ---- commands from other processes ----
+
+RemoteReply LineTimer::RunRemote(const RemoteRequest& request) {
+  if (closed_) return {RemoteNoRunningCopy, "the line is closing"};
+  RemoteReply reply{1, "the command failed; the line shows why"};
+  Serve([&] {
+    std::string output;
+    switch (request.verb) {
+      case RemoteVerb::Restart: commands_.Run(Command::Restart); break;
+      case RemoteVerb::Period: commands_.Run(Command::AskPeriodAndRestart, request.period); break;
+      case RemoteVerb::Hourly: commands_.Run(Command::HourlyPreset); break;
+      case RemoteVerb::Endless:
+        // "on" and "off" say the state wanted; the menu's entry switches.
+        if (model_.Values().endless != request.endlessOn) commands_.Run(Command::ToggleEndless);
+        break;
+      case RemoteVerb::End: commands_.Run(Command::EndTimer); break;
+      case RemoteVerb::Quit: commands_.Run(Command::Exit); break;
+      case RemoteVerb::Status: {
+        const TimeLeftReading reading = ReadTimeLeft();
+        output = request.json ? StatusJson(reading) : StatusText(reading);
+        break;
+      }
+    }
+    reply = {RemoteDone, std::move(output)};
+  });
+  return reply;
 }
 
 // ---- the tick ----

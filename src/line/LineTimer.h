@@ -16,6 +16,7 @@
 #include "line/LineControl.h"
 #include "line/ModalPause.h"
 #include "line/PeriodModel.h"
+#include "line/RemoteCommand.h"
 #include "line/SettingsView.h"
 #include "line/StartDialog.h"
 #include "line/Timer.h"
@@ -42,6 +43,8 @@ class LineTimer final : public port::LineWindowEvents,
   // Takes the period in seconds from the command line.
   void SetPeriodFromCommandLine(int32_t seconds);
   void Show();
+  // A command from another process, run as its menu entry runs it.
+  [[nodiscard]] RemoteReply RunRemote(const RemoteRequest& request);
   // The one close: stops the timers and saves the settings. Runs once,
   // however many ways the end is asked for.
   void CloseOnce();
@@ -75,6 +78,8 @@ class LineTimer final : public port::LineWindowEvents,
   void OnMouseDown(port::MouseButton button);
   // The tooltip's text for the present moment.
   void ShowTimeLeft();
+  // Samples the clock for what the tooltip and the status tell.
+  TimeLeftReading ReadTimeLeft();
   // The tray icon for the present moment, of the period from this start.
   void ShowTray(long double start, long double period);
   // The desktop notification of a period that ran out, when it is wanted.

@@ -16,9 +16,6 @@ std::string Format(const char* pattern, auto... values) {
   return buffer;
 }
 
-// Whole seconds, counted up: a countdown shows a second until it is over.
-int64_t SecondsUp(int64_t msecs) { return msecs <= 0 ? 0 : (msecs - 1) / MSecsPerSecond + 1; }
-
 // Until the count of SecondsUp(msecs) drops by one.
 int32_t UntilNextSecond(int64_t msecs) {
   return msecs <= 0 ? 1000 : static_cast<int32_t>((msecs - 1) % MSecsPerSecond + 1);
@@ -37,6 +34,8 @@ std::string ClockText(int64_t moment, int64_t now) {
 
 }  // namespace
 
+int64_t SecondsUp(int64_t msecs) { return msecs <= 0 ? 0 : (msecs - 1) / MSecsPerSecond + 1; }
+
 std::string CountdownText(int64_t seconds) {
   const int64_t days = seconds / 86'400;
   const auto hours = static_cast<int>(seconds / 3600 % 24);
@@ -48,35 +47,42 @@ std::string CountdownText(int64_t seconds) {
   return Format("%d:%02d", minutes, secs);
 }
 
-TimeLeft DescribeTimeLeft(const TimeLeftReading& reading) {
+PeriodNow ReadPeriodNow(const TimeLeftReading& reading) {
   const long double period = reading.period;
-  if (!(period > 0)) {
-    return {"停止中（期間 " + std::to_string(RoundHalfEven(period / MSecsPerSecond)) + " 秒）",
-            1000};
-  }
+  if (!(period > 0)) return {};
   long double start = reading.start;
   int32_t count = reading.endlessCount;
   const long double elapsed = static_cast<long double>(reading.now) - start;
   if (reading.endless && elapsed >= period) {
-    // As the tick will move on to the next period.
     const WholePeriodsAdvance next = AdvanceWholePeriods(start, period, reading.now);
     start = static_cast<long double>(next.start);
     count = WrappingAdd(count, next.periods);
   }
   const int64_t startMs = RoundHalfEven(start);
-  const int64_t endMs = RoundHalfEven(start + period);
-  const std::string completed =
-      reading.endless ? "完了 " + std::to_string(count) + " 回" : std::string();
+  return {.phase = reading.now < startMs ? PeriodPhase::Ahead : PeriodPhase::Running,
+          .start = startMs,
+          .end = RoundHalfEven(start + period),
+          .count = count};
+}
 
-  if (reading.now < startMs) {
-    const int64_t untilStart = startMs - reading.now;
+TimeLeft DescribeTimeLeft(const TimeLeftReading& reading) {
+  const PeriodNow p = ReadPeriodNow(reading);
+  if (p.phase == PeriodPhase::Stopped) {
+    return {
+        "停止中（期間 " + std::to_string(RoundHalfEven(reading.period / MSecsPerSecond)) + " 秒）",
+        1000};
+  }
+  const std::string completed =
+      reading.endless ? "完了 " + std::to_string(p.count) + " 回" : std::string();
+  if (p.phase == PeriodPhase::Ahead) {
+    const int64_t untilStart = p.start - reading.now;
     return {"開始まで " + CountdownText(SecondsUp(untilStart)) + "（" +
-                ClockText(startMs, reading.now) + " 開始、" + ClockText(endMs, reading.now) +
+                ClockText(p.start, reading.now) + " 開始、" + ClockText(p.end, reading.now) +
                 " 終了）" + completed,
             UntilNextSecond(untilStart)};
   }
-  const int64_t left = endMs - reading.now;
-  return {"残り " + CountdownText(SecondsUp(left)) + "（" + ClockText(endMs, reading.now) +
+  const int64_t left = p.end - reading.now;
+  return {"残り " + CountdownText(SecondsUp(left)) + "（" + ClockText(p.end, reading.now) +
               " 終了）" + completed,
           UntilNextSecond(left)};
 }

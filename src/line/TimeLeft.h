@@ -22,6 +22,19 @@ struct TimeLeft {
   int32_t changesInMs = 1000;
 };
 
+enum class PeriodPhase { Stopped, Ahead, Running };
+
+// The period as the tick sees it at the reading's moment.
+struct PeriodNow {
+  PeriodPhase phase = PeriodPhase::Stopped;  // Stopped: no period above zero
+  int64_t start = 0;                         // in milliseconds
+  int64_t end = 0;
+  int32_t count = 0;  // the endless counter
+};
+// A period that has run out in endless mode counts as the tick will count it:
+// the next period, one more completed.
+[[nodiscard]] PeriodNow ReadPeriodNow(const TimeLeftReading& reading);
+
 // "残り 41:23（15:00 終了）". The time left counts whole seconds up, as a
 // countdown does: it shows 0:01 during the last second and 0:00 from the end
 // on, never less. It reads m:ss under an hour, h:mm:ss from an hour and
@@ -31,9 +44,11 @@ struct TimeLeft {
 // While the start lies ahead: "開始まで 5:00（15:00 開始、16:00 終了）".
 // Endless mode adds the periods completed: "…（15:00 終了）完了 3 回"; a
 // period that has run out already counts as the tick will count it, with
-// the next period's time left. Without a period above zero nothing runs:
+// the next period's time left (ReadPeriodNow). Without a period above zero nothing runs:
 // "停止中（期間 0 秒）".
 [[nodiscard]] TimeLeft DescribeTimeLeft(const TimeLeftReading& reading);
 
+// Whole seconds, counted up: a countdown shows a second until it is over.
+[[nodiscard]] int64_t SecondsUp(int64_t msecs);
 // A duration in whole seconds: "41:23", "1:02:03", "2日 1:02:03".
 [[nodiscard]] std::string CountdownText(int64_t seconds);

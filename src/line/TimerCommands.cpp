@@ -48,7 +48,13 @@ void TimerCommands::AskPeriod() {
   c_.modal.Paused([this] { PromptForPeriod(c_.view.Caption(Command::AskPeriod)); });
 }
 
-void TimerCommands::AskPeriodAndRestart() {
+void TimerCommands::AskPeriodAndRestart(std::optional<int32_t> answer) {
+  if (answer) {
+    c_.model.SetPeriod(*answer);
+    c_.model.SetStart(MSecsToDateTimeText(c_.clock.Sample()));
+    c_.line.Tick();
+    return;
+  }
   c_.modal.Paused([this] {
     PromptForPeriod(c_.view.Caption(Command::AskPeriodAndRestart));
     // Read after the prompt: the new period starts when the user answers.

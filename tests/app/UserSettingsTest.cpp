@@ -39,7 +39,7 @@ TEST(UserSettings, SettingsGoWhereTheProgramCanWriteThemAndTheVersionSaysWhere) 
     };
     {
       const Unprivileged user;
-      RunProgram(desktop, ProgramTitle(desktop.programFilePath));
+      RunProgram(desktop, desktop.remote, ProgramTitle(desktop.programFilePath), {});
     }
 
     const fs::path written = readOnlyInstall ? userIni : program / "Morvane.ini";

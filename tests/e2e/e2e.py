@@ -7,6 +7,7 @@ outside (window geometry and state, the settings file).
 
 import argparse
 import glob
+import json
 import os
 import re
 import select
@@ -996,6 +997,157 @@ def case_monitor(program, workdir, **_):
             check(p.settings()["Monitor"] == "LEFT", f"saved {p.settings()}")
         finally:
             p.stop()
+
+
+def call(x, path, *args, env=None):
+    """Runs the program as a command line for a running copy."""
+    result = subprocess.run([path, *args], env=dict(x.env, **(env or {})), capture_output=True,
+                            text=True, timeout=10)
+    return result.returncode, result.stdout, result.stderr
+
+
+def check_status_matches_line(x, p):
+    """--status --json is one JSON object that tells the line's length within a pixel's worth."""
+    extent = x.work_area[2]
+    for _ in range(3):  # the line may move a pixel between the two looks
+        before = x.geometry(p.window)[2]
+        code, out, err = call(x, p.path, "--status", "--json")
+        check(code == 0 and err == "", f"--status --json: {code} {err}")
+        status = json.loads(out)
+        at = datetime.now()
+        after = x.geometry(p.window)[2]
+        if before == after:
+            break
+    end = datetime.strptime(status["end"], "%Y/%m/%d %H:%M:%S")
+    told = extent * (end - at).total_seconds() / status["period"]
+    check(abs(told - after) <= 1.5, f"status tells {told:.1f} px, the line is {after} px: {out}")
+    check(abs(status["percentage"] - 100 * after / extent) <= 1,
+          f"{status['percentage']} % for {after} of {extent} px")
+    check(status["class"] == "running" and status["tooltip"].startswith("残り " + status["text"]),
+          f"status {status}")
+    return status
+
+
+def check_bus_names(x):
+    """Each copy owns a name of its own on the session bus, whose object has
+    the commands as methods for any D-Bus client."""
+    listed = x.run("dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
+                   "/org/freedesktop/DBus", "org.freedesktop.DBus.ListNames")
+    names = re.findall(r'"(io\.morvane\.Morvane\.i[0-9a-f]{16})"', listed)
+    check(len(set(names)) == 2, f"names on the bus: {names}")
+    for name in names:
+        reply = x.run("dbus-send", "--session", "--print-reply", f"--dest={name}",
+                      "/io/morvane/Morvane", "io.morvane.Morvane.Status")
+        check("残り " in reply, f"{name}.Status: {reply}")
+        refused = subprocess.run(
+            ["dbus-send", "--session", "--print-reply", f"--dest={name}", "/io/morvane/Morvane",
+             "io.morvane.Morvane.Period", "int32:0"], env=x.env, capture_output=True, text=True)
+        check(refused.returncode != 0 and "InvalidArgs" in refused.stderr,
+              f"{name}.Period(0): {refused.returncode} {refused.stderr}")
+    check(not os.listdir(x.env["XDG_RUNTIME_DIR"]), "a socket beside the bus")
+
+
+def remote_control(program, workdir, bus):
+    """Commands from the command line to the running copy that keeps its
+    settings in the same file: over the session bus, or without one over a
+    socket that only the user may reach."""
+    with XSession(workdir) as x:
+        if bus:
+            check("DBUS_SESSION_BUS_ADDRESS" in x.env, "no session bus: run under dbus-run-session")
+        else:
+            x.env.pop("DBUS_SESSION_BUS_ADDRESS", None)
+        start = now() - timedelta(seconds=1800)
+        p = run_program(x, program, workdir, "run", settings(Start=text(start)))
+        # A copy under another name keeps its own settings and its own control.
+        other_folder = os.path.join(workdir, "other")
+        os.makedirs(other_folder)
+        other_path = os.path.join(other_folder, "Other")
+        shutil.copy2(program, other_path)
+        other_ini = os.path.join(other_folder, "Other.ini")
+        with open(other_ini, "wb") as f:
+            f.write(f"[Other]\r\nStart={text(now())}\r\nTimer=3600\r\n".encode())
+        other = Program(x, other_path, other_folder, copy=False)
+        try:
+            p.line()
+            other_line = poll("the other line",
+                              lambda: x.visible_windows(other.proc.pid, "^Other$"))[0]
+            if bus:
+                check_bus_names(x)
+            else:
+                folder = os.path.join(x.env["XDG_RUNTIME_DIR"], "morvane")
+                sockets = os.listdir(folder)
+                check(len(sockets) == 2, f"sockets {sockets}")
+                check(os.stat(folder).st_mode & 0o777 == 0o700, "the socket folder is not 0700")
+                for name in sockets:
+                    mode = os.stat(os.path.join(folder, name)).st_mode & 0o777
+                    check(mode == 0o600, f"socket {name} is {oct(mode)}")
+            half = x.work_area[2] // 2
+            p.line_geometry(lambda g: abs(g[2] - half) <= 2)
+            check_status_matches_line(x, p)
+            code, out, _ = call(x, p.path, "--status")
+            check(code == 0 and re.fullmatch(r"残り \d+:\d\d（\d\d:\d\d 終了）\n", out),
+                  f"--status: {code} {out!r}")
+
+            # Bad arguments: exit 2, a message naming the argument, nothing changes.
+            for args, named in ((("--period", "0"), "'--period 0'"), (("--wat",), "'--wat'"),
+                                (("--restart", "--quit"), "two commands"),
+                                (("--period", "2000000001"), "2000000001")):
+                code, out, err = call(x, p.path, *args)
+                check(code == 2 and named in err and "\nusage: Morvane" in err and out == "",
+                      f"{args}: {code} {out!r} {err!r}")
+            check(p.proc.poll() is None and abs(x.geometry(p.window)[2] - half) <= 2,
+                  "bad arguments changed the line")
+
+            code, out, err = call(x, p.path, "--restart")
+            check((code, out, err) == (0, "", ""), f"--restart: {code} {out!r} {err!r}")
+            p.line_geometry(lambda g: g[2] >= x.work_area[2] - 1, timeout=3)
+
+            code, _, err = call(x, p.path, "--period", "90")
+            check(code == 0, f"--period 90: {code} {err}")
+            status = check_status_matches_line(x, p)
+            check(status["period"] == 90, f"status {status}")
+
+            # The other copy and its settings were not touched.
+            check(x.geometry(other_line)[2] >= x.work_area[2] - 3, "the other copy's line moved")
+            code, _, err = call(x, p.path, "--quit")
+            check(code == 0, f"--quit: {code} {err}")
+            check(p.exited(timeout=5) == 0, f"exit code {p.proc.returncode}: {p.stderr()}")
+            check(p.settings()["Timer"] == "90", f"saved {p.settings()}")
+            holds("the other copy runs", lambda: other.proc.poll() is None, duration=1)
+
+            # No running copy: asking fails, restarting starts one and applies the command.
+            for word in ("--status", "--end", "--quit"):
+                code, _, err = call(x, p.path, word)
+                check(code == 3 and "no running copy" in err, f"{word}: {code} {err!r}")
+            started = Program(x, p.path, p.folder, copy=False, args=("--period", "120"))
+            try:
+                started.line()
+                code, out, _ = call(x, p.path, "--status", "--json")
+                check(code == 0 and json.loads(out)["period"] == 120, f"{code} {out}")
+                code, _, err = call(x, p.path, "--end")
+                check(code == 0 and started.exited(timeout=5) == 0, f"--end: {code} {err}")
+                saved = read_settings(p.ini)
+                check((saved["Timer"], saved["ContinueTrue"]) == ("120", "0"), f"saved {saved}")
+            finally:
+                started.stop()
+            code, out, _ = call(x, other_path, "--status")
+            check(code == 0 and out.startswith("残り "), f"the other copy: {code} {out!r}")
+            code, _, _ = call(x, other_path, "--quit")
+            check(code == 0 and other.exited(timeout=5) == 0, f"the other copy: {code}")
+            check(read_settings(other_ini)["Timer"] == "3600", "the other copy's settings")
+        finally:
+            p.stop()
+            other.stop()
+
+
+@case
+def case_remote_bus(program, workdir, **_):
+    remote_control(program, workdir, bus=True)
+
+
+@case
+def case_remote_socket(program, workdir, **_):
+    remote_control(program, workdir, bus=False)
 
 
 def main():

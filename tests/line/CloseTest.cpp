@@ -58,7 +58,7 @@ TEST_F(ProgramTest, LoopThatEndsWithoutAClosedWindowStillSaves) {
   } quitting;
   quitting.programFilePath = desktop.programFilePath;
   quitting.SetNow(desktop.NowMSecs());
-  Program program(quitting, "Morvane");
+  Program program(quitting, quitting.remote, "Morvane");
   quitting.loop = [&] { PeriodModelTestAccess::Values(program.Line().Model()).top = 555; };
   program.Run();
   EXPECT_EQ(Stored("Top"), "555");

@@ -47,9 +47,12 @@ class ProgramTest : public ::testing::Test {
     return text.substr(begin, end - begin);
   }
 
-  int Run(std::function<void(ScriptedDesktop&)> script = {}) {
+  // atStart: a command that found no running copy, applied at the start.
+  int Run(std::function<void(ScriptedDesktop&)> script = {},
+          const std::optional<RemoteRequest>& atStart = std::nullopt) {
     desktop.script = std::move(script);
-    program = std::make_unique<Program>(desktop, ProgramTitle(desktop.programFilePath));
+    program = std::make_unique<Program>(desktop, desktop.remote,
+                                        ProgramTitle(desktop.programFilePath), atStart);
     return program->Run();
   }
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "ScriptedRemote.h"
 #include "desktop/Desktop.h"
 #include "time/MSecs.h"
 
@@ -229,6 +230,8 @@ class ScriptedDesktop : public port::Desktop {
   void Plug(const port::Display& display) { displays.push_back(display); }
   void MakePrimary(const std::string& name);
   std::string programFilePath = "/opt/morvane/Morvane";
+  // Shared by the programs that run on this desktop.
+  ScriptedRemoteChannel remote;
   std::string userSettingsFolder;
   // Whether a notification area exists, asked afresh on every call.
   bool trayAvailable = true;

@@ -11,11 +11,13 @@ mingw-w64 are missing, except under CI or scripts/test.sh, where that fails."""
 
 import argparse
 import datetime
+import json
 import os
 import re
 import shutil
 import subprocess
 import sys
+import tempfile
 import time
 import traceback
 
@@ -679,6 +681,51 @@ def case_session_end(prefix, exe, folder):
         check(code == 0, f"exit code {code}")
         check(program.settings()["HorizontalTrue"] == "0",
               f"HorizontalTrue={program.settings()['HorizontalTrue']}")
+    finally:
+        program.stop()
+
+
+def call(prefix, program, *args):
+    """Runs Morvane.exe as a command line for the running copy: the exit code,
+    and what it wrote to the standard output and error it was given (files,
+    since Wine's services outlive the command and would hold pipes open)."""
+    with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
+        code = subprocess.run([*prefix.launcher, "wine", program.path, *args], cwd=os.path.dirname(program.path),
+                              env=prefix.env, stdout=out, stderr=err, timeout=60).returncode
+        out.seek(0)
+        err.seek(0)
+        return code, out.read().decode(), err.read().decode()
+
+
+@case
+def case_remote(prefix, exe, folder):
+    """Commands from the command line reach the running Morvane.exe of the
+    same settings file by WM_COPYDATA, and the answer comes back the same way."""
+    program = WindowsProgram(prefix, exe, folder, half_day_left(EndlessTrue=0))
+    try:
+        program.line()
+        width = program.session.work_area[2]
+        program.line_geometry(lambda g: near(g[2], width // 2, 2))
+        code, out, err = call(prefix, program, "--status")
+        check(code == 0 and re.fullmatch(r"残り 1?\d:\d\d:\d\d（.+ 終了）\r?\n", out),
+              f"--status: {code} {out!r} {err!r}")
+        code, out, err = call(prefix, program, "--status", "--json")
+        status = json.loads(out)
+        check(code == 0 and status["class"] == "running" and near(status["percentage"], 50, 1),
+              f"--status --json: {code} {out!r} {err!r}")
+        code, out, err = call(prefix, program, "--period", "0")
+        check(code == 2 and "'--period 0'" in err and "usage: Morvane" in err,
+              f"--period 0: {code} {out!r} {err!r}")
+        code, out, err = call(prefix, program, "--restart")
+        check((code, out, err) == (0, "", ""), f"--restart: {code} {out!r} {err!r}")
+        program.line_geometry(lambda g: g[2] >= width - 1, timeout=5)
+        code, out, err = call(prefix, program, "--quit")
+        check(code == 0, f"--quit: {code} {err!r}")
+        check(program.exited() == 0, f"exit code {program.proc.returncode}")
+        saved = datetime.datetime.strptime(program.settings()["Start"], "%Y/%m/%d %H:%M:%S")
+        check(abs((saved - now()).total_seconds()) < 60, f"saved Start={saved}")
+        code, out, err = call(prefix, program, "--status")
+        check(code == 3 and "no running copy" in err, f"--status after --quit: {code} {err!r}")
     finally:
         program.stop()
 

@@ -63,17 +63,21 @@ std::optional<uint32_t> QtDesktop::ChooseColor(uint32_t initialBgr) {
 
 const std::vector<port::Display>& QtDesktop::Displays() { return displays_->All(); }
 
-std::string QtDesktop::ProgramFilePath() {
+std::string QtDesktop::ProgramFile() {
   // Resolves the link that an installation puts into bin/, so the settings
   // file is the one beside the real program.
   return FromPath(QCoreApplication::applicationFilePath());
 }
 
-std::string QtDesktop::UserSettingsFolder() {
+std::string QtDesktop::UserSettings() {
   // $XDG_CONFIG_HOME, or ~/.config when it is unset.
   const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
   return config.isEmpty() ? std::string() : FromPath(config + "/morvane");
 }
+
+std::string QtDesktop::ProgramFilePath() { return ProgramFile(); }
+
+std::string QtDesktop::UserSettingsFolder() { return UserSettings(); }
 
 std::vector<std::string> QtDesktop::Arguments() { return arguments_; }
 

@@ -1,14 +1,18 @@
 // The line timer on a Linux desktop.
 #include <QApplication>
+#include <QCoreApplication>
 #include <cstdio>
 #include <exception>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "QtDesktop.h"
+#include "QtRemoteChannel.h"
 #include "app/Program.h"
 #include "app/ProgramTitle.h"
+#include "app/RemoteControl.h"
 
 namespace {
 
@@ -28,13 +32,6 @@ bool ChooseDisplay() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  if (!ChooseDisplay()) {
-    std::fputs(
-        "Morvane: no X display; set DISPLAY (or QT_QPA_PLATFORM=offscreen to run "
-        "without one)\n",
-        stderr);
-    return 1;
-  }
   // Qt would take options of its own (-style, -display, ...) out of the
   // command line; the program's first argument is the first one typed.
   std::vector<std::string> arguments;
@@ -42,14 +39,36 @@ int main(int argc, char* argv[]) {
     arguments.push_back(QString::fromLocal8Bit(argv[i]).toStdString());
   }
   int qtArgumentCount = 1;
-  QApplication application(qtArgumentCount, argv);
+  // A command to a running copy needs no display: a script or a status bar
+  // may call it from anywhere in the user's session.
+  const bool display = ChooseDisplay();
+  std::unique_ptr<QCoreApplication> application;
+  if (display) {
+    application = std::make_unique<QApplication>(qtArgumentCount, argv);
+  } else {
+    application = std::make_unique<QCoreApplication>(qtArgumentCount, argv);
+  }
+  QtRemoteChannel channel;
+  CommandLineCall call = CallRunningCopy(
+      arguments, channel,
+      AddressOfSettings(QtDesktop::ProgramFile(), [] { return QtDesktop::UserSettings(); }));
+  std::fputs(call.out.c_str(), stdout);
+  std::fputs(call.err.c_str(), stderr);
+  if (call.exitCode) return *call.exitCode;
+  if (!display) {
+    std::fputs(
+        "Morvane: no X display; set DISPLAY (or QT_QPA_PLATFORM=offscreen to run "
+        "without one)\n",
+        stderr);
+    return 1;
+  }
   QtDesktop desktop(std::move(arguments));
   // One name everywhere: the taskbar, the window class and the boxes' title
   // follow the program file, also when it was started through a link.
   const std::string title = ProgramTitle(desktop.ProgramFilePath());
   QApplication::setApplicationName(QString::fromStdString(title));
   try {
-    return RunProgram(desktop, title);
+    return RunProgram(desktop, channel, title, call.atStart);
   } catch (const std::exception& e) {
     // Only a desktop that cannot make the program's windows comes here.
     std::fprintf(stderr, "Morvane: %s\n", e.what());

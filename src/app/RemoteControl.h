@@ -1,0 +1,47 @@
+// Control of a running line from the command line: the call that a command
+// line with "--" words makes, and the running copy's side that serves it.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "desktop/RemoteChannel.h"
+#include "line/LineTimer.h"
+#include "line/RemoteCommand.h"
+
+// What a command line comes to before any line starts.
+struct CommandLineCall {
+  // Set when the call is done and the process exits with it.
+  std::optional<int> exitCode;
+  // No running copy took the command: the line starts and applies it.
+  std::optional<RemoteRequest> atStart;
+  std::string out;  // for stdout
+  std::string err;  // for stderr
+};
+
+// The address of the copy that keeps its settings where this program would.
+[[nodiscard]] std::string AddressOfSettings(const std::string& programFilePath,
+                                            const std::function<std::string()>& userSettingsFolder);
+
+// Nothing to do (exitCode and atStart empty) for a command line without
+// "--" words.
+[[nodiscard]] CommandLineCall CallRunningCopy(const std::vector<std::string>& arguments,
+                                              port::RemoteChannel& channel,
+                                              const std::string& address);
+
+// Takes commands for the line while it lives.
+class RemoteServer final : public port::RemoteEvents {
+ public:
+  RemoteServer(LineTimer& line, port::RemoteChannel& channel, const std::string& address);
+  RemoteServer(const RemoteServer&) = delete;
+  RemoteServer& operator=(const RemoteServer&) = delete;
+
+ private:
+  [[nodiscard]] std::string MessageReceived(const std::string& message) override;
+
+  LineTimer& line_;
+  std::unique_ptr<port::RemoteService> service_;
+};

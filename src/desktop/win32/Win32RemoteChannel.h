@@ -1,0 +1,18 @@
+// Commands between processes of the user on Windows: a running line keeps a
+// message-only window whose class and title (the address) name it; a caller
+// finds it, sends the message with WM_COPYDATA and gets the answer the same
+// way, on a message-only window of its own. WM_COPYDATA stays within the
+// user's session and desktop.
+#pragma once
+
+#include "Win32.h"
+
+#include "desktop/RemoteChannel.h"
+
+class Win32RemoteChannel final : public port::RemoteChannel {
+ public:
+  [[nodiscard]] std::unique_ptr<port::RemoteService> Serve(const std::string& address,
+                                                           port::RemoteEvents& events) override;
+  [[nodiscard]] port::RemoteAnswer Send(const std::string& address, const std::string& message,
+                                        int32_t timeoutMs) override;
+};

@@ -1,0 +1,174 @@
+#include "line/RemoteCommand.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string_view>
+
+#include "text/IntConv.h"
+#include "text/IsDigits.h"
+#include "time/MSecs.h"
+
+namespace {
+
+constexpr int64_t PeriodCeiling = 2'000'000'000;
+
+struct VerbWord {
+  RemoteVerb verb;
+  std::string_view word;
+};
+constexpr std::array VerbWords = {
+    VerbWord{RemoteVerb::Restart, "--restart"}, VerbWord{RemoteVerb::Period, "--period"},
+    VerbWord{RemoteVerb::Hourly, "--hourly"},   VerbWord{RemoteVerb::Endless, "--endless"},
+    VerbWord{RemoteVerb::End, "--end"},         VerbWord{RemoteVerb::Quit, "--quit"},
+    VerbWord{RemoteVerb::Status, "--status"},
+};
+
+std::string_view WordOf(RemoteVerb verb) {
+  for (const VerbWord& w : VerbWords) {
+    if (w.verb == verb) return w.word;
+  }
+  return {};
+}
+
+RemoteArguments Refused(const std::string& error) { return {std::nullopt, error}; }
+
+RemoteArguments Parse(const std::vector<std::string>& words) {
+  std::optional<RemoteRequest> request;
+  bool json = false;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const std::string& word = words[i];
+    if (word == "--json") {
+      json = true;
+      continue;
+    }
+    const auto* found = std::find_if(VerbWords.begin(), VerbWords.end(),
+                                     [&](const VerbWord& w) { return w.word == word; });
+    if (found == VerbWords.end()) return Refused("unknown argument '" + word + "'");
+    if (request) {
+      return Refused("two commands at once: '" + std::string(WordOf(request->verb)) + "' and '" +
+                     word + "'");
+    }
+    request = RemoteRequest{.verb = found->verb};
+    if (found->verb == RemoteVerb::Period) {
+      if (i + 1 == words.size()) return Refused("'--period' needs a number of seconds");
+      const std::string& value = words[++i];
+      // Leading zeros aside, more than ten digits are beyond the ceiling.
+      const std::size_t digits =
+          value.size() - std::min(value.find_first_not_of('0'), value.size());
+      if (!IsDigits(value) || digits > 10 || ParseInt64(value) < 1 ||
+          ParseInt64(value) > PeriodCeiling) {
+        return Refused("'--period " + value +
+                       "': the period is a whole number of seconds, 1 to 2000000000");
+      }
+      request->period = ParseInt32(value);
+    } else if (found->verb == RemoteVerb::Endless) {
+      if (i + 1 == words.size()) return Refused("'--endless' needs 'on' or 'off'");
+      const std::string& value = words[++i];
+      if (value != "on" && value != "off") {
+        return Refused("'--endless " + value + "': 'on' or 'off'");
+      }
+      request->endlessOn = value == "on";
+    }
+  }
+  if (!request) return Refused("'--json' goes with '--status'");
+  if (json && request->verb != RemoteVerb::Status) {
+    return Refused("'--json' goes with '--status' only");
+  }
+  request->json = json;
+  return {request, {}};
+}
+
+// The date-time text in its full form, the date never alone.
+std::string FullDateTimeText(int64_t msecs) {
+  return DateToText(DateOfDayNumber(msecs / MSecsPerDay)) + " " + TimeToText(TimeOfDayOf(msecs));
+}
+
+}  // namespace
+
+std::optional<RemoteArguments> ParseRemoteArguments(const std::vector<std::string>& arguments) {
+  if (arguments.empty() || !arguments.front().starts_with("--")) return std::nullopt;
+  return Parse(arguments);
+}
+
+std::string RemoteMessage(const RemoteRequest& request) {
+  std::string message(WordOf(request.verb));
+  if (request.verb == RemoteVerb::Period) message += "\n" + std::to_string(request.period);
+  if (request.verb == RemoteVerb::Endless) message += request.endlessOn ? "\non" : "\noff";
+  if (request.json) message += "\n--json";
+  return message;
+}
+
+RemoteArguments ParseRemoteMessage(const std::string& message) {
+  if (message.size() > RemoteMessageLimit) return Refused("a message of over 4096 bytes");
+  std::vector<std::string> words;
+  std::size_t begin = 0;
+  for (;;) {
+    const std::size_t end = message.find('\n', begin);
+    words.push_back(message.substr(begin, end - begin));
+    if (end == std::string::npos) break;
+    begin = end + 1;
+  }
+  return Parse(words);
+}
+
+bool StartsTheLine(RemoteVerb verb) {
+  return verb == RemoteVerb::Restart || verb == RemoteVerb::Period || verb == RemoteVerb::Hourly ||
+         verb == RemoteVerb::Endless;
+}
+
+std::string EncodeReply(const RemoteReply& reply) {
+  return std::to_string(reply.exitCode) + "\n" + reply.output;
+}
+
+std::optional<RemoteReply> DecodeReply(const std::string& text) {
+  const std::size_t newline = text.find('\n');
+  int32_t code = 0;
+  if (newline == std::string::npos || !IsDigits(text.substr(0, newline)) ||
+      !TryParseInt32(text.substr(0, newline), code) || code > 255) {
+    return std::nullopt;
+  }
+  return RemoteReply{code, text.substr(newline + 1)};
+}
+
+std::string RemoteAddress(const std::string& iniFileName, const std::string& section) {
+  // FNV-1a: stable across runs and builds, which std::hash need not be.
+  uint64_t hash = 0xcbf29ce484222325u;
+  for (const unsigned char c : iniFileName + '\n' + section) {
+    hash = (hash ^ c) * 0x100000001b3u;
+  }
+  static constexpr char Hex[] = "0123456789abcdef";
+  std::string address(16, '0');
+  for (int i = 15; i >= 0; --i, hash >>= 4) address[i] = Hex[hash & 15];
+  return address;
+}
+
+std::string StatusText(const TimeLeftReading& reading) { return DescribeTimeLeft(reading).text; }
+
+std::string StatusJson(const TimeLeftReading& reading) {
+  const PeriodNow p = ReadPeriodNow(reading);
+  std::string text = "停止中";
+  const char* phase = "stopped";
+  // The share of the line's full length that is left; a line that stands
+  // still or is longer than the work area is full.
+  int64_t percentage = 100;
+  if (p.phase == PeriodPhase::Ahead) {
+    text = CountdownText(SecondsUp(p.start - reading.now));
+    phase = "ahead";
+  } else if (p.phase == PeriodPhase::Running) {
+    const int64_t left = p.end - reading.now;
+    text = CountdownText(SecondsUp(left));
+    phase = "running";
+    percentage = std::clamp<int64_t>(
+        std::llround(100.0L * static_cast<long double>(left) / reading.period), 0, 100);
+  }
+  // The texts hold no quote, backslash or control character: nothing to escape.
+  std::string json = "{\"text\": \"" + text + "\", \"tooltip\": \"" + StatusText(reading) +
+                     "\", \"percentage\": " + std::to_string(percentage) + ", \"class\": \"" +
+                     phase + "\", \"count\": " + std::to_string(p.count);
+  if (p.phase != PeriodPhase::Stopped) {
+    json += ", \"start\": \"" + FullDateTimeText(p.start) + "\", \"end\": \"" +
+            FullDateTimeText(p.end) + "\"";
+  }
+  return json + ", \"period\": " + std::to_string(RoundHalfEven(reading.period / 1000)) + "}";
+}

@@ -1,0 +1,74 @@
+// Commands to a running line from another process: the "--" words of the
+// command line, the message that carries them, and the status that answers
+// "--status". No transport here: the desktop port carries the messages.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "line/TimeLeft.h"
+
+enum class RemoteVerb { Restart, Period, Hourly, Endless, End, Quit, Status };
+
+struct RemoteRequest {
+  RemoteVerb verb = RemoteVerb::Status;
+  int32_t period = 0;      // Period: seconds
+  bool endlessOn = false;  // Endless
+  bool json = false;       // Status
+};
+
+// The words of a command line that asks a running copy for something.
+struct RemoteArguments {
+  std::optional<RemoteRequest> request;
+  // Why the words make no request, naming the argument at fault.
+  std::string error;
+};
+
+// Exit codes of a command-line call.
+inline constexpr int RemoteDone = 0;
+inline constexpr int RemoteBadArguments = 2;
+inline constexpr int RemoteNoRunningCopy = 3;
+
+inline constexpr const char* RemoteUsage =
+    "usage: Morvane [SECONDS] | --restart | --period SECONDS | --hourly | --endless on|off | "
+    "--end | --quit | --status [--json]";
+
+// A message larger than this is no message of ours.
+inline constexpr std::size_t RemoteMessageLimit = 4096;
+// How long a caller waits for the running copy's answer.
+inline constexpr int32_t RemoteReplyTimeoutMs = 1000;
+
+// nullopt when the first argument does not start with "--": the command line
+// of old, the period as a whole number. A period must lie in 1 to
+// 2,000,000,000 seconds, as the period prompt takes it.
+[[nodiscard]] std::optional<RemoteArguments> ParseRemoteArguments(
+    const std::vector<std::string>& arguments);
+
+// The request as a message and back: its words, one a line.
+[[nodiscard]] std::string RemoteMessage(const RemoteRequest& request);
+[[nodiscard]] RemoteArguments ParseRemoteMessage(const std::string& message);
+
+// Whether a request finds the line already running or may start one.
+[[nodiscard]] bool StartsTheLine(RemoteVerb verb);
+
+struct RemoteReply {
+  int exitCode = RemoteDone;
+  std::string output;  // printed to stdout, a line
+};
+[[nodiscard]] std::string EncodeReply(const RemoteReply& reply);
+// nullopt for an answer that is not one of ours.
+[[nodiscard]] std::optional<RemoteReply> DecodeReply(const std::string& text);
+
+// The address a running copy serves: one per settings file and section, so
+// that copies under other names keep their own control. Letters and digits.
+[[nodiscard]] std::string RemoteAddress(const std::string& iniFileName, const std::string& section);
+
+// "--status": the tooltip's text.
+[[nodiscard]] std::string StatusText(const TimeLeftReading& reading);
+// "--status --json": one object for status bars, e.g.
+// {"text":"41:23","tooltip":"残り 41:23（15:00 終了）","percentage":69,
+//  "class":"running","count":0,"start":"2026/12/15 14:00:00",
+//  "end":"2026/12/15 15:00:00","period":3600}
+[[nodiscard]] std::string StatusJson(const TimeLeftReading& reading);
