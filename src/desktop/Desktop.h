@@ -84,6 +84,22 @@ struct ActionSpec {
 // A menu entry is an action index, or a separator when nullopt.
 using MenuEntry = std::optional<int>;
 
+// The program's icon in the desktop's notification area. A click on it opens
+// the line window's pop-up menu, as a right click on the line does
+// (LineWindowEvents::MenuOpening first), with the buttons the platform's
+// convention gives. Created hidden; removed from the tray when destroyed.
+class TrayIcon {
+ public:
+  virtual ~TrayIcon() = default;
+  // The edge of the square picture the tray shows, in device pixels.
+  [[nodiscard]] virtual int32_t PictureSize() = 0;
+  virtual void SetVisible(bool visible) = 0;
+  // size × size pixels row by row from the top, each 0xAARRGGBB with the
+  // colour not premultiplied by its alpha.
+  virtual void SetPicture(const std::vector<uint32_t>& pixels, int32_t size) = 0;
+  virtual void SetToolTip(const std::string& text) = 0;
+};
+
 // The borderless, stay-on-top line window with its pop-up menu.
 class LineWindow {
  public:
@@ -132,6 +148,9 @@ class LineWindow {
   virtual void SetActionChoices(int actionIndex, const std::vector<std::string>& choices,
                                 int checkedChoice) = 0;
   virtual void SetPopupMenu(const std::vector<MenuEntry>& entries) = 0;
+  // The tray icon whose clicks open this window's pop-up menu; it must be
+  // destroyed before the window.
+  [[nodiscard]] virtual std::unique_ptr<TrayIcon> CreateTrayIcon() = 0;
 };
 
 // What the start date and time dialog looks like; the core owns these values.
@@ -204,6 +223,9 @@ class Desktop : public Clock, public Dialogs {
   [[nodiscard]] virtual std::vector<std::string> Arguments() = 0;
   // Whether the desktop has a notification area to show an icon in, now.
   [[nodiscard]] virtual bool TrayAvailable() = 0;
+  // A desktop notification that neither blocks nor takes the focus; nothing
+  // where the desktop has no way to show one.
+  virtual void Notify(const std::string& title, const std::string& text) = 0;
   // Opens a document with the desktop's default viewer; the result is not
   // reported.
   virtual void OpenDocument(const std::string& path) = 0;

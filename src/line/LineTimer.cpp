@@ -20,6 +20,7 @@ LineTimer::LineTimer(port::Desktop& desktop, ErrorHandler& errors, SettingsFile&
       workArea_(desktop, model_.Values().display),
       timer_(desktop.CreateTimer(*this), FirstTickInterval),
       window_(desktop.CreateLineWindow(*this, errors.Title())),
+      tray_(*window_),
       toolTip_(desktop, *window_, [this] { Serve([this] { ShowTimeLeft(); }); }),
       view_(*window_, model_.Values(), launchTime_),
       modal_(desktop, timer_, *this, errors.Title()),
@@ -239,6 +240,7 @@ void LineTimer::Tick() {
     // the period is judged once one is back. Either way nothing moves, so
     // the tick slows down until it does.
     window_->SetBounds(LinePlacement(line, area, period > 0 ? 0 : extent));
+    ShowTray(start, period);
     SetTickInterval(period, extent);
     idle_ = true;
     return;
@@ -254,15 +256,45 @@ void LineTimer::Tick() {
   const long double elapsed = static_cast<long double>(now_) - start;
   const int64_t length = LineLength(elapsed, period, extent);
   window_->SetBounds(LinePlacement(line, area, length));
-  if (length > 0) return;
+  if (length > 0) {
+    ShowTray(start, period);
+    return;
+  }
 
   if (s.endless) {
     model_.StartNextPeriod(now_);
+    // The next period's pie, full again rather than one tick empty.
+    ShowTray(model_.StartMSecs(), period);
+    NoticeEnd();
   } else if (s.endMessageOn) {
     timer_.SetEnabled(false);
+    NoticeEnd();
     modal_.ShowMessage(s.endMessage);
     Close();
   } else {
+    NoticeEnd();
     Close();
   }
+}
+
+void LineTimer::ShowTray(long double start, long double period) {
+  const Settings& s = model_.Values();
+  // Without a period nothing runs down: the pie stays full.
+  const long double left = period > 0 ? 1 - (static_cast<long double>(now_) - start) / period : 1;
+  tray_.Show(s, left, now_, [&] {
+    return DescribeTimeLeft({.now = now_,
+                             .start = start,
+                             .period = period,
+                             .endless = s.endless,
+                             .endlessCount = s.endlessCount})
+        .text;
+  });
+}
+
+void LineTimer::NoticeEnd() {
+  const Settings& s = model_.Values();
+  if (!s.endNotice) return;
+  desktop_.Notify(errors_.Title(),
+                  s.endless ? "期間が終わりました（完了 " + std::to_string(s.endlessCount) + " 回）"
+                            : s.endMessage);
 }

@@ -21,6 +21,7 @@
 #include "line/StartDialog.h"
 #include "line/Timer.h"
 #include "line/ToolTipClock.h"
+#include "line/TrayView.h"
 #include "line/WorkArea.h"
 #include "settings/SettingsFile.h"
 #include "time/LocalClock.h"
@@ -79,6 +80,10 @@ class LineTimer final : public port::LineWindowEvents,
   void ShowTimeLeft();
   // Samples the clock for what the tooltip and the status tell.
   TimeLeftReading ReadTimeLeft();
+  // The tray icon for the present moment, of the period from this start.
+  void ShowTray(long double start, long double period);
+  // The desktop notification of a period that ran out, when it is wanted.
+  void NoticeEnd();
   int64_t SampleClock();
   // The one writer of the tick interval.
   void SetTickInterval(long double period, int32_t extent);
@@ -96,6 +101,7 @@ class LineTimer final : public port::LineWindowEvents,
   WorkArea workArea_;
   Timer timer_;
   std::unique_ptr<port::LineWindow> window_;
+  TrayView tray_;
   ToolTipClock toolTip_;
   SettingsView view_;
   ModalPause modal_;

@@ -8,6 +8,7 @@ void TrayCommands::ToggleTrayIcon() {
   if (!trayAvailable) return;
   c_.model.SetTrayIcon(!c_.model.Values().trayIcon, trayAvailable);
   c_.view.ShowClickThrough(c_.model.Values());
+  c_.line.Tick();  // shows or hides the icon
 }
 
 void TrayCommands::ToggleClickThrough() {

@@ -1,6 +1,7 @@
 // The switches of the tray icon, click-through and the end notice: their
 // keys, the greying that keeps the line reachable, and their coupling.
 #include "ProgramFixture.h"
+#include "line/TrayView.h"
 
 namespace {
 
@@ -138,6 +139,133 @@ TEST_F(TrayTest, ClickThroughFromTheFileNeedsATrayIconInATrayAndElseStartsOffSil
     EXPECT_TRUE(desktop.errors.empty());
     EXPECT_EQ(Stored("ClickThrough"), c.clickThrough ? "1" : "0");
     EXPECT_EQ(Stored("TrayIcon"), c.trayIcon);
+  }
+}
+
+TEST_F(TrayTest, ThePieIsRedrawnOnlyWhenItsStepChangesAndIsFullAgainInTheNextPeriod) {
+  WriteClassicSettings();  // an hourly endless period, a quarter gone
+  Run([&](ScriptedDesktop& d) {
+    ASSERT_NE(d.Tray(), nullptr);
+    const ScriptedTrayIcon& tray = *d.Tray();
+    EXPECT_TRUE(tray.Visible());
+    EXPECT_EQ(tray.DrawnSize(), 24);
+    EXPECT_EQ(tray.ToolTip(), "残り 45:00（11:00 終了）完了 0 回");
+    const int steps = PieSteps(24);
+    EXPECT_EQ(tray.Pixels(), DrawPie(24, steps * 3 / 4, steps, 0x0000FF));
+    const int picturesBefore = tray.Pictures();
+    const int toolTipsBefore = tray.ToolTips();
+    // Every tick to the end of the period and a minute into the next one.
+    const int32_t interval = d.Timer().Interval();
+    ASSERT_GT(interval, 0);
+    int ticks = 0;
+    bool fullAfterTheEnd = false;
+    while (d.NowMSecs() < At("2026/12/15 11:01:00")) {
+      const bool before = d.NowMSecs() < At("2026/12/15 11:00:00");
+      d.Advance(interval);
+      d.FireTimer();
+      ++ticks;
+      if (before && d.NowMSecs() >= At("2026/12/15 11:00:00")) {
+        fullAfterTheEnd = tray.Pixels() == DrawPie(24, steps, steps, 0x0000FF);
+      }
+    }
+    EXPECT_TRUE(fullAfterTheEnd);
+    EXPECT_GT(ticks, 7000);
+    // Three quarters of the steps, the full pie, and one step of the next.
+    EXPECT_GE(tray.Pictures() - picturesBefore, steps * 3 / 4);
+    EXPECT_LE(tray.Pictures() - picturesBefore, steps * 3 / 4 + 3);
+    // One text a second: 46 minutes.
+    EXPECT_GE(tray.ToolTips() - toolTipsBefore, 46 * 60 - 1);
+    EXPECT_LE(tray.ToolTips() - toolTipsBefore, 46 * 60 + 1);
+    EXPECT_EQ(tray.ToolTip(), "残り 59:00（12:00 終了）完了 1 回");
+
+    // A new colour draws the same step again, in it.
+    d.colorAnswers = {0x00FF00};
+    d.PressShortcut('O');
+    d.Advance(interval);
+    d.FireTimer();
+    EXPECT_EQ(tray.Pixels()[12 * 24 + 12], 0xFF00FF00u);
+  });
+}
+
+TEST_F(TrayTest, TheIconComesAndGoesWithItsSwitchAndIsNeverMadeWhileOff) {
+  WriteClassicSettings({{"TrayIcon", "0"}});
+  Run([&](ScriptedDesktop& d) {
+    d.FireTimer();
+    EXPECT_EQ(d.Tray(), nullptr);
+    d.ChooseMenuEntry(TrayIconEntry);
+    ASSERT_NE(d.Tray(), nullptr);
+    EXPECT_TRUE(d.Tray()->Visible());
+    EXPECT_EQ(d.Tray()->Pictures(), 1);
+    EXPECT_EQ(d.Tray()->ToolTip(), "残り 45:00（11:00 終了）完了 0 回");
+    d.ChooseMenuEntry(TrayIconEntry);
+    EXPECT_FALSE(d.Tray()->Visible());
+    d.Advance(60'000);
+    d.FireTimer();
+    EXPECT_EQ(d.Tray()->Pictures(), 1) << "nothing drawn while hidden";
+  });
+}
+
+TEST(TrayPieTest, TheWedgeRunsClockwiseFromTwelveInTheLinesColour) {
+  const int32_t size = 24;
+  const auto at = [&](const std::vector<uint32_t>& pie, int x, int y) {
+    return pie[static_cast<std::size_t>(y * size + x)];
+  };
+  // A quarter left: the wedge from twelve to three o'clock.
+  const std::vector<uint32_t> quarter = DrawPie(size, 25, 100, 0x00336699);
+  EXPECT_EQ(at(quarter, 17, 6), 0xFF996633u);   // upper right: solid, as 0xAARRGGBB
+  EXPECT_EQ(at(quarter, 6, 6) >> 24, 0x50u);    // upper left: faint
+  EXPECT_EQ(at(quarter, 17, 17) >> 24, 0x50u);  // lower right: faint
+  EXPECT_EQ(at(quarter, 0, 0), 0u);             // outside the disc
+  const std::vector<uint32_t> empty = DrawPie(size, 0, 100, 0x00336699);
+  EXPECT_EQ(at(empty, 17, 6) >> 24, 0x50u);
+  EXPECT_EQ(PieSteps(24), 75);
+  EXPECT_EQ(PieSteps(0), 1);
+}
+
+TEST_F(TrayTest, APeriodsEndPostsANoticeWhenAsked) {
+  const struct {
+    const char* endless;
+    const char* endMessageOn;
+    const char* endNotice;
+    std::vector<std::string> notices;
+    std::size_t boxes;
+  } cases[] = {
+      {"1", "0", "1", {"期間が終わりました（完了 1 回）"}, 0},
+      {"0", "0", "1", {"next"}, 0},
+      {"0", "1", "1", {"next"}, 1},
+      {"1", "0", "0", {}, 0},
+      {"0", "1", "0", {}, 1},
+  };
+  for (const auto& c : cases) {
+    WriteClassicSettings({{"Start", "2026/12/15 10:14:00"},
+                          {"Timer", "61"},
+                          {"EndlessTrue", c.endless},
+                          {"DialogMessageTrue", c.endMessageOn},
+                          {"DialogMessage", "next"},
+                          {"EndNotice", c.endNotice}});
+    desktop.notices.clear();
+    desktop.messages.clear();
+    desktop.SetNow(At("2026/12/15 10:15:00"));
+    Run([&](ScriptedDesktop& d) {
+      EXPECT_TRUE(d.notices.empty());
+      d.SetNow(At("2026/12/15 10:15:02"));
+      d.FireTimer();
+      // A later period ends as well.
+      d.SetNow(At("2026/12/15 10:16:03"));
+      if (!d.Line().Closed()) d.FireTimer();
+    });
+    std::vector<std::string> texts;
+    for (const MessageCall& notice : desktop.notices) {
+      EXPECT_EQ(notice.title, desktop.lineTitle);
+      texts.push_back(notice.text);
+    }
+    if (std::string(c.endless) == "1" && !c.notices.empty()) {
+      EXPECT_EQ(texts, (std::vector<std::string>{"期間が終わりました（完了 1 回）",
+                                                 "期間が終わりました（完了 2 回）"}));
+    } else {
+      EXPECT_EQ(texts, c.notices) << c.endless << c.endMessageOn << c.endNotice;
+    }
+    EXPECT_EQ(desktop.messages.size(), c.boxes);
   }
 }
 

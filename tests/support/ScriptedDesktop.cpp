@@ -42,9 +42,22 @@ class LineWindowHandle : public port::LineWindow {
   }
   void SetPopupMenu(const std::vector<port::MenuEntry>& e) override { w_->SetPopupMenu(e); }
   void SetToolTipText(const std::string& t) override { w_->SetToolTipText(t); }
+  std::unique_ptr<port::TrayIcon> CreateTrayIcon() override { return w_->CreateTrayIcon(); }
 
  private:
   std::shared_ptr<ScriptedLineWindow> w_;
+};
+
+class TrayIconHandle : public port::TrayIcon {
+ public:
+  explicit TrayIconHandle(std::shared_ptr<ScriptedTrayIcon> t) : t_(std::move(t)) {}
+  int32_t PictureSize() override { return t_->PictureSize(); }
+  void SetVisible(bool v) override { t_->SetVisible(v); }
+  void SetPicture(const std::vector<uint32_t>& p, int32_t s) override { t_->SetPicture(p, s); }
+  void SetToolTip(const std::string& t) override { t_->SetToolTip(t); }
+
+ private:
+  std::shared_ptr<ScriptedTrayIcon> t_;
 };
 
 class StartDialogHandle : public port::StartDialogWindow {
@@ -123,6 +136,19 @@ void ScriptedLineWindow::SetActionCaption(int actionIndex, const std::string& ca
 void ScriptedLineWindow::SetActionChecked(int actionIndex, bool checked) {
   ++otherCalls_;
   actions_.at(static_cast<std::size_t>(actionIndex)).checked = checked;
+}
+
+void ScriptedTrayIcon::SetPicture(const std::vector<uint32_t>& pixels, int32_t size) {
+  EXPECT_EQ(pixels.size(), static_cast<std::size_t>(size) * static_cast<std::size_t>(size));
+  pixels_ = pixels;
+  pictureSize_ = size;
+  ++pictures_;
+}
+
+std::unique_ptr<port::TrayIcon> ScriptedLineWindow::CreateTrayIcon() {
+  EXPECT_FALSE(trayMade_) << "a second tray icon";
+  trayMade_ = true;
+  return std::make_unique<TrayIconHandle>(desktop_.MakeTray());
 }
 
 void ScriptedLineWindow::SetActionEnabled(int actionIndex, bool enabled) {

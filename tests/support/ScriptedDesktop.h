@@ -38,6 +38,35 @@ class ScriptedTimer : public port::TimerDriver {
   int armCount_ = 0;
 };
 
+class ScriptedTrayIcon : public port::TrayIcon {
+ public:
+  explicit ScriptedTrayIcon(const int32_t& size) : size_(size) {}
+  int32_t PictureSize() override { return size_; }
+  void SetVisible(bool visible) override { visible_ = visible; }
+  void SetPicture(const std::vector<uint32_t>& pixels, int32_t size) override;
+  void SetToolTip(const std::string& text) override {
+    toolTip_ = text;
+    ++toolTips_;
+  }
+
+  [[nodiscard]] bool Visible() const { return visible_; }
+  [[nodiscard]] const std::vector<uint32_t>& Pixels() const { return pixels_; }
+  [[nodiscard]] int32_t DrawnSize() const { return pictureSize_; }
+  // How often a picture, a tooltip was set.
+  [[nodiscard]] int Pictures() const { return pictures_; }
+  [[nodiscard]] const std::string& ToolTip() const { return toolTip_; }
+  [[nodiscard]] int ToolTips() const { return toolTips_; }
+
+ private:
+  const int32_t& size_;
+  bool visible_ = false;
+  std::vector<uint32_t> pixels_;
+  int32_t pictureSize_ = 0;
+  int pictures_ = 0;
+  std::string toolTip_;
+  int toolTips_ = 0;
+};
+
 struct ScriptedAction {
   std::string caption;
   char shortcutKey = 0;
@@ -84,6 +113,7 @@ class ScriptedLineWindow : public port::LineWindow {
     menu_ = entries;
   }
   void SetToolTipText(const std::string& text) override;
+  std::unique_ptr<port::TrayIcon> CreateTrayIcon() override;
 
   [[nodiscard]] port::LineWindowEvents& Events() { return events_; }
   [[nodiscard]] const port::Bounds& Bounds() const { return bounds_; }
@@ -128,6 +158,7 @@ class ScriptedLineWindow : public port::LineWindow {
   int otherCalls_ = 0;
   std::optional<bool> taskbarButton_;
   bool clickThrough_ = false;
+  bool trayMade_ = false;
   std::vector<ScriptedAction> actions_;
   std::vector<port::MenuEntry> menu_;
   std::optional<std::pair<int32_t, int32_t>> dropAt_;
@@ -204,6 +235,8 @@ class ScriptedDesktop : public port::Desktop {
   std::string userSettingsFolder;
   // Whether a notification area exists, asked afresh on every call.
   bool trayAvailable = true;
+  // The tray's icon size in device pixels.
+  int32_t trayPictureSize = 24;
   std::vector<std::string> arguments;
   // Answers for the input boxes in order; nullopt presses Cancel.
   std::deque<std::optional<std::string>> inputAnswers;
@@ -233,6 +266,7 @@ class ScriptedDesktop : public port::Desktop {
   std::vector<MessageCall> errors;
   std::vector<uint32_t> colorCalls;
   std::vector<std::string> openedDocuments;
+  std::vector<MessageCall> notices;
   // The title the program gave its line window for the taskbar button.
   std::string lineTitle;
   // What the program asked of the desktop.
@@ -248,6 +282,12 @@ class ScriptedDesktop : public port::Desktop {
   [[nodiscard]] ScriptedTimer& ToolTipTimer() const { return *timers_.at(timersBeforeLine_); }
   [[nodiscard]] ScriptedStartDialog& StartDialog() const { return *startDialog_; }
   [[nodiscard]] bool HasLine() const { return line_ != nullptr; }
+  // The tray icon, once the program made one.
+  [[nodiscard]] ScriptedTrayIcon* Tray() const { return tray_.get(); }
+  [[nodiscard]] std::shared_ptr<ScriptedTrayIcon> MakeTray() {
+    tray_ = std::make_shared<ScriptedTrayIcon>(trayPictureSize);
+    return tray_;
+  }
 
   // ---- a person at the desktop ----
   void FireTimer() { Timer().Fire(); }
@@ -281,6 +321,9 @@ class ScriptedDesktop : public port::Desktop {
   std::string UserSettingsFolder() override { return userSettingsFolder; }
   std::vector<std::string> Arguments() override { return arguments; }
   bool TrayAvailable() override { return trayAvailable; }
+  void Notify(const std::string& title, const std::string& text) override {
+    notices.push_back({title, text});
+  }
   void OpenDocument(const std::string& path) override { openedDocuments.push_back(path); }
   void ShowMessage(const std::string& title, const std::string& text) override;
   void ShowError(const std::string& title, const std::string& text) override;
@@ -306,4 +349,5 @@ class ScriptedDesktop : public port::Desktop {
   std::vector<std::shared_ptr<ScriptedTimer>> timers_;
   std::size_t timersBeforeLine_ = 0;
   std::shared_ptr<ScriptedStartDialog> startDialog_;
+  std::shared_ptr<ScriptedTrayIcon> tray_;
 };

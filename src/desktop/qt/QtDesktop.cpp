@@ -1,6 +1,9 @@
 #include "QtDesktop.h"
 
 #include <QApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QFile>
@@ -80,6 +83,36 @@ std::vector<std::string> QtDesktop::Arguments() { return arguments_; }
 
 bool QtDesktop::TrayAvailable() { return QSystemTrayIcon::isSystemTrayAvailable(); }
 
+void QtDesktop::Notify(const std::string& title, const std::string& text) {
+  const QString summary = QString::fromStdString(title);
+  const QString body = QString::fromStdString(text);
+  // Without a notification service the tray icon's own message serves,
+  // when it shows; without either there is nowhere to say it.
+  const auto fromTray = [line = lineWindow_, summary, body] {
+    if (QSystemTrayIcon* tray = line ? line->ShownTrayIcon() : nullptr) {
+      tray->showMessage(summary, body);
+    }
+  };
+  QDBusConnection bus = QDBusConnection::sessionBus();
+  if (!bus.isConnected()) {
+    fromTray();
+    return;
+  }
+  QDBusMessage call = QDBusMessage::createMethodCall(
+      QStringLiteral("org.freedesktop.Notifications"),
+      QStringLiteral("/org/freedesktop/Notifications"),
+      QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("Notify"));
+  // app_name, replaces_id, app_icon, summary, body, actions, hints, expire_timeout
+  call << summary << 0U << QString() << summary << body << QStringList() << QVariantMap() << -1;
+  // Asynchronous: the line goes on while a service starts or fails to.
+  auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), qApp);
+  QObject::connect(watcher, &QDBusPendingCallWatcher::finished,
+                   [fromTray](QDBusPendingCallWatcher* finished) {
+                     if (finished->isError()) fromTray();
+                     finished->deleteLater();
+                   });
+}
+
 void QtDesktop::OpenDocument(const std::string& path) {
   QDesktopServices::openUrl(QUrl::fromLocalFile(ToPath(path)));
 }
@@ -96,6 +129,7 @@ std::unique_ptr<port::LineWindow> QtDesktop::CreateLineWindow(port::LineWindowEv
     QCoreApplication::exit(0);
   });
   line_ = line.get();
+  lineWindow_ = line.get();
   // The system's requests to end close the line as any close from outside.
   endSignals_.reset();  // one set of handlers at a time
   endSignals_ = std::make_unique<EndSignals>([line = QPointer<QtLineWindow>(line.get())] {

@@ -10,6 +10,7 @@
 
 class EndSignals;
 class QtDisplays;
+class QtLineWindow;
 
 class QtDesktop final : public port::Desktop {
  public:
@@ -35,6 +36,7 @@ class QtDesktop final : public port::Desktop {
   [[nodiscard]] static std::string UserSettings();
   [[nodiscard]] std::vector<std::string> Arguments() override;
   [[nodiscard]] bool TrayAvailable() override;
+  void Notify(const std::string& title, const std::string& text) override;
   void OpenDocument(const std::string& path) override;
 
   [[nodiscard]] std::unique_ptr<port::TimerDriver> CreateTimer(port::TimerEvents& events) override;
@@ -49,6 +51,7 @@ class QtDesktop final : public port::Desktop {
   std::vector<std::string> arguments_;
   bool lineClosed_ = false;
   QPointer<QWidget> line_;  // owns the boxes
+  QPointer<QtLineWindow> lineWindow_;
   std::unique_ptr<EndSignals> endSignals_;
   std::unique_ptr<QtDisplays> displays_;
 };

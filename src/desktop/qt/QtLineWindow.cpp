@@ -24,6 +24,7 @@
 #endif
 
 #include "BgrColor.h"
+#include "QtTrayIcon.h"
 #include "X11.h"
 
 namespace {
@@ -343,6 +344,16 @@ void QtLineWindow::SetPopupMenu(const std::vector<port::MenuEntry>& entries) {
       menu_->addSeparator();
     }
   }
+}
+
+std::unique_ptr<port::TrayIcon> QtLineWindow::CreateTrayIcon() {
+  auto icon = std::make_unique<QtTrayIcon>([this] { OpenMenu(); });
+  trayIcon_ = icon.get();
+  return icon;
+}
+
+QSystemTrayIcon* QtLineWindow::ShownTrayIcon() const {
+  return trayIcon_ && trayIcon_->Icon().isVisible() ? &trayIcon_->Icon() : nullptr;
 }
 
 bool QtLineWindow::event(QEvent* event) {

@@ -14,6 +14,8 @@
 #include "desktop/Desktop.h"
 
 class QAction;
+class QSystemTrayIcon;
+class QtTrayIcon;
 class QEventLoop;
 class QMenu;
 
@@ -45,6 +47,10 @@ class QtLineWindow final : public QWidget, public port::LineWindow {
   void SetActionChoices(int actionIndex, const std::vector<std::string>& choices,
                         int checkedChoice) override;
   void SetPopupMenu(const std::vector<port::MenuEntry>& entries) override;
+  [[nodiscard]] std::unique_ptr<port::TrayIcon> CreateTrayIcon() override;
+
+  // The tray icon while one shows, for a message from it.
+  [[nodiscard]] QSystemTrayIcon* ShownTrayIcon() const;
 
  protected:
   [[nodiscard]] QPaintEngine* paintEngine() const override;
@@ -102,4 +108,6 @@ class QtLineWindow final : public QWidget, public port::LineWindow {
   std::optional<QPoint> pointerMoveOffset_;
   ToolTip toolTip_ = ToolTip::Hidden;
   QPoint toolTipAt_;  // the pointer when the tooltip was asked for
+  // The core owns the tray icon and destroys it before the window.
+  QtTrayIcon* trayIcon_ = nullptr;
 };

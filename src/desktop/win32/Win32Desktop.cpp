@@ -157,6 +157,10 @@ bool Win32Desktop::TrayAvailable() {
   return FindWindowW(L"Shell_TrayWnd", nullptr) != nullptr;
 }
 
+void Win32Desktop::Notify(const std::string& title, const std::string& text) {
+  if (line_ != nullptr && line_->TrayIcon() != nullptr) line_->TrayIcon()->ShowBalloon(title, text);
+}
+
 void Win32Desktop::OpenDocument(const std::string& path) {
   // The shell may hand the document to a COM handler. Set up here, not at
   // start, so that a run that opens nothing does not load COM.

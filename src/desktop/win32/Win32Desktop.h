@@ -32,6 +32,7 @@ class Win32Desktop final : public port::Desktop {
   [[nodiscard]] std::string UserSettingsFolder() override;
   [[nodiscard]] std::vector<std::string> Arguments() override;
   [[nodiscard]] bool TrayAvailable() override;
+  void Notify(const std::string& title, const std::string& text) override;
   void OpenDocument(const std::string& path) override;
 
   [[nodiscard]] std::unique_ptr<port::TimerDriver> CreateTimer(port::TimerEvents& events) override;

@@ -213,6 +213,25 @@ void Win32LineWindow::OnContextMenu(LPARAM lParam) {
   if (!menu_ || !hwnd_) return;
   POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
   if (at.x == -1 && at.y == -1) GetCursorPos(&at);  // from the keyboard
+  OpenMenuAt(at);
+}
+
+// With version 4 the tray sends the anchor point in wParam: where the icon
+// was clicked, or the icon itself when chosen from the keyboard.
+void Win32LineWindow::OnTrayIcon(WPARAM wParam, LPARAM lParam) {
+  switch (LOWORD(lParam)) {
+    case WM_CONTEXTMENU:
+    case NIN_SELECT:
+    case NIN_KEYSELECT: OpenMenuAt({GET_X_LPARAM(wParam), GET_Y_LPARAM(wParam)}); break;
+  }
+}
+
+std::unique_ptr<port::TrayIcon> Win32LineWindow::CreateTrayIcon() {
+  return std::make_unique<Win32TrayIcon>(hwnd_.get(), trayIcon_);
+}
+
+void Win32LineWindow::OpenMenuAt(POINT at) {
+  if (!menu_ || !hwnd_) return;
   events_.MenuOpening();
   if (!menu_ || !hwnd_) return;
   // Without the foreground the menu would not close on a click elsewhere;
@@ -393,6 +412,7 @@ LRESULT Win32LineWindow::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, L
     case WM_RBUTTONDOWN: events_.MousePressed(port::MouseButton::Right); return 0;
     case WM_MBUTTONDOWN: events_.MousePressed(port::MouseButton::Middle); return 0;
     case WM_CONTEXTMENU: OnContextMenu(lParam); return 0;
+    case WM_TRAY_ICON: OnTrayIcon(wParam, lParam); return 0;
     case WM_COMMAND: OnCommand(wParam); return 0;
     case WM_NOTIFY: OnNotify(*reinterpret_cast<NMHDR*>(lParam)); return 0;
     case WM_CLOSE: OnClose(); return 0;
@@ -403,6 +423,7 @@ LRESULT Win32LineWindow::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, L
     case WM_DESTROY: PostQuitMessage(0); return 0;
     case WM_NCDESTROY: static_cast<void>(hwnd_.release()); break;
   }
+  if (message == taskbarCreated_ && trayIcon_ != nullptr) trayIcon_->AddAgain();
   return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 

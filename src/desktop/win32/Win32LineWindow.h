@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Handles.h"
+#include "Win32TrayIcon.h"
 #include "desktop/Desktop.h"
 
 class Win32LineWindow final : public port::LineWindow {
@@ -40,6 +41,10 @@ class Win32LineWindow final : public port::LineWindow {
   void SetActionChoices(int actionIndex, const std::vector<std::string>& choices,
                         int checkedChoice) override;
   void SetPopupMenu(const std::vector<port::MenuEntry>& entries) override;
+  [[nodiscard]] std::unique_ptr<port::TrayIcon> CreateTrayIcon() override;
+
+  // The tray icon, while the core has one.
+  [[nodiscard]] Win32TrayIcon* TrayIcon() const { return trayIcon_; }
 
   // The window that owns the program's modal boxes; null once closed.
   [[nodiscard]] HWND Handle() const { return hwnd_.get(); }
@@ -63,6 +68,8 @@ class Win32LineWindow final : public port::LineWindow {
 
   void OnActivate(WPARAM wParam);
   void OnContextMenu(LPARAM lParam);
+  void OpenMenuAt(POINT at);
+  void OnTrayIcon(WPARAM wParam, LPARAM lParam);
   void OnCommand(WPARAM wParam);
   void OnClose();
   void OnEraseBackground(HDC dc);
@@ -84,6 +91,9 @@ class Win32LineWindow final : public port::LineWindow {
   UniqueWindow owner_;
   UniqueWindow hwnd_;
   std::vector<Action> actions_;
+  Win32TrayIcon* trayIcon_ = nullptr;
+  // Sent to every top-level window when Explorer's taskbar starts again.
+  UINT taskbarCreated_ = RegisterWindowMessageW(L"TaskbarCreated");
   // The tooltip control over the line; owned by the line window, so it goes
   // with it.
   HWND toolTip_ = nullptr;

@@ -15,6 +15,7 @@
 #include "FakeLineEvents.h"
 #include "ModalDriver.h"
 #include "QtLineWindow.h"
+#include "QtTrayIcon.h"
 
 namespace {
 
@@ -364,4 +365,67 @@ TEST_F(QtLineWindowTest, ClickThroughKeepsTheLineAndGivesBackTheFocus) {
   EXPECT_FALSE(window.windowHandle()->flags().testFlag(Qt::WindowTransparentForInput));
   EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
   EXPECT_EQ(window.GetBounds(), (port::Bounds{20, 30, 150, 5}));
+}
+
+TEST_F(QtLineWindowTest, TrayIconClicksOpenTheLinesMenuAndOthersDoNot) {
+  window.AddAction({"x", 'X'});
+  window.SetPopupMenu({0});
+  ShowActive();
+  const std::unique_ptr<port::TrayIcon> tray = window.CreateTrayIcon();
+  auto* icon = dynamic_cast<QtTrayIcon*>(tray.get());
+  ASSERT_NE(icon, nullptr);
+  const auto* lineMenu = window.findChild<QMenu*>();
+  const std::pair<QSystemTrayIcon::ActivationReason, bool> reasons[] = {
+      {QSystemTrayIcon::Context, true},
+      {QSystemTrayIcon::Trigger, true},
+      {QSystemTrayIcon::MiddleClick, false},
+      {QSystemTrayIcon::DoubleClick, false},
+  };
+  for (const auto& [reason, opens] : reasons) {
+    const int openings = events.menuOpenings;
+    const QWidget* opened = nullptr;
+    ModalDriver closeMenu(ActivePopup, [&](QWidget& menu) {
+      opened = &menu;
+      menu.close();
+    });
+    emit icon->Icon().activated(reason);
+    QTest::qWait(20);
+    EXPECT_EQ(closeMenu.Acted(), opens) << reason;
+    EXPECT_EQ(events.menuOpenings - openings, opens ? 1 : 0) << reason;
+    if (opens) {
+      EXPECT_EQ(opened, lineMenu) << reason;
+    }
+  }
+}
+
+TEST_F(QtLineWindowTest, TrayIconShowsThePictureItIsGivenAndItsToolTip) {
+  const std::unique_ptr<port::TrayIcon> tray = window.CreateTrayIcon();
+  auto& icon = dynamic_cast<QtTrayIcon&>(*tray).Icon();
+  EXPECT_GT(tray->PictureSize(), 0);
+  std::vector<uint32_t> pixels(4 * 4, 0);
+  pixels[1 * 4 + 2] = 0xFF336699;
+  pixels[3 * 4 + 0] = 0x80FF0000;
+  tray->SetPicture(pixels, 4);
+  const QImage image =
+      icon.icon().pixmap(QSize(4, 4)).toImage().convertToFormat(QImage::Format_ARGB32);
+  ASSERT_EQ(image.size(), QSize(4, 4));
+  EXPECT_EQ(image.pixel(2, 1), 0xFF336699u);
+  EXPECT_EQ(image.pixel(0, 3), 0x80FF0000u);
+  EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0);
+  tray->SetToolTip("残り 41:23（15:00 終了）");
+  EXPECT_EQ(icon.toolTip(), QString::fromUtf8("残り 41:23（15:00 終了）"));
+}
+
+TEST_F(QtLineWindowTest, AGreyedActionIsDisabledInTheMenuAndItsShortcutDoesNothing) {
+  window.AddAction({"x", 'X'});
+  window.SetPopupMenu({0});
+  ShowActive();
+  window.SetActionEnabled(0, false);
+  const auto* menu = window.findChild<QMenu*>();
+  EXPECT_FALSE(menu->actions().at(0)->isEnabled());
+  QTest::keyClick(&window, Qt::Key_X, Qt::ControlModifier);
+  EXPECT_TRUE(events.triggered.empty());
+  window.SetActionEnabled(0, true);
+  QTest::keyClick(&window, Qt::Key_X, Qt::ControlModifier);
+  EXPECT_EQ(events.triggered, std::vector<int>{0});
 }

@@ -10,6 +10,7 @@ import glob
 import json
 import os
 import re
+import select
 import shutil
 import signal
 import subprocess
@@ -602,6 +603,93 @@ def case_restart_keeps_focus(program, workdir, **_):
             p.stop()
 
 
+def tray_icon(x, pid):
+    """The program's window that icewm took into its tray: small, and lying
+    in the taskbar, outside the work area."""
+    wa_left, wa_top, wa_width, wa_height = x.work_area
+    for window in x.visible_windows(pid):
+        left, top, width, height = x.geometry(window)
+        in_taskbar = top + height <= wa_top or top >= wa_top + wa_height
+        if width <= 64 and height <= 64 and in_taskbar:
+            return (window, (left, top, width, height))
+    return None
+
+
+@case
+def case_tray(program, workdir, **_):
+    """The tray icon shows in icewm's tray; a right click on it opens the
+    line's menu, whose restart gives the line its full length again, and a
+    left click opens it too."""
+    with XSession(workdir) as x:
+        values = settings(Start=text(now() - timedelta(minutes=30)), Top=300, Height=4)
+        p = run_program(x, program, workdir, "run", values)
+        try:
+            line = p.line()
+            extent = x.work_area[2]
+            p.line_geometry(lambda g: abs(g[2] - extent / 2) <= 4)
+            icon, (left, top, width, height) = poll("the tray icon",
+                                                    lambda: tray_icon(x, p.proc.pid))
+            for button in ("1", "3"):
+                x.run("xdotool", "mousemove", str(left + width // 2), str(top + height // 2),
+                      "click", button)
+                menu = p.new_window([line, icon])
+                _, _, menu_width, menu_height = x.geometry(menu)
+                check(menu_height > 29 * 15,
+                      f"menu of {menu_width}x{menu_height} from button {button}")
+                x.run("xdotool", "key", "Escape" if button == "1" else "r")
+                poll("the menu to close", lambda: menu not in x.visible_windows(p.proc.pid))
+            p.line_geometry(lambda g: g[2] >= extent - 1)
+            p.exit_by_ctrl_x()
+            saved = p.settings()
+            check("TrayIcon" not in saved, f"the default was written: {saved}")
+        finally:
+            p.stop()
+
+
+def line_within(stream, seconds):
+    """The next line of a pipe, without its end; a Failure when none comes."""
+    ready, _, _ = select.select([stream], [], [], seconds)
+    check(ready, f"nothing within {seconds} s")
+    return stream.readline().decode().rstrip("\n")
+
+
+@case
+def case_end_notice(program, workdir, notification_service=None, **_):
+    """With EndNotice=1, each end of a 3-second endless period posts a
+    desktop notification, which a stand-in service on a private session bus
+    records; the line goes on."""
+    check(notification_service is not None, "no --notification-service")
+    with XSession(workdir) as x:
+        bus = subprocess.Popen(["dbus-daemon", "--session", "--print-address", "--nofork"],
+                               stdout=subprocess.PIPE, text=True)
+        service = None
+        try:
+            address = bus.stdout.readline().strip()
+            check(address, "dbus-daemon gave no address")
+            env = {"DBUS_SESSION_BUS_ADDRESS": address}
+            # Unbuffered, so that a line read leaves the next in the pipe for select.
+            service = subprocess.Popen([notification_service], env=dict(x.env, **env),
+                                       stdout=subprocess.PIPE, bufsize=0)
+            check(line_within(service.stdout, 10) == "ready", "the service did not start")
+            values = settings(Start=text(now()), Timer=3, EndlessTrue=1, EndNotice=1)
+            p = Program(x, program, os.path.join(workdir, "run"), values, env=env)
+            try:
+                p.line()
+                first = line_within(service.stdout, 10)
+                second = line_within(service.stdout, 10)
+                check(first == "Morvane\t期間が終わりました（完了 1 回）", f"notice {first!r}")
+                check(second == "Morvane\t期間が終わりました（完了 2 回）", f"notice {second!r}")
+                check(p.proc.poll() is None, "the program ended")
+            finally:
+                p.stop()
+        finally:
+            if service:
+                service.kill()
+                service.wait()
+            bus.kill()
+            bus.wait()
+
+
 @case
 def case_endless_end_mapped(program, workdir, **_):
     """At the end of each endless period the line has no length for a tick;
@@ -1128,6 +1216,7 @@ def main():
     parser.add_argument("--cpack", default="cpack")
     parser.add_argument("--artifacts")
     parser.add_argument("--bare-window")
+    parser.add_argument("--notification-service")
     options = parser.parse_args()
     missing = missing_tools() if options.case not in ("no-display", "lintian") else []
     if options.case in ("deb", "lintian"):
@@ -1137,7 +1226,8 @@ def main():
     program = os.path.abspath(options.program)
     return run_case(options.case, lambda workdir: CASES[options.case](
         program, workdir, build_dir=options.build_dir, cmake=options.cmake,
-        cpack=options.cpack, artifacts=options.artifacts, bare_window=options.bare_window))
+        cpack=options.cpack, artifacts=options.artifacts, bare_window=options.bare_window,
+        notification_service=options.notification_service))
 
 
 if __name__ == "__main__":

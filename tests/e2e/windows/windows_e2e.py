@@ -211,6 +211,43 @@ def case_menu(prefix, exe, folder):
 
 
 @case
+def case_tray(prefix, exe, folder):
+    """The tray icon exists: Wine's explorer docks it into icewm's tray, a
+    small window of its own in the taskbar. A right click on it opens the
+    line's menu, the tray icon's entry checked."""
+    program = WindowsProgram(prefix, exe, folder, half_day_left(Top=200, Height=6))
+    session = prefix.session
+    try:
+        program.line()
+        wa_left, wa_top, wa_width, wa_height = session.work_area
+
+        def docked():
+            out = session.run("xdotool", "search", "--onlyvisible", "--class", "^explorer.exe$",
+                              check_result=False)
+            for window in (int(w) for w in out.split()):
+                left, top, width, height = session.geometry(window)
+                in_taskbar = top + height <= wa_top or top >= wa_top + wa_height
+                if width <= 64 and height <= 64 and in_taskbar:
+                    return (left, top, width, height)
+            return None
+
+        left, top, width, height = poll("the tray icon in icewm's tray", docked, timeout=15)
+        session.run("xdotool", "mousemove", str(left + width // 2), str(top + height // 2),
+                    "click", "3")
+        items = poll("the open menu's items", prefix.open_menu)
+        shown = {item["text"].split("\t")[0]: item["checked"] for item in items
+                 if not item["separator"]}
+        check(shown.get("通知領域アイコン(&Y)") is True, f"the tray's menu: {list(shown)}")
+        check("再スタート(&R)" in shown, f"not the line's menu: {list(shown)}")
+        # A click elsewhere closes it: the keys may be with another window.
+        session.run("xdotool", "mousemove", "900", "600", "click", "1")
+        poll("the menu to close", lambda: not prefix.open_menu())
+        program.exit_by_ctrl_x()
+    finally:
+        program.stop()
+
+
+@case
 def case_menu_texts(prefix, exe, folder):
     """The open menu shows the captions and check marks of the settings in
     effect, read inside Wine: the start and the period in their captions,

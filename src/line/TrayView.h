@@ -1,0 +1,50 @@
+// The tray icon as the line shows it: a pie of the fraction of the period
+// left, in the line's colour, and the line's time-left text as its tooltip.
+// Made at its first showing, so a desktop where it stays off never has one.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "desktop/Desktop.h"
+#include "settings/Settings.h"
+
+// How many pictures the pie has at this edge length: one step per pixel of
+// its rim, so no two neighbouring steps look the same.
+[[nodiscard]] int32_t PieSteps(int32_t size);
+
+// A disc of size × size pixels (0xAARRGGBB), faint in colorBgr's colour,
+// with the wedge of filled / steps from twelve o'clock clockwise solid.
+[[nodiscard]] std::vector<uint32_t> DrawPie(int32_t size, int32_t filled, int32_t steps,
+                                            uint32_t colorBgr);
+
+class TrayView {
+ public:
+  explicit TrayView(port::LineWindow& window) : window_(window) {}
+  TrayView(const TrayView&) = delete;
+  TrayView& operator=(const TrayView&) = delete;
+
+  // Shown or hidden as the settings say. The picture is redrawn only when
+  // its step or colour changes; the tooltip's text, from timeLeftText, is
+  // asked for at most once each second of nowMSecs.
+  void Show(const Settings& settings, long double fractionLeft, int64_t nowMSecs,
+            const std::function<std::string()>& timeLeftText);
+
+ private:
+  struct Picture {
+    int32_t size = 0, filled = -1, steps = 0;
+    uint32_t colorBgr = 0;
+    bool operator==(const Picture&) const = default;
+  };
+
+  port::LineWindow& window_;
+  std::unique_ptr<port::TrayIcon> icon_;
+  bool visible_ = false;
+  Picture drawn_;
+  int32_t size_ = 0;
+  int64_t toolTipSecond_ = -1;
+  std::string toolTip_;
+};
