@@ -176,11 +176,28 @@ class XSession:
     def net_wm_state(self, window):
         return self.run("xprop", "-id", str(window), "_NET_WM_STATE")
 
-    def visible_windows(self, pid, name=None):
+    def visible_windows(self, pid, name=None, with_tray_icons=False):
+        """The program's visible windows; without the icons it docked in a
+        tray unless asked, since those stand beside its line and boxes."""
         args = ["xdotool", "search", "--all", "--onlyvisible", "--pid", str(pid)]
         args += ["--name", name] if name else ["--name", ""]
         out = self.run(*args, check_result=False)
-        return [int(w) for w in out.split()]
+        windows = [int(w) for w in out.split()]
+        if with_tray_icons or not windows:
+            return windows
+        return [w for w in windows if not self.docked_in_tray(w)]
+
+    def docked_in_tray(self, window):
+        """A tray takes an icon's window in as its own child: neither a child
+        of the root (unmanaged, override-redirect) nor a client of the window
+        manager (in its frame)."""
+        out = self.run("xwininfo", "-tree", "-id", str(window), check_result=False)
+        root = re.search(r"Root window id: (0x[0-9a-f]+)", out)
+        parent = re.search(r"Parent window id: (0x[0-9a-f]+)", out)
+        if not root or not parent or root.group(1) == parent.group(1):
+            return False
+        clients = self.run("xprop", "-root", "_NET_CLIENT_LIST", check_result=False)
+        return window not in [int(w, 16) for w in re.findall(r"0x[0-9a-f]+", clients)]
 
     def focus(self, window):
         self.run("xdotool", "windowfocus", "--sync", str(window))

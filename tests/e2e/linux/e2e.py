@@ -607,7 +607,7 @@ def tray_icon(x, pid):
     """The program's window that icewm took into its tray: small, and lying
     in the taskbar, outside the work area."""
     wa_left, wa_top, wa_width, wa_height = x.work_area
-    for window in x.visible_windows(pid):
+    for window in x.visible_windows(pid, with_tray_icons=True):
         left, top, width, height = x.geometry(window)
         in_taskbar = top + height <= wa_top or top >= wa_top + wa_height
         if width <= 64 and height <= 64 and in_taskbar:
