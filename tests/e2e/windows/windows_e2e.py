@@ -12,6 +12,7 @@ mingw-w64 are missing, except under CI or scripts/test.sh, where that fails."""
 
 import argparse
 import datetime
+import glob
 import json
 import os
 import re
@@ -24,7 +25,7 @@ import traceback
 
 from winesession import (MINGW, ClickWitness, Failure, WindowsProgram, WinePrefix, XSession,
                          check, holds, make_workdir, missing_tools, missing_wine_tools, poll,
-                         read_settings, unavailable)
+                         read_settings, unavailable, write_settings)
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", ".."))
 CASES = {}
@@ -34,6 +35,9 @@ DEFAULTS = {
     "DialogMessageTrue": "0", "DialogMessage": "時間がきました、お次は？", "Width": "1",
     "Height": "1", "Top": "100", "Left": "100", "EndlessTrue": "1", "EndlessCounter": "0",
     "ContinueTrue": "1", "Color": "255", "IconTrue": "1",
+    # While Wine docks the tray icon into the X tray the line takes no keys
+    # (see the tray case), so only the cases about the icon show it.
+    "TrayIcon": "0",
 }
 
 
@@ -215,7 +219,7 @@ def case_tray(prefix, exe, folder):
     """The tray icon exists: Wine's explorer docks it into icewm's tray, a
     small window of its own in the taskbar. A right click on it opens the
     line's menu, the tray icon's entry checked."""
-    program = WindowsProgram(prefix, exe, folder, half_day_left(Top=200, Height=6))
+    program = WindowsProgram(prefix, exe, folder, half_day_left(Top=200, Height=6, TrayIcon=1))
     session = prefix.session
     try:
         program.line()
@@ -405,7 +409,7 @@ def case_click_through(prefix, exe, folder):
     x = session.work_area_now()[0] + 40
     with ClickWitness(prefix, os.path.join(folder, "witness")) as witness:
         program = WindowsProgram(prefix, exe, os.path.join(folder, "on"),
-                                 half_day_left(Top=200, Height=6, ClickThrough=1))
+                                 half_day_left(Top=200, Height=6, ClickThrough=1, TrayIcon=1))
         try:
             program.line()
             program.line_geometry(lambda g: g[1] == 200 and g[2] > 100)
@@ -535,7 +539,9 @@ def case_outside_close(prefix, exe, folder):
         program.key("alt+F4")
         code = program.exited()
         check(code == 0, f"exit code {code}")
-        check(set(program.settings()) == set(DEFAULTS), f"keys {sorted(program.settings())}")
+        # TrayIcon stays at its default and so is not written.
+        check(set(program.settings()) == set(DEFAULTS) - {"TrayIcon"},
+              f"keys {sorted(program.settings())}")
     finally:
         program.stop()
 
@@ -549,7 +555,9 @@ def case_save_error(prefix, exe, folder):
     try:
         program.line()
         before = program.windows()
-        program.key("ctrl+x")
+        # Without a settings file the tray icon shows, and then Wine gives the
+        # line no keys: the window manager's close quits as well.
+        program.key("alt+F4")
         error, texts = program.box(before, "Morvane")
         check(any(t.endswith("Morvane.ini に書き込めません.") for t in texts),
               f"the error box says {texts}")
@@ -591,7 +599,7 @@ def case_help(prefix, exe, folder):
     os.makedirs(present)
     with open(os.path.join(present, "Morvane20.txt"), "w") as f:
         f.write("help\r\n")
-    program = WindowsProgram(prefix, exe, present)
+    program = WindowsProgram(prefix, exe, present, settings())
     try:
         program.line()
         program.key("ctrl+h")
@@ -603,7 +611,7 @@ def case_help(prefix, exe, folder):
     finally:
         program.stop()
 
-    program = WindowsProgram(prefix, exe, os.path.join(folder, "missing"))
+    program = WindowsProgram(prefix, exe, os.path.join(folder, "missing"), settings())
     try:
         program.line()
         before = program.windows()
@@ -623,7 +631,7 @@ def case_settings_locations(prefix, exe, folder):
     """Unzipped into a folder its user can write to, the program keeps its
     settings beside itself; in one its user cannot write to (Program Files,
     for an ordinary user) it keeps them in %APPDATA%\\Morvane."""
-    portable = WindowsProgram(prefix, exe, os.path.join(folder, "portable"))
+    portable = WindowsProgram(prefix, exe, os.path.join(folder, "portable"), settings())
     try:
         portable.line()
         portable.key("ctrl+e")
@@ -637,6 +645,16 @@ def case_settings_locations(prefix, exe, folder):
     os.chmod(os.path.dirname(folder), 0o755)
     user = WinePrefix(prefix.session, os.path.join(folder, "user"), ordinary_user=True)
     try:
+        # The tray icon off, as in the other cases; the user's own file.
+        for home in glob.glob(os.path.join(user.users, "*", "AppData", "Roaming")):
+            if os.path.basename(os.path.dirname(os.path.dirname(home))) == "Public":
+                continue
+            owner = os.stat(home)
+            os.makedirs(os.path.join(home, "Morvane"))
+            ini = os.path.join(home, "Morvane", "Morvane.ini")
+            write_settings(ini, {"TrayIcon": "0"})
+            for path in (os.path.dirname(ini), ini):
+                os.chown(path, owner.st_uid, owner.st_gid)
         installed = WindowsProgram(user, exe, os.path.join(folder, "installed"), read_only=True)
         try:
             installed.line()
