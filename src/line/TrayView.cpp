@@ -57,12 +57,14 @@ void TrayView::Show(const Settings& settings, long double fractionLeft, int64_t 
     return;
   }
   if (!icon_) icon_ = window_.CreateTrayIcon();
-  const int64_t second = nowMSecs / 1000;
-  // The tray's icon size changes rarely (another display, another scale);
-  // asking once a second catches it.
-  if (!visible_ || second != toolTipSecond_) {
+  // No desktop tells when the tray's tooltip can be seen, and keeping it to
+  // the second would wake the desktop every second for a text that is seldom
+  // read: it follows once a minute. The icon size changes as rarely (another
+  // display, another scale), and asking may cost a round trip.
+  const int64_t minute = nowMSecs / 60'000;
+  if (!visible_ || minute != toolTipMinute_) {
     size_ = std::clamp<int32_t>(icon_->PictureSize(), 1, LargestPicture);
-    toolTipSecond_ = second;
+    toolTipMinute_ = minute;
     std::string text = timeLeftText();
     if (text != toolTip_ || !visible_) {
       toolTip_ = std::move(text);

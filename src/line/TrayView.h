@@ -29,7 +29,7 @@ class TrayView {
 
   // Shown or hidden as the settings say. The picture is redrawn only when
   // its step or colour changes; the tooltip's text, from timeLeftText, is
-  // asked for at most once each second of nowMSecs.
+  // asked for at most once each minute of nowMSecs.
   void Show(const Settings& settings, long double fractionLeft, int64_t nowMSecs,
             const std::function<std::string()>& timeLeftText);
 
@@ -45,6 +45,6 @@ class TrayView {
   bool visible_ = false;
   Picture drawn_;
   int32_t size_ = 0;
-  int64_t toolTipSecond_ = -1;
+  int64_t toolTipMinute_ = -1;
   std::string toolTip_;
 };

@@ -173,9 +173,9 @@ TEST_F(TrayTest, ThePieIsRedrawnOnlyWhenItsStepChangesAndIsFullAgainInTheNextPer
     // Three quarters of the steps, the full pie, and one step of the next.
     EXPECT_GE(tray.Pictures() - picturesBefore, steps * 3 / 4);
     EXPECT_LE(tray.Pictures() - picturesBefore, steps * 3 / 4 + 3);
-    // One text a second: 46 minutes.
-    EXPECT_GE(tray.ToolTips() - toolTipsBefore, 46 * 60 - 1);
-    EXPECT_LE(tray.ToolTips() - toolTipsBefore, 46 * 60 + 1);
+    // One text a minute: 46 minutes.
+    EXPECT_GE(tray.ToolTips() - toolTipsBefore, 46 - 1);
+    EXPECT_LE(tray.ToolTips() - toolTipsBefore, 46 + 1);
     EXPECT_EQ(tray.ToolTip(), "残り 59:00（12:00 終了）完了 1 回");
 
     // A new colour draws the same step again, in it.

@@ -10,6 +10,8 @@ changes. Checks each figure against its goal:
     bare Qt window,
   - CPU used over --seconds at the default period (3600 s, 375 ms ticks over
     1920 px) and at a 24 s period (2 ms ticks): against the X client floor,
+  - CPU at the default period with the tray icon shown (the default) against
+    the same line without it,
   - context switches per tick at the default period,
   - system calls per tick at the 24 s period (strace), for reading,
   - the line's length at sampled moments against round(extent * (1 - e/P)).
@@ -39,13 +41,17 @@ SHORT_PERIOD = 24
 BARE_GOALS = {"start": 1.1, "rss": 1.05}  # ratio to the bare Qt window
 FLOOR_GOALS = {"cpu hour": 1.5, "cpu short": 2.0}  # ratio to the X client floor
 SWITCHES_PER_TICK_GOAL = 2
+TRAY_ICON_GOAL = 1.2  # CPU at the default period with the tray icon, to without it
 
 
-def settings(start, period, top=TOP):
-    return dict(Start=start.strftime("%Y/%m/%d %H:%M:%S"), Timer=period, HorizontalTrue=1,
-                VectorTrue=1, DialogMessageTrue=0, DialogMessage="時間がきました、お次は？",
-                Width=1, Height=THICKNESS, Top=top, Left=100, EndlessTrue=1, EndlessCounter=0,
-                ContinueTrue=1, Color=255, IconTrue=1)
+def settings(start, period, top=TOP, tray_icon=True):
+    values = dict(Start=start.strftime("%Y/%m/%d %H:%M:%S"), Timer=period, HorizontalTrue=1,
+                  VectorTrue=1, DialogMessageTrue=0, DialogMessage="時間がきました、お次は？",
+                  Width=1, Height=THICKNESS, Top=top, Left=100, EndlessTrue=1,
+                  EndlessCounter=0, ContinueTrue=1, Color=255, IconTrue=1)
+    if not tray_icon:
+        values["TrayIcon"] = 0
+    return values
 
 
 class Subject:
@@ -257,7 +263,9 @@ def main():
                         bare_window("bare short", TOP + 200, short_interval,
                                     SHORT_PERIOD * 1000),
                         x_floor("floor default", TOP + 250, hour_interval, 3600_000),
-                        x_floor("floor short", TOP + 300, short_interval, SHORT_PERIOD * 1000)]
+                        x_floor("floor short", TOP + 300, short_interval, SHORT_PERIOD * 1000),
+                        copy("default without tray icon",
+                             settings(now, 3600, TOP + 350, tray_icon=False))]
             procs = {s.name: s.start(x) for s in subjects}
             for s in subjects:
                 window_of(x, procs[s.name], s.title)
@@ -300,6 +308,11 @@ def main():
         ratio_goal(report, f"CPU, {SHORT_PERIOD} s period ({short_interval} ms ticks), % core",
                    three("short", used), "X floor", FLOOR_GOALS["cpu short"],
                    lambda v: f"{v:.2f}")
+        with_icon, without = used["default"], used["default without tray icon"]
+        report.add("CPU, 3600 s period, tray icon off, % core", [f"{without:.3f}", "", ""],
+                   f"on <= {TRAY_ICON_GOAL}x off ({with_icon / without:.2f}x)"
+                   if without > 0 else "", with_icon <= TRAY_ICON_GOAL * without
+                   if without > 0 else None)
         hour_ticks = 1000 / hour_interval
         per_tick = {column: v / hour_ticks for column, v in three("default", switched).items()}
         report.add("context switches per tick, 3600 s period",
