@@ -16,25 +16,6 @@ class MonitorTest : public ProgramTest {
     desktop.Plug({"HDMI-2", false, {1920, 200, 4480, 1640}, {1920, 230, 4480, 1640}});
   }
 
-  // All fifteen keys, as the program before the monitor command wrote them.
-  void WriteClassicSettings() {
-    WriteSettings({{"Start", "2026/12/15 10:00:00"},
-                   {"Timer", "3600"},
-                   {"HorizontalTrue", "1"},
-                   {"VectorTrue", "1"},
-                   {"DialogMessageTrue", "0"},
-                   {"DialogMessage", "x"},
-                   {"Width", "1"},
-                   {"Height", "1"},
-                   {"Top", "100"},
-                   {"Left", "100"},
-                   {"EndlessTrue", "1"},
-                   {"EndlessCounter", "0"},
-                   {"ContinueTrue", "1"},
-                   {"Color", "255"},
-                   {"IconTrue", "1"}});
-  }
-
   static constexpr port::Bounds OnPrimary{0, 100, 1440, 1};
   // 2560 × 0.75, and 230 − 0 further down: the same distance from the work
   // area's top edge.

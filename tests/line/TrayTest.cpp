@@ -13,29 +13,7 @@ constexpr int EndNoticeEntry = 20;
 constexpr int TrayIconAction = static_cast<int>(Command::ToggleTrayIcon);
 constexpr int ClickThroughAction = static_cast<int>(Command::ToggleClickThrough);
 
-class TrayTest : public ProgramTest {
- protected:
-  // All fifteen keys, as a version without these switches wrote them.
-  void WriteClassicSettings(const std::map<std::string, std::string>& extra = {}) {
-    std::map<std::string, std::string> values{{"Start", "2026/12/15 10:00:00"},
-                                              {"Timer", "3600"},
-                                              {"HorizontalTrue", "1"},
-                                              {"VectorTrue", "1"},
-                                              {"DialogMessageTrue", "0"},
-                                              {"DialogMessage", "x"},
-                                              {"Width", "1"},
-                                              {"Height", "1"},
-                                              {"Top", "100"},
-                                              {"Left", "100"},
-                                              {"EndlessTrue", "1"},
-                                              {"EndlessCounter", "0"},
-                                              {"ContinueTrue", "1"},
-                                              {"Color", "255"},
-                                              {"IconTrue", "1"}};
-    for (const auto& [key, value] : extra) values[key] = value;
-    WriteSettings(values);
-  }
-};
+using TrayTest = ProgramTest;
 
 TEST_F(TrayTest, AFileOfAnEarlierVersionStaysByteForByte) {
   WriteClassicSettings();

@@ -36,6 +36,29 @@ class ProgramTest : public ::testing::Test {
     WriteFileBytes(IniPath(), text);
   }
 
+  // All fifteen keys, as a version before the display, tray and notice
+  // switches wrote them: an hourly endless period from 10:00; extra adds or
+  // replaces keys.
+  void WriteClassicSettings(const std::map<std::string, std::string>& extra = {}) {
+    std::map<std::string, std::string> values{{"Start", "2026/12/15 10:00:00"},
+                                              {"Timer", "3600"},
+                                              {"HorizontalTrue", "1"},
+                                              {"VectorTrue", "1"},
+                                              {"DialogMessageTrue", "0"},
+                                              {"DialogMessage", "x"},
+                                              {"Width", "1"},
+                                              {"Height", "1"},
+                                              {"Top", "100"},
+                                              {"Left", "100"},
+                                              {"EndlessTrue", "1"},
+                                              {"EndlessCounter", "0"},
+                                              {"ContinueTrue", "1"},
+                                              {"Color", "255"},
+                                              {"IconTrue", "1"}};
+    for (const auto& [key, value] : extra) values[key] = value;
+    WriteSettings(values);
+  }
+
   // The value of a key of the program's section in the file on disk.
   [[nodiscard]] std::string Stored(const std::string& key) const {
     const std::string text = ReadFileBytes(IniPath());
