@@ -1,12 +1,10 @@
 #include "Win32LineWindow.h"
 
-#include <commctrl.h>
 #include <windowsx.h>
 
 #include <algorithm>
 #include <utility>
 
-#include "text/WideText.h"
 #include "WindowClass.h"
 
 namespace {
@@ -20,6 +18,7 @@ Win32LineWindow::Win32LineWindow(port::LineWindowEvents& events, const std::wstr
     : events_(events),
       self_(self),
       menu_(events),
+      toolTip_(events),
       brush_(CreateSolidBrush(GetSysColor(COLOR_BTNFACE))) {
   RegisterWindowClass(OwnerClassName,
                       MemberWindowProc<Win32LineWindow, &Win32LineWindow::HandleOwnerMessage>);
@@ -101,84 +100,13 @@ void Win32LineWindow::SetClickThrough(bool on) {
   }
   SetLayeredWindowAttributes(hwnd_.get(), 0, 255, LWA_ALPHA);
   // The pointer never reaches the line now, so nothing else would hide it.
-  if (toolTip_ != nullptr) SendMessageW(toolTip_, TTM_POP, 0, 0);
-  if (toolTipShown_) {
-    toolTipShown_ = false;
-    events_.ToolTipHidden();
-  }
+  toolTip_.Hide();
 }
 
 // ---- the tooltip ----
 
-void Win32LineWindow::CreateToolTip() {
-  RegisterCommonControls();
-  // TTS_ALWAYSTIP: the line is rarely the active window.
-  toolTip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
-                             WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
-                             CW_USEDEFAULT, CW_USEDEFAULT, hwnd_.get(), nullptr,
-                             GetModuleHandleW(nullptr), nullptr);
-  // The line does without; the next hover tries again.
-  if (toolTip_ == nullptr) return;
-  // The whole line is the tool; the control watches the pointer over it
-  // itself and asks for the text each time it shows.
-  TTTOOLINFOW tool{};
-  tool.cbSize = sizeof tool;
-  tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-  tool.hwnd = hwnd_.get();
-  tool.uId = reinterpret_cast<UINT_PTR>(hwnd_.get());
-  tool.lpszText = LPSTR_TEXTCALLBACKW;
-  SendMessageW(toolTip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
-  // The text changes every second; it stays as long as it can while the
-  // pointer rests.
-  SendMessageW(toolTip_, TTM_SETDELAYTIME, TTDT_AUTOPOP, MAKELPARAM(SHRT_MAX, 0));
-}
-
-void Win32LineWindow::RelayToToolTip(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (toolTip_ == nullptr) return;
-  MSG relayed{};
-  relayed.hwnd = hwnd;
-  relayed.message = message;
-  relayed.wParam = wParam;
-  relayed.lParam = lParam;
-  relayed.time = static_cast<DWORD>(GetMessageTime());
-  const DWORD at = GetMessagePos();
-  relayed.pt = {static_cast<short>(LOWORD(at)), static_cast<short>(HIWORD(at))};
-  SendMessageW(toolTip_, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
-}
-
 void Win32LineWindow::SetToolTipText(const std::string& text) {
-  toolTipText_ = Widen(text);
-  // While the control asks for the text it takes the new one anyway.
-  if (!toolTipShown_ || askingForToolTip_ || !hwnd_) return;
-  TTTOOLINFOW tool{};
-  tool.cbSize = sizeof tool;
-  tool.hwnd = hwnd_.get();
-  tool.uId = reinterpret_cast<UINT_PTR>(hwnd_.get());
-  tool.lpszText = LPSTR_TEXTCALLBACKW;
-  SendMessageW(toolTip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
-}
-
-void Win32LineWindow::OnNotify(NMHDR& header) {
-  if (toolTip_ == nullptr || header.hwndFrom != toolTip_) return;
-  switch (header.code) {
-    case TTN_GETDISPINFOW: {
-      // The control is about to show the tip: the core gives its text now.
-      if (!toolTipShown_) {
-        toolTipShown_ = true;
-        askingForToolTip_ = true;
-        events_.ToolTipShown();
-        askingForToolTip_ = false;
-      }
-      reinterpret_cast<NMTTDISPINFOW&>(header).lpszText = toolTipText_.data();
-      break;
-    }
-    case TTN_POP:
-      if (toolTipShown_) {
-        toolTipShown_ = false;
-        events_.ToolTipHidden();
-      }
-      break;
-  }
+  toolTip_.SetText(hwnd_.get(), text);
 }
 
 // ---- closing ----
@@ -266,20 +194,16 @@ LRESULT Win32LineWindow::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, L
       OnActivate(wParam);
       return result;
     }
-    // The tooltip, and the common controls' DLL with it, come when the
-    // pointer first rests on the line, not at every start nor when it only
-    // passes; the tooltip hears of that moment as a move.
+    // The tooltip comes when the pointer first rests on the line, not when
+    // it only passes.
     case WM_MOUSEMOVE:
-      if (toolTip_ == nullptr) {
+      if (!toolTip_.Created()) {
         TRACKMOUSEEVENT track{sizeof track, TME_HOVER, hwnd, HOVER_DEFAULT};
         TrackMouseEvent(&track);
       }
       break;
     case WM_MOUSEHOVER:
-      if (toolTip_ == nullptr) {
-        CreateToolTip();
-        RelayToToolTip(hwnd, WM_MOUSEMOVE, wParam, lParam);
-      }
+      if (!toolTip_.Created()) toolTip_.Create(hwnd, wParam, lParam);
       return 0;
     case WM_LBUTTONDOWN: events_.MousePressed(port::MouseButton::Left); return 0;
     case WM_RBUTTONDOWN: events_.MousePressed(port::MouseButton::Right); return 0;
@@ -287,7 +211,7 @@ LRESULT Win32LineWindow::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, L
     case WM_CONTEXTMENU: OnContextMenu(lParam); return 0;
     case WM_TRAY_ICON: OnTrayIcon(wParam, lParam); return 0;
     case WM_COMMAND: menu_.OnCommand(wParam); return 0;
-    case WM_NOTIFY: OnNotify(*reinterpret_cast<NMHDR*>(lParam)); return 0;
+    case WM_NOTIFY: toolTip_.OnNotify(*reinterpret_cast<NMHDR*>(lParam)); return 0;
     case WM_CLOSE: OnClose(); return 0;
     case WM_QUERYENDSESSION: events_.SessionEnding(); return TRUE;
     case WM_ENDSESSION:

@@ -12,6 +12,7 @@
 
 #include "Handles.h"
 #include "Win32LineMenu.h"
+#include "Win32LineToolTip.h"
 #include "Win32TrayIcon.h"
 #include "desktop/Desktop.h"
 
@@ -58,14 +59,12 @@ class Win32LineWindow final : public port::LineWindow {
   void OnTrayIcon(WPARAM wParam, LPARAM lParam);
   void OnClose();
   void OnEraseBackground(HDC dc);
-  void CreateToolTip();
-  void RelayToToolTip(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-  void OnNotify(NMHDR& header);
   void ApplyTaskbarButton();
 
   port::LineWindowEvents& events_;
   Win32LineWindow*& self_;
   Win32LineMenu menu_;
+  Win32LineToolTip toolTip_;
   UniqueBrush brush_;
   // Declared in this order so that the line goes before its owner.
   UniqueWindow owner_;
@@ -73,12 +72,6 @@ class Win32LineWindow final : public port::LineWindow {
   Win32TrayIcon* trayIcon_ = nullptr;
   // Sent to every top-level window when Explorer's taskbar starts again.
   UINT taskbarCreated_ = RegisterWindowMessageW(L"TaskbarCreated");
-  // The tooltip control over the line; owned by the line window, so it goes
-  // with it.
-  HWND toolTip_ = nullptr;
-  std::wstring toolTipText_;
-  bool toolTipShown_ = false;
-  bool askingForToolTip_ = false;
   // Where the line is, as last placed or moved; kept so that a tick that
   // changes nothing asks the system nothing.
   std::optional<port::Bounds> placed_;
