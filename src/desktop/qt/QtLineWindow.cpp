@@ -13,7 +13,6 @@
 #include <QMoveEvent>
 #include <QThread>
 #include <QTimer>
-#include <QToolTip>
 #include <QWindow>
 #include <algorithm>
 #include <utility>
@@ -49,7 +48,8 @@ QtLineWindow::QtLineWindow(port::LineWindowEvents& events, const QString& title,
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       events_(events),
       closed_(std::move(closed)),
-      menu_(*this, events) {
+      menu_(*this, events),
+      toolTip_(*this, events) {
   // The line is rarely the active window, and its tooltip is for a glance
   // from whatever window the user works in.
   setAttribute(Qt::WA_AlwaysShowToolTips);
@@ -91,10 +91,10 @@ void QtLineWindow::SetBounds(const port::Bounds& bounds) {
   }
   // A line that shrinks or moves away from under the pointer takes its
   // tooltip with it.
-  if (toolTip_ != ToolTip::Hidden) {
+  if (!toolTip_.Hidden()) {
     const QPoint pointer = x11::PointerPosition().value_or(QCursor::pos());
     if (empty || !QRect(bounds.left, bounds.top, bounds.width, bounds.height).contains(pointer)) {
-      HideToolTip();
+      toolTip_.Hide();
     }
   }
 }
@@ -173,7 +173,7 @@ void QtLineWindow::ShowTaskbarButton(bool visible) {
 void QtLineWindow::SetClickThrough(bool on) {
   if (on == clickThrough_ || closing_) return;
   clickThrough_ = on;
-  if (on) HideToolTip();
+  if (on) toolTip_.Hide();
   ApplyShape();
   if (on) {
     x11::TakeFromWindowManager(*windowHandle());
@@ -244,33 +244,7 @@ void QtLineWindow::FollowPointerMove(QEventLoop& loop) {
 
 // ---- the tooltip ----
 
-void QtLineWindow::OnToolTip(const QPoint& globalPosition) {
-  if (closing_ || empty_ || clickThrough_) return;
-  toolTipAt_ = globalPosition;
-  // Qt asks afresh, also after it hid the tooltip on its own: show it again.
-  toolTip_ = ToolTip::Asked;
-  events_.ToolTipShown();
-}
-
-void QtLineWindow::SetToolTipText(const std::string& text) {
-  if (toolTip_ == ToolTip::Hidden) return;
-  // Qt hides its tooltip on its own (a key, a click, its time out) and says
-  // nothing; the core learns of it at its next refresh.
-  if (toolTip_ == ToolTip::Shown && !QToolTip::isVisible()) {
-    toolTip_ = ToolTip::Hidden;
-    events_.ToolTipHidden();
-    return;
-  }
-  toolTip_ = ToolTip::Shown;
-  QToolTip::showText(toolTipAt_, QString::fromStdString(text), this);
-}
-
-void QtLineWindow::HideToolTip() {
-  if (toolTip_ == ToolTip::Hidden) return;
-  toolTip_ = ToolTip::Hidden;
-  QToolTip::hideText();
-  events_.ToolTipHidden();
-}
+void QtLineWindow::SetToolTipText(const std::string& text) { toolTip_.SetText(text); }
 
 std::unique_ptr<port::TrayIcon> QtLineWindow::CreateTrayIcon() {
   auto icon = std::make_unique<QtTrayIcon>([this] { OpenMenu(); });
@@ -287,11 +261,15 @@ bool QtLineWindow::event(QEvent* event) {
     case QEvent::WindowActivate:
       if (!closing_) events_.Activated();
       break;
-    case QEvent::ToolTip: OnToolTip(static_cast<QHelpEvent*>(event)->globalPos()); return true;
+    case QEvent::ToolTip:
+      if (!closing_ && !empty_ && !clickThrough_) {
+        toolTip_.Ask(static_cast<QHelpEvent*>(event)->globalPos());
+      }
+      return true;
     case QEvent::Enter: ownPlacements_->PointerEntered(); break;
     case QEvent::Leave:
       ownPlacements_->PointerLeft();
-      HideToolTip();
+      toolTip_.Hide();
       break;
     case QEvent::ShortcutOverride:
       // The shortcuts are keys of the main block; Qt would let the keypad's
@@ -358,7 +336,7 @@ void QtLineWindow::closeEvent(QCloseEvent* event) {
   if (closing_) return;
   closing_ = true;
   if (dragLoop_) dragLoop_->quit();
-  HideToolTip();
+  toolTip_.Hide();
   events_.CloseQuery();
   closed_();
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "QtLineMenu.h"
+#include "QtLineToolTip.h"
 #include "desktop/Desktop.h"
 
 class QSystemTrayIcon;
@@ -65,18 +66,11 @@ class QtLineWindow final : public QWidget, public port::LineWindow {
   void FollowWindowManagerMove(QEventLoop& loop);
   void AwaitDroppedPosition();
   void FollowPointerMove(QEventLoop& loop);
-  void OnToolTip(const QPoint& globalPosition);
-  void HideToolTip();
-
-  enum class ToolTip {
-    Hidden,
-    Asked,  // the core was told, its text is on the way
-    Shown,
-  };
 
   port::LineWindowEvents& events_;
   std::function<void()> closed_;
   QtLineMenu menu_;
+  QtLineToolTip toolTip_;
   port::Bounds bounds_{1, 1, 1, 1};  // as the core set them
   QRect placed_{1, 1, 1, 1};         // where the line was put, in device pixels
   std::unique_ptr<x11::OwnPlacements> ownPlacements_;
@@ -91,8 +85,6 @@ class QtLineWindow final : public QWidget, public port::LineWindow {
   QEventLoop* dragLoop_ = nullptr;
   // Set while the line follows the pointer itself; in the pixels it is placed in.
   std::optional<QPoint> pointerMoveOffset_;
-  ToolTip toolTip_ = ToolTip::Hidden;
-  QPoint toolTipAt_;  // the pointer when the tooltip was asked for
   // The core owns the tray icon and destroys it before the window.
   QtTrayIcon* trayIcon_ = nullptr;
 };
