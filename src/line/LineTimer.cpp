@@ -42,7 +42,12 @@ LineTimer::LineTimer(port::Desktop& desktop, ErrorHandler& errors, SettingsFile&
 
 LineTimer::~LineTimer() = default;
 
-void LineTimer::Show() { window_->Show(); }
+void LineTimer::Show() {
+  // A one-pixel window until the first tick places the line, so that the
+  // window is never seen at a size of its own.
+  window_->SetBounds({1, 1, 1, 1});
+  window_->Show();
+}
 
 void LineTimer::Close() { window_->Close(); }
 

@@ -51,7 +51,6 @@ class LineTimer final : public port::LineWindowEvents,
   void CloseOnce();
 
   [[nodiscard]] PeriodModel& Model() { return model_; }
-  [[nodiscard]] port::LineWindow& Window() { return *window_; }
 
   // LineControl.
   void Tick() override;
