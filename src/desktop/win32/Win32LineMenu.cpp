@@ -26,32 +26,36 @@ bool Win32LineMenu::HasAction(int actionIndex) const {
 
 void Win32LineMenu::SetActionCaption(int actionIndex, const std::string& caption) {
   if (!HasAction(actionIndex)) return;
-  Action& action = actions_[static_cast<std::size_t>(actionIndex)];
-  action.caption = Widen(caption);
-  if (!menu_) return;
-  const std::wstring text = MenuText(action);
-  MENUITEMINFOW item{};
-  item.cbSize = sizeof item;
-  item.fMask = MIIM_STRING;
-  item.dwTypeData = const_cast<wchar_t*>(text.c_str());
-  SetMenuItemInfoW(menu_.get(), CommandId(actionIndex), FALSE, &item);
+  actions_[static_cast<std::size_t>(actionIndex)].caption = Widen(caption);
+  ShowAction(actionIndex);
 }
 
 void Win32LineMenu::SetActionChecked(int actionIndex, bool checked) {
   if (!HasAction(actionIndex)) return;
   actions_[static_cast<std::size_t>(actionIndex)].checked = checked;
-  if (menu_) {
-    CheckMenuItem(menu_.get(), CommandId(actionIndex),
-                  MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
-  }
+  ShowAction(actionIndex);
 }
 
 void Win32LineMenu::SetActionEnabled(int actionIndex, bool enabled) {
   if (!HasAction(actionIndex)) return;
   actions_[static_cast<std::size_t>(actionIndex)].enabled = enabled;
-  if (menu_) {
-    EnableMenuItem(menu_.get(), CommandId(actionIndex),
-                   MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
+  ShowAction(actionIndex);
+}
+
+// Found by position: the entry of an action with a submenu has no command
+// of its own to be found by.
+void Win32LineMenu::ShowAction(int actionIndex) {
+  if (!menu_) return;
+  const Action& action = actions_[static_cast<std::size_t>(actionIndex)];
+  std::wstring text = MenuText(action);
+  for (std::size_t i = 0; i < menuEntries_.size(); ++i) {
+    if (menuEntries_[i] != actionIndex) continue;
+    MENUITEMINFOW item{};
+    item.cbSize = sizeof item;
+    item.fMask = MIIM_STRING | MIIM_STATE;
+    item.fState = EntryState(action);
+    item.dwTypeData = text.data();
+    SetMenuItemInfoW(menu_.get(), static_cast<UINT>(i), TRUE, &item);
   }
 }
 
@@ -82,10 +86,8 @@ void Win32LineMenu::RebuildMenu() {
     }
     const Action& action = actions_[static_cast<std::size_t>(*entry)];
     if (action.choices.empty()) {
-      AppendMenuW(menu.get(),
-                  MF_STRING | (action.checked ? MF_CHECKED : MF_UNCHECKED) |
-                      (action.enabled ? MF_ENABLED : MF_GRAYED),
-                  CommandId(*entry), MenuText(action).c_str());
+      AppendMenuW(menu.get(), MF_STRING | EntryState(action), CommandId(*entry),
+                  MenuText(action).c_str());
       continue;
     }
     // Destroying the menu destroys its submenus with it.
@@ -96,10 +98,15 @@ void Win32LineMenu::RebuildMenu() {
       AppendMenuW(choices, MF_STRING | (choice == action.checkedChoice ? MF_CHECKED : MF_UNCHECKED),
                   ChoiceId(*entry, choice), action.choices[i].c_str());
     }
-    AppendMenuW(menu.get(), MF_POPUP, reinterpret_cast<UINT_PTR>(choices),
+    AppendMenuW(menu.get(), MF_POPUP | EntryState(action), reinterpret_cast<UINT_PTR>(choices),
                 MenuText(action).c_str());
   }
   menu_ = std::move(menu);
+}
+
+UINT Win32LineMenu::EntryState(const Action& action) {
+  return (action.checked ? MFS_CHECKED : MFS_UNCHECKED) |
+         (action.enabled ? MFS_ENABLED : MFS_GRAYED);
 }
 
 std::wstring Win32LineMenu::MenuText(const Action& action) const {

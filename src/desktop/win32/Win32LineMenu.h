@@ -45,6 +45,9 @@ class Win32LineMenu final : public port::LineMenu {
 
   void RebuildShortcuts();
   void RebuildMenu();
+  void ShowAction(int actionIndex);
+  // MFS_ states, which AppendMenu takes as MF_ flags too.
+  [[nodiscard]] static UINT EntryState(const Action& action);
   [[nodiscard]] std::wstring MenuText(const Action& action) const;
   [[nodiscard]] bool HasAction(int actionIndex) const;
 
