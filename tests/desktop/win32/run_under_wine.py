@@ -1,7 +1,8 @@
-"""Runs a Windows test program under Wine on an X server of its own (Xvfb,
-no window manager), since Wine's windows need a display; passes on the
-program's arguments and exit code. The Wine prefix lives beside the program:
-made at the first run, which takes a while, and kept for the next ones."""
+"""Runs a Windows test program under Wine on an X server of its own, since
+Wine's windows need a display, and passes on the program's arguments and exit
+code. The server has a window manager: without one, Wine waits two seconds
+for each window it hides to be withdrawn. The Wine prefix lives beside the
+program: made at the first run, which takes a while, and kept for the next."""
 
 import os
 import shutil
@@ -21,7 +22,7 @@ def main():
     program = os.path.abspath(sys.argv[1])
     folder = os.path.dirname(program)
     with tempfile.TemporaryDirectory() as workdir, \
-            XSession(workdir, window_manager=False) as session:
+            XSession(workdir) as session:
         env = dict(session.env, WINEPREFIX=os.path.join(folder, "wineprefix"),
                    HOME=os.path.join(folder, "wine-home"), WINEDEBUG="-all",
                    WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d")
