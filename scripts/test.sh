@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: the core
-# and the scripted desktop, the Qt adapter, the program on a real X server,
-# the Windows program under Wine, the core and the Qt adapter again under
-# AddressSanitizer and UndefinedBehaviorSanitizer, and the fuzz harnesses for
-# a bounded time.
+# and the scripted desktop, the Qt adapter, the Win32 adapter under Wine, the
+# program on a real X server, the Windows program under Wine, the core and
+# the Qt adapter again under AddressSanitizer and UndefinedBehaviorSanitizer,
+# and the fuzz harnesses for a bounded time.
 # First of all, the code style.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -20,9 +20,12 @@ git ls-files -z 'src/*.h' 'src/*.cpp' 'tests/*.h' 'tests/*.cpp' 'benchmarks/*.cp
 echo "== build and test =="
 # Built first, so that no compiler runs beside the timing-sensitive tests.
 scripts/build-windows.sh
+cmake --build build-win -j"$jobs" --target morvane_win32_tests
 cmake -S . -B build -DMORVANE_WINDOWS_EXE="$PWD/build-win/Morvane.exe"
 cmake --build build -j"$jobs"
 (cd build && ctest --output-on-failure -j"$jobs" -LE e2e)
+# The Win32 adapter's tests, in the Windows tree, under Wine.
+(cd build-win && ctest --output-on-failure)
 # The real programs on a real X server, one at a time.
 (cd build && ctest --output-on-failure -L e2e)
 

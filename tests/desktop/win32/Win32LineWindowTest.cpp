@@ -99,8 +99,9 @@ TEST_F(Win32LineWindowTest, ARepeatAsksTheSystemNothingButAMoveFromOutsideIsUndo
   window->SetBounds({10, 20, 300, 4});
   EXPECT_EQ(placements.Take(), 0) << "the same bounds again";
   window->SetBounds({10, 20, -5, 4});
+  window->SetBounds({10, 20, -5, 4});
   window->SetBounds({10, 20, 0, 4});
-  EXPECT_EQ(placements.Take(), 1) << "a negative length and then 0 are one placement";
+  EXPECT_EQ(placements.Take(), 1) << "a negative length, again, and then 0 are one placement";
 
   // The user drags the line, or another program moves it.
   SetWindowPos(line, nullptr, 50, 60, 300, 4, SWP_NOACTIVATE | SWP_NOZORDER);

@@ -72,12 +72,19 @@ TEST(Win32RemoteChannelTest, WhatIsNotAMessageOfOursIsDropped) {
   EXPECT_EQ(channel.Send(Address, std::string(RemoteMessageLimit + 1, 'x'), 1000).delivery,
             port::Delivery::NoAnswer);
 
-  // Any program may send the server window a WM_COPYDATA.
+  // Any program may send the server window a WM_COPYDATA, from a window
+  // that could take an answer.
   const HWND server = FindWindowExW(HWND_MESSAGE, nullptr, nullptr, L"Morvane0123456789abcdef");
   ASSERT_NE(server, nullptr);
+  const HWND sender =
+      CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+  ASSERT_NE(sender, nullptr);
   std::string text = "--quit";
   COPYDATASTRUCT foreign{0, static_cast<DWORD>(text.size()), text.data()};
-  EXPECT_EQ(SendMessageW(server, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&foreign)), FALSE);
+  EXPECT_EQ(SendMessageW(server, WM_COPYDATA, reinterpret_cast<WPARAM>(sender),
+                         reinterpret_cast<LPARAM>(&foreign)),
+            FALSE);
+  DestroyWindow(sender);
   EXPECT_TRUE(receiver.received.empty());
 }
 
