@@ -932,7 +932,8 @@ def case_click_through(program, workdir, **_):
     of the window manager above the windows it raises. Turned on from the
     menu, or by ClickThrough=1 with icewm's tray there, the click reaches the
     window below, and the line, no client of the window manager meanwhile,
-    stays above its windows."""
+    stays above its windows. Turned off from the tray icon's menu, the line
+    is a client again, in its place and above, and takes the clicks."""
     def above(x, line, witness):
         order = stacking(x)
         return order.index(top_level(x, line)) < order.index(top_level(x, witness.window))
@@ -959,6 +960,30 @@ def case_click_through(program, workdir, **_):
                  lambda: override_redirect(x, line) and not managed(x, line))
             click(x, p, "1")
             poll("the click at the witness", lambda: witness.presses() == 1, timeout=3)
+            # Turned off from the tray icon's menu, the only way left to reach
+            # the line: the window manager takes it back, where it was and
+            # above the witness, and the line takes clicks again.
+            place = x.geometry(line)
+            _, (left, top, width, height) = poll("the tray icon", lambda: tray_icon(x, p.proc.pid))
+            x.run("xdotool", "mousemove", str(left + width // 2), str(top + height // 2),
+                  "click", "3")
+            menu = poll("the tray icon's menu", p.new_window_finder([line]))
+            x.run("xdotool", "key", "k")
+            poll("the menu to close", lambda: menu not in x.visible_windows(p.proc.pid))
+            poll("the window manager to take the line back",
+                 lambda: managed(x, line) and not override_redirect(x, line))
+            p.line_geometry(lambda g: g[:2] == place[:2] and g[3] == place[3])
+            x.run("xdotool", "windowactivate", "--sync", str(witness.window))
+            holds("the line above the witness", lambda: above(x, line, witness), duration=1)
+            click(x, p, "2")
+            holds("the witness without a second click", lambda: witness.presses() == 1,
+                  duration=1)
+            click(x, p, "3")
+            menu = poll("the line's menu", p.new_window_finder([line]))
+            x.run("xdotool", "key", "Escape")
+            poll("the menu to close", lambda: menu not in x.visible_windows(p.proc.pid))
+            p.exit_by_ctrl_x()
+            check("ClickThrough" not in p.settings(), f"saved {p.settings()}")
         finally:
             p.stop()
 
