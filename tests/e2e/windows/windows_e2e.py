@@ -23,7 +23,7 @@ import tempfile
 import time
 import traceback
 
-from winesession import (MINGW, ClickWitness, Failure, WindowsProgram, WinePrefix, XSession,
+from winesession import (MINGW, BalloonWitness, ClickWitness, Failure, WindowsProgram, WinePrefix, XSession,
                          check, holds, make_workdir, missing_tools, missing_wine_tools, poll,
                          read_settings, unavailable, write_settings)
 
@@ -214,6 +214,20 @@ def case_menu(prefix, exe, folder):
         program.stop()
 
 
+def docked_tray_icon(session):
+    """Where Wine's explorer docked a tray icon into icewm's tray: a small
+    window of its own in the taskbar, outside the work area."""
+    wa_left, wa_top, wa_width, wa_height = session.work_area
+    out = session.run("xdotool", "search", "--onlyvisible", "--class", "^explorer.exe$",
+                      check_result=False)
+    for window in (int(w) for w in out.split()):
+        left, top, width, height = session.geometry(window)
+        in_taskbar = top + height <= wa_top or top >= wa_top + wa_height
+        if width <= 64 and height <= 64 and in_taskbar:
+            return (left, top, width, height)
+    return None
+
+
 @case
 def case_tray(prefix, exe, folder):
     """The tray icon exists: Wine's explorer docks it into icewm's tray, a
@@ -223,19 +237,8 @@ def case_tray(prefix, exe, folder):
     session = prefix.session
     try:
         program.line()
-        wa_left, wa_top, wa_width, wa_height = session.work_area
-
-        def docked():
-            out = session.run("xdotool", "search", "--onlyvisible", "--class", "^explorer.exe$",
-                              check_result=False)
-            for window in (int(w) for w in out.split()):
-                left, top, width, height = session.geometry(window)
-                in_taskbar = top + height <= wa_top or top >= wa_top + wa_height
-                if width <= 64 and height <= 64 and in_taskbar:
-                    return (left, top, width, height)
-            return None
-
-        left, top, width, height = poll("the tray icon in icewm's tray", docked, timeout=15)
+        left, top, width, height = poll("the tray icon in icewm's tray",
+                                        lambda: docked_tray_icon(session), timeout=15)
         session.run("xdotool", "mousemove", str(left + width // 2), str(top + height // 2),
                     "click", "3")
         items = poll("the open menu's items", prefix.open_menu)
@@ -249,6 +252,30 @@ def case_tray(prefix, exe, folder):
         program.exit_by_ctrl_x()
     finally:
         program.stop()
+
+
+@case
+def case_end_balloon(prefix, exe, folder):
+    """With the tray icon and EndNotice=1, the end of an endless period
+    shows the tray icon's balloon: the program's title, and the period's
+    number in its text. Seen from outside, where Wine's explorer draws it."""
+    with BalloonWitness(prefix, os.path.join(folder, "witness")) as witness:
+        # Long enough for the icon to dock and the witness to start before
+        # the first end.
+        program = WindowsProgram(prefix, exe, os.path.join(folder, "program"), settings(
+            Start=text(now()), Timer=15, EndlessTrue=1, EndNotice=1, TrayIcon=1, Top=200,
+            Height=6))
+        try:
+            program.line()
+            poll("the tray icon in icewm's tray", lambda: docked_tray_icon(prefix.session),
+                 timeout=15)
+            witness.watch(30)
+            balloon = witness.balloon(timeout=40)
+            expected = {"title": "Morvane", "text": "期間が終わりました（完了 1 回）"}
+            check(balloon == dict(expected, shown=expected["text"]), f"the balloon: {balloon}")
+            check(program.proc.poll() is None, "the program ended")
+        finally:
+            program.stop()
 
 
 @case
