@@ -35,8 +35,10 @@ DEFAULTS = {
     "DialogMessageTrue": "0", "DialogMessage": "時間がきました、お次は？", "Width": "1",
     "Height": "1", "Top": "100", "Left": "100", "EndlessTrue": "1", "EndlessCounter": "0",
     "ContinueTrue": "1", "Color": "255", "IconTrue": "1",
-    # While Wine docks the tray icon into the X tray the line takes no keys
-    # (see the tray case), so only the cases about the icon show it.
+    # Docking the tray icon into the X tray makes Wine's explorer (the icon's
+    # window) the foreground window, which an X focus given from outside does
+    # not take back, so the line gets no keys: only the cases about the icon
+    # show it.
     "TrayIcon": "0",
 }
 
@@ -431,7 +433,8 @@ def case_taskbar(prefix, exe, folder):
 @case
 def case_click_through(prefix, exe, folder):
     """With ClickThrough=1 and icewm's tray there, a click at the line's
-    pixels reaches the window below it; without, the line takes it."""
+    pixels reaches the window below it; turned off from the tray icon's menu
+    while running, or without it from the start, the line takes it."""
     session = prefix.session
     x = session.work_area_now()[0] + 40
     with ClickWitness(prefix, os.path.join(folder, "witness")) as witness:
@@ -442,6 +445,21 @@ def case_click_through(prefix, exe, folder):
             program.line_geometry(lambda g: g[1] == 200 and g[2] > 100)
             session.run("xdotool", "mousemove", str(x), "203", "click", "1")
             poll("the click at the witness", lambda: witness.presses() == 1, timeout=5)
+            left, top, width, height = poll("the tray icon in icewm's tray",
+                                            lambda: docked_tray_icon(session), timeout=15)
+            before = program.windows()
+            session.run("xdotool", "mousemove", str(left + width // 2), str(top + height // 2),
+                        "click", "3")
+            poll("the tray icon's menu", prefix.open_menu)
+            # The menu gets the key once its X window has the X focus.
+            menu = program.new_window(before)
+            session.run("xdotool", "windowfocus", "--sync", str(menu))
+            session.run("xdotool", "key", "k")
+            poll("the menu to close", lambda: not prefix.open_menu())
+            program.line_geometry(lambda g: g[1] == 200 and g[2] > 100)
+            session.run("xdotool", "mousemove", str(x), "203", "click", "2")
+            holds("the witness without a second click", lambda: witness.presses() == 1,
+                  duration=1)
         finally:
             program.stop()
         program = WindowsProgram(prefix, exe, os.path.join(folder, "off"),
