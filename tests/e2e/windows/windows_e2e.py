@@ -133,7 +133,8 @@ def case_geometry(prefix, exe, folder):
 @case
 def case_argument(prefix, exe, folder):
     """The first argument is the period; a second one changes nothing."""
-    program = WindowsProgram(prefix, exe, folder, args=("90", "5"))
+    # Only the tray icon off: the line takes Ctrl+X at once (see DEFAULTS).
+    program = WindowsProgram(prefix, exe, folder, {"TrayIcon": "0"}, args=("90", "5"))
     try:
         program.line()
         program.exit_by_ctrl_x()
