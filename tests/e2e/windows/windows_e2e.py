@@ -23,9 +23,9 @@ import tempfile
 import time
 import traceback
 
-from winesession import (MINGW, BalloonWitness, ClickWitness, Failure, WindowsProgram, WinePrefix, XSession,
-                         check, holds, make_workdir, missing_tools, missing_wine_tools, poll,
-                         read_settings, unavailable, write_settings)
+from winesession import (MINGW, BalloonWitness, ClickWitness, Failure, WindowsProgram,
+                         WinePrefix, XSession, check, holds, make_workdir, missing_tools,
+                         missing_wine_tools, poll, read_settings, unavailable, write_settings)
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", ".."))
 CASES = {}
