@@ -22,9 +22,6 @@ Program::Program(port::Desktop& desktop, port::RemoteChannel& channel, std::stri
   ApplyCommandLine(desktop.Arguments(), line_);
   // As if typed once the line runs; its answer had nobody to go to.
   if (atStart) (void)line_.RunRemote(*atStart);
-  // A one-pixel window until the first tick places the line, so that the
-  // window is never seen at a size of its own.
-  line_.Window().SetBounds({1, 1, 1, 1});
 }
 
 int Program::Run() {

@@ -48,10 +48,10 @@ class LineWindowEvents {
   // adapter opens the pop-up menu after this returns.
   virtual void MousePressed(MouseButton button) = 0;
   // A command was chosen from the menu or by its shortcut; index into the
-  // actions added with LineWindow::AddAction, in order from 0.
+  // actions added with LineMenu::AddAction, in order from 0.
   virtual void ActionTriggered(int actionIndex) = 0;
   // One of the choices of an action's submenu was chosen (from 0, in the
-  // order of LineWindow::SetActionChoices).
+  // order of LineMenu::SetActionChoices).
   virtual void ChoiceTriggered(int actionIndex, int choiceIndex) = 0;
   // The pop-up menu is about to open, however it was asked for; the core
   // may still change its entries, which the menu then shows.
@@ -100,6 +100,28 @@ class TrayIcon {
   virtual void SetToolTip(const std::string& text) = 0;
 };
 
+// The line window's commands, as actions: each has a caption, a check mark
+// and a Ctrl+key shortcut that works while the line has the keyboard focus,
+// and the pop-up menu lists them. Whichever way one is chosen, the window's
+// LineWindowEvents hear of it.
+class LineMenu {
+ public:
+  virtual ~LineMenu() = default;
+  virtual int AddAction(const ActionSpec& definition) = 0;
+  virtual void SetActionCaption(int actionIndex, const std::string& caption) = 0;
+  virtual void SetActionChecked(int actionIndex, bool checked) = 0;
+  // A disabled action is greyed in the menu and its shortcut does nothing.
+  // Actions start enabled.
+  virtual void SetActionEnabled(int actionIndex, bool enabled) = 0;
+  // Gives the action's menu entry a submenu of these choices, the one at
+  // checkedChoice checked (none when out of range). Choosing the entry then
+  // opens the submenu instead of running the action; its shortcut still
+  // runs it. Each call replaces the choices.
+  virtual void SetActionChoices(int actionIndex, const std::vector<std::string>& choices,
+                                int checkedChoice) = 0;
+  virtual void SetPopupMenu(const std::vector<MenuEntry>& entries) = 0;
+};
+
 // The borderless, stay-on-top line window with its pop-up menu.
 class LineWindow {
  public:
@@ -135,19 +157,8 @@ class LineWindow {
   // ToolTipHidden from inside this call instead of showing it again.
   virtual void SetToolTipText(const std::string& text) = 0;
 
-  virtual int AddAction(const ActionSpec& definition) = 0;
-  virtual void SetActionCaption(int actionIndex, const std::string& caption) = 0;
-  virtual void SetActionChecked(int actionIndex, bool checked) = 0;
-  // A disabled action is greyed in the menu and its shortcut does nothing.
-  // Actions start enabled.
-  virtual void SetActionEnabled(int actionIndex, bool enabled) = 0;
-  // Gives the action's menu entry a submenu of these choices, the one at
-  // checkedChoice checked (none when out of range). Choosing the entry then
-  // opens the submenu instead of running the action; its shortcut still
-  // runs it. Each call replaces the choices.
-  virtual void SetActionChoices(int actionIndex, const std::vector<std::string>& choices,
-                                int checkedChoice) = 0;
-  virtual void SetPopupMenu(const std::vector<MenuEntry>& entries) = 0;
+  // The window's commands: its pop-up menu and their shortcuts.
+  [[nodiscard]] virtual LineMenu& Menu() = 0;
   // The tray icon whose clicks open this window's pop-up menu; it must be
   // destroyed before the window.
   [[nodiscard]] virtual std::unique_ptr<TrayIcon> CreateTrayIcon() = 0;

@@ -1,7 +1,6 @@
 // One command of the line window: caption, Ctrl+key shortcut, check mark and
-// whether it can be chosen,
-// mirrored at once into the window's menu; setting what it already shows
-// does not reach the window.
+// whether it can be chosen, mirrored at once into the window's menu; setting
+// what it already shows does not reach the window.
 #pragma once
 
 #include <string>
@@ -10,7 +9,7 @@
 
 class Action {
  public:
-  Action(port::LineWindow& window, const port::ActionSpec& definition);
+  Action(port::LineMenu& menu, const port::ActionSpec& definition);
   Action(const Action&) = delete;
   Action& operator=(const Action&) = delete;
 
@@ -20,7 +19,7 @@ class Action {
   void SetEnabled(bool enabled);
 
  private:
-  port::LineWindow& window_;
+  port::LineMenu& menu_;
   int index_;
   std::string caption_;
   bool checked_ = false;

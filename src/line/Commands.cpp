@@ -26,3 +26,22 @@ void Commands::Run(Command command, std::optional<int32_t> periodAnswer) {
     case Command::ToggleEndNotice: tray_.ToggleEndNotice(); break;
   }
 }
+
+std::string Commands::RunRemote(const RemoteRequest& request) {
+  switch (request.verb) {
+    case RemoteVerb::Restart: Run(Command::Restart); break;
+    case RemoteVerb::Period: Run(Command::AskPeriodAndRestart, request.period); break;
+    case RemoteVerb::Hourly: Run(Command::HourlyPreset); break;
+    case RemoteVerb::Endless:
+      // "on" and "off" say the state wanted; the menu's entry switches.
+      if (model_.Values().endless != request.endlessOn) Run(Command::ToggleEndless);
+      break;
+    case RemoteVerb::End: Run(Command::EndTimer); break;
+    case RemoteVerb::Quit: Run(Command::Exit); break;
+    case RemoteVerb::Status: {
+      const TimeLeftReading reading = model_.ReadingAt(clock_.Sample());
+      return request.json ? StatusJson(reading) : StatusText(reading);
+    }
+  }
+  return {};
+}

@@ -13,6 +13,7 @@
 #include "line/LineControl.h"
 #include "line/ModalPause.h"
 #include "line/PeriodModel.h"
+#include "line/RemoteCommand.h"
 #include "line/SettingsView.h"
 #include "line/StartDialog.h"
 #include "line/WorkArea.h"
@@ -121,6 +122,8 @@ class Commands {
  public:
   explicit Commands(const CommandContext& context)
       : line_(context.line),
+        model_(context.model),
+        clock_(context.clock),
         timer_(context),
         appearance_(context),
         info_(context),
@@ -130,10 +133,15 @@ class Commands {
   // periodAnswer: the answer to the period prompt of AskPeriodAndRestart,
   // which then opens none (a command from another process).
   void Run(Command command, std::optional<int32_t> periodAnswer = std::nullopt);
+  // A request from another process, run as its menu entry runs it; returns
+  // what the caller prints.
+  [[nodiscard]] std::string RunRemote(const RemoteRequest& request);
   [[nodiscard]] DisplayCommands& Displays() { return displays_; }
 
  private:
   LineControl& line_;
+  PeriodModel& model_;
+  LocalClock& clock_;
   TimerCommands timer_;
   AppearanceCommands appearance_;
   InfoCommands info_;

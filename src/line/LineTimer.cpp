@@ -1,13 +1,16 @@
 #include "line/LineTimer.h"
 
-#include "line/LineGeometry.h"
 #include "line/TimeLeft.h"
-#include "time/Int32.h"
-#include "time/MSecs.h"
 
 namespace {
 // The timer's interval until the settings set the real one.
 constexpr int32_t FirstTickInterval = 100;
+
+// The desktop notification of a period that ran out.
+std::string EndNoticeText(const Settings& s) {
+  return s.endless ? "期間が終わりました（完了 " + std::to_string(s.endlessCount) + " 回）"
+                   : s.endMessage;
+}
 }  // namespace
 
 LineTimer::LineTimer(port::Desktop& desktop, ErrorHandler& errors, SettingsFile& settingsFile,
@@ -16,7 +19,7 @@ LineTimer::LineTimer(port::Desktop& desktop, ErrorHandler& errors, SettingsFile&
       errors_(errors),
       settingsFile_(settingsFile),
       launchTime_(std::move(launchTime)),
-      model_(settingsFile.Load(), [this] { UpdateTickInterval(); }),
+      model_(settingsFile.Load(), [this] { tick_.UpdateInterval(); }),
       workArea_(desktop, model_.Values().display),
       timer_(desktop.CreateTimer(*this), FirstTickInterval),
       window_(desktop.CreateLineWindow(*this, errors.Title())),
@@ -34,11 +37,17 @@ LineTimer::LineTimer(port::Desktop& desktop, ErrorHandler& errors, SettingsFile&
                  .workArea = workArea_,
                  .startDialog = startDialog_,
                  .settingsFile = settingsFile,
-                 .launchTime = launchTime_}) {}
+                 .launchTime = launchTime_}),
+      tick_(clock_, model_, workArea_, timer_, *window_, tray_) {}
 
 LineTimer::~LineTimer() = default;
 
-void LineTimer::Show() { window_->Show(); }
+void LineTimer::Show() {
+  // A one-pixel window until the first tick places the line, so that the
+  // window is never seen at a size of its own.
+  window_->SetBounds({1, 1, 1, 1});
+  window_->Show();
+}
 
 void LineTimer::Close() { window_->Close(); }
 
@@ -116,24 +125,10 @@ void LineTimer::SetPeriodFromCommandLine(int32_t seconds) {
   ShowSettings();
 }
 
-void LineTimer::SetTickInterval(long double period, int32_t extent) {
-  timer_.SetInterval(TickInterval(period, extent));
-}
-
-void LineTimer::UpdateTickInterval() {
-  const int32_t extent = model_.Values().horizontal ? workArea_.Width() : workArea_.Height();
-  SetTickInterval(model_.PeriodMSecs(), extent);
-}
-
 // ---- lifecycle ----
 
-int64_t LineTimer::SampleClock() {
-  now_ = clock_.Sample();
-  return now_;
-}
-
 void LineTimer::Launch() {
-  model_.Launch(SampleClock());
+  model_.Launch(clock_.Sample());
   const bool trayAvailable = desktop_.TrayAvailable();
   view_.SetTrayAvailable(trayAvailable);
   model_.KeepReachable(trayAvailable);
@@ -172,44 +167,16 @@ void LineTimer::CloseOnce() {
 
 // ---- the tooltip ----
 
-TimeLeftReading LineTimer::ReadTimeLeft() {
-  SampleClock();
-  model_.RepairUnreadableStart(now_);
-  const Settings& s = model_.Values();
-  return {.now = now_,
-          .start = model_.StartMSecs(),
-          .period = model_.PeriodMSecs(),
-          .endless = s.endless,
-          .endlessCount = s.endlessCount};
+void LineTimer::ShowTimeLeft() {
+  toolTip_.Show(DescribeTimeLeft(model_.ReadingAt(clock_.Sample())));
 }
-
-void LineTimer::ShowTimeLeft() { toolTip_.Show(DescribeTimeLeft(ReadTimeLeft())); }
 
 // ---- commands from other processes ----
 
 RemoteReply LineTimer::RunRemote(const RemoteRequest& request) {
   if (closed_) return {RemoteNoRunningCopy, "the line is closing"};
   RemoteReply reply{1, "the command failed; the line shows why"};
-  Serve([&] {
-    std::string output;
-    switch (request.verb) {
-      case RemoteVerb::Restart: commands_.Run(Command::Restart); break;
-      case RemoteVerb::Period: commands_.Run(Command::AskPeriodAndRestart, request.period); break;
-      case RemoteVerb::Hourly: commands_.Run(Command::HourlyPreset); break;
-      case RemoteVerb::Endless:
-        // "on" and "off" say the state wanted; the menu's entry switches.
-        if (model_.Values().endless != request.endlessOn) commands_.Run(Command::ToggleEndless);
-        break;
-      case RemoteVerb::End: commands_.Run(Command::EndTimer); break;
-      case RemoteVerb::Quit: commands_.Run(Command::Exit); break;
-      case RemoteVerb::Status: {
-        const TimeLeftReading reading = ReadTimeLeft();
-        output = request.json ? StatusJson(reading) : StatusText(reading);
-        break;
-      }
-    }
-    reply = {RemoteDone, std::move(output)};
-  });
+  Serve([&] { reply = {RemoteDone, commands_.RunRemote(request)}; });
   return reply;
 }
 
@@ -217,84 +184,14 @@ RemoteReply LineTimer::RunRemote(const RemoteRequest& request) {
 
 void LineTimer::Tick() {
   if (closed_) return;
-  SampleClock();
-  model_.RepairUnreadableStart(now_);
-  const long double start = model_.StartMSecs();
-  const long double period = model_.PeriodMSecs();
+  const PeriodTick::Outcome outcome = tick_.Run();
+  if (outcome == PeriodTick::Outcome::Running) return;
   const Settings& s = model_.Values();
-  // One reading of the work area serves the whole tick, so the length and
-  // the place of the line cannot come from two different work areas.
-  const WorkArea::Reading reading = workArea_.Read();
-  const port::Rect& area = reading.rect;
-  LineSettings line{s.horizontal, s.direction, s.top, s.height, s.left, s.width};
-  // Standing in for a display that is away, the primary one shows the line
-  // even where its place was off the primary; the stored place is kept for
-  // the display's return.
-  if (reading.fellBack) line = KeptOnWorkArea(line, area);
-  const int32_t extent =
-      line.horizontal ? WrappingSub(area.right, area.left) : WrappingSub(area.bottom, area.top);
-
-  if (!(period > 0) || extent <= 0) {
-    // Without a period there is nothing to count down: the line stands at
-    // full length. Without a work area there is nowhere to draw; the end of
-    // the period is judged once one is back. Either way nothing moves, so
-    // the tick slows down until it does.
-    window_->SetBounds(LinePlacement(line, area, period > 0 ? 0 : extent));
-    ShowTray(start, period);
-    SetTickInterval(period, extent);
-    idle_ = true;
-    return;
-  }
-  // The line moved to another display (the chosen one went away or came
-  // back): the interval follows its extent.
-  if (idle_ || reading.fellBack != fellBack_) {
-    idle_ = false;
-    fellBack_ = reading.fellBack;
-    UpdateTickInterval();
-  }
-
-  const long double elapsed = static_cast<long double>(now_) - start;
-  const int64_t length = LineLength(elapsed, period, extent);
-  window_->SetBounds(LinePlacement(line, area, length));
-  if (length > 0) {
-    ShowTray(start, period);
-    return;
-  }
-
-  if (s.endless) {
-    model_.StartNextPeriod(now_);
-    // The next period's pie, full again rather than one tick empty.
-    ShowTray(model_.StartMSecs(), period);
-    NoticeEnd();
-  } else if (s.endMessageOn) {
+  if (s.endNotice) desktop_.Notify(errors_.Title(), EndNoticeText(s));
+  if (outcome == PeriodTick::Outcome::NextPeriod) return;
+  if (s.endMessageOn) {
     timer_.SetEnabled(false);
-    NoticeEnd();
     modal_.ShowMessage(s.endMessage);
-    Close();
-  } else {
-    NoticeEnd();
-    Close();
   }
-}
-
-void LineTimer::ShowTray(long double start, long double period) {
-  const Settings& s = model_.Values();
-  // Without a period nothing runs down: the pie stays full.
-  const long double left = period > 0 ? 1 - (static_cast<long double>(now_) - start) / period : 1;
-  tray_.Show(s, left, now_, [&] {
-    return DescribeTimeLeft({.now = now_,
-                             .start = start,
-                             .period = period,
-                             .endless = s.endless,
-                             .endlessCount = s.endlessCount})
-        .text;
-  });
-}
-
-void LineTimer::NoticeEnd() {
-  const Settings& s = model_.Values();
-  if (!s.endNotice) return;
-  desktop_.Notify(errors_.Title(),
-                  s.endless ? "期間が終わりました（完了 " + std::to_string(s.endlessCount) + " 回）"
-                            : s.endMessage);
+  Close();
 }

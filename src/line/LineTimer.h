@@ -1,8 +1,8 @@
 // The line timer: a borderless, always-on-top window whose background is the
-// line, shrinking as the period runs out. It routes the desktop's events to
-// the tick, the commands and the tooltip, and runs the tick. Every event from
-// the desktop enters through the error handler, and none is served once the
-// line has closed.
+// line, shrinking as the period runs out. It owns the line's parts, routes
+// the desktop's events to the tick, the commands and the tooltip, and decides
+// what follows the end of a period. Every event from the desktop enters
+// through the error handler, and none is served once the line has closed.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +16,7 @@
 #include "line/LineControl.h"
 #include "line/ModalPause.h"
 #include "line/PeriodModel.h"
+#include "line/PeriodTick.h"
 #include "line/RemoteCommand.h"
 #include "line/SettingsView.h"
 #include "line/StartDialog.h"
@@ -50,7 +51,6 @@ class LineTimer final : public port::LineWindowEvents,
   void CloseOnce();
 
   [[nodiscard]] PeriodModel& Model() { return model_; }
-  [[nodiscard]] port::LineWindow& Window() { return *window_; }
 
   // LineControl.
   void Tick() override;
@@ -78,19 +78,6 @@ class LineTimer final : public port::LineWindowEvents,
   void OnMouseDown(port::MouseButton button);
   // The tooltip's text for the present moment.
   void ShowTimeLeft();
-  // Samples the clock for what the tooltip and the status tell.
-  TimeLeftReading ReadTimeLeft();
-  // The tray icon for the present moment, of the period from this start.
-  void ShowTray(long double start, long double period);
-  // The desktop notification of a period that ran out, when it is wanted.
-  void NoticeEnd();
-  int64_t SampleClock();
-  // The one writer of the tick interval.
-  void SetTickInterval(long double period, int32_t extent);
-  // The interval for the period and the extent of the current orientation;
-  // follows every change of the start, the period, the orientation and the
-  // display.
-  void UpdateTickInterval();
 
   port::Desktop& desktop_;
   LocalClock clock_{desktop_};
@@ -107,12 +94,7 @@ class LineTimer final : public port::LineWindowEvents,
   ModalPause modal_;
   StartDialog startDialog_;
   Commands commands_;
-  // The latest clock sample, in milliseconds.
-  int64_t now_ = 0;
+  PeriodTick tick_;
   bool activated_ = false;
   bool closed_ = false;
-  // The last tick found nothing to shrink and slowed the timer down.
-  bool idle_ = false;
-  // The last tick found the chosen display away and used the primary one.
-  bool fellBack_ = false;
 };

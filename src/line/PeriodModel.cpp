@@ -29,6 +29,15 @@ long double PeriodModel::PeriodMSecs() const {
   return static_cast<long double>(static_cast<int64_t>(settings_.period) * 1000);
 }
 
+TimeLeftReading PeriodModel::ReadingAt(int64_t now) {
+  RepairUnreadableStart(now);
+  return {.now = now,
+          .start = StartMSecs(),
+          .period = PeriodMSecs(),
+          .endless = settings_.endless,
+          .endlessCount = settings_.endlessCount};
+}
+
 void PeriodModel::Launch(int64_t now) {
   const std::string launchText = MSecsToDateTimeText(now);
   if (settings_.continueAfterEnd) {

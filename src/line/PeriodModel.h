@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 
+#include "line/TimeLeft.h"
 #include "settings/Settings.h"
 #include "time/DateTimeTextCache.h"
 #include "time/Rounding.h"
@@ -35,6 +36,9 @@ class PeriodModel {
   // The start in milliseconds; throws when its text cannot be read.
   [[nodiscard]] long double StartMSecs();
   [[nodiscard]] long double PeriodMSecs() const;
+  // The period at a clock sample, as the tick, the tooltip and the status
+  // read it; an unreadable start is repaired first.
+  [[nodiscard]] TimeLeftReading ReadingAt(int64_t now);
 
   // The decision at launch: the stored period goes on, is caught up by whole
   // periods, or a new one starts now.

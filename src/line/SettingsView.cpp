@@ -70,10 +70,10 @@ SettingsView::SettingsView(port::LineWindow& window, const Settings& settings,
     : window_(window), launchTime_(std::move(launchTime)) {
   for (const CommandRow& row : CommandTable) {
     actions_[static_cast<std::size_t>(row.command)] = std::make_unique<Action>(
-        window,
+        window.Menu(),
         port::ActionSpec{CommandCaption(row.command, settings, launchTime_), row.shortcutKey});
   }
-  window.SetPopupMenu(PopupMenuEntries());
+  window.Menu().SetPopupMenu(PopupMenuEntries());
 }
 
 void SettingsView::ShowMenu(const Settings& settings) {
@@ -115,5 +115,5 @@ const std::string& SettingsView::Caption(Command command) const {
 
 void SettingsView::ShowChoices(Command command, const std::vector<std::string>& choices,
                                int checkedChoice) {
-  window_.SetActionChoices(static_cast<int>(command), choices, checkedChoice);
+  window_.Menu().SetActionChoices(static_cast<int>(command), choices, checkedChoice);
 }

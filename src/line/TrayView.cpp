@@ -49,8 +49,7 @@ std::vector<uint32_t> DrawPie(int32_t size, int32_t filled, int32_t steps, uint3
   return pixels;
 }
 
-void TrayView::Show(const Settings& settings, long double fractionLeft, int64_t nowMSecs,
-                    const std::function<std::string()>& timeLeftText) {
+void TrayView::Show(const Settings& settings, const TimeLeftReading& reading) {
   if (!settings.trayIcon) {
     if (visible_) icon_->SetVisible(false);
     visible_ = false;
@@ -61,18 +60,23 @@ void TrayView::Show(const Settings& settings, long double fractionLeft, int64_t 
   // the second would wake the desktop every second for a text that is seldom
   // read: it follows once a minute. The icon size changes as rarely (another
   // display, another scale), and asking may cost a round trip.
-  const int64_t minute = nowMSecs / 60'000;
+  const int64_t minute = reading.now / 60'000;
   if (!visible_ || minute != toolTipMinute_) {
     size_ = std::clamp<int32_t>(icon_->PictureSize(), 1, LargestPicture);
     toolTipMinute_ = minute;
-    std::string text = timeLeftText();
+    std::string text = DescribeTimeLeft(reading).text;
     if (text != toolTip_ || !visible_) {
       toolTip_ = std::move(text);
       icon_->SetToolTip(toolTip_);
     }
   }
   const int32_t steps = PieSteps(size_);
-  const long double fraction = std::clamp<long double>(fractionLeft, 0, 1);
+  // Without a period nothing runs down: the pie stays full.
+  const long double left =
+      reading.period > 0
+          ? 1 - (static_cast<long double>(reading.now) - reading.start) / reading.period
+          : 1;
+  const long double fraction = std::clamp<long double>(left, 0, 1);
   const Picture picture{size_, static_cast<int32_t>(std::lround(fraction * steps)), steps,
                         ColorToBgr(settings.color)};
   if (picture != drawn_) {

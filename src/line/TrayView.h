@@ -4,12 +4,12 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "desktop/Desktop.h"
+#include "line/TimeLeft.h"
 #include "settings/Settings.h"
 
 // How many pictures the pie has at this edge length: one step per pixel of
@@ -27,11 +27,10 @@ class TrayView {
   TrayView(const TrayView&) = delete;
   TrayView& operator=(const TrayView&) = delete;
 
-  // Shown or hidden as the settings say. The picture is redrawn only when
-  // its step or colour changes; the tooltip's text, from timeLeftText, is
-  // asked for at most once each minute of nowMSecs.
-  void Show(const Settings& settings, long double fractionLeft, int64_t nowMSecs,
-            const std::function<std::string()>& timeLeftText);
+  // Shown or hidden as the settings say, the period as the reading has it.
+  // The picture is redrawn only when its step or colour changes; the
+  // tooltip's text is worked out at most once each minute of the clock.
+  void Show(const Settings& settings, const TimeLeftReading& reading);
 
  private:
   struct Picture {

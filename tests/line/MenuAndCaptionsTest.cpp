@@ -7,7 +7,7 @@ namespace {
 
 TEST_F(ProgramTest, MenuHoldsTheCommandsInNineGroups) {
   Run([&](ScriptedDesktop& d) {
-    const std::vector<port::MenuEntry>& menu = d.Line().Menu();
+    const std::vector<port::MenuEntry>& menu = d.Line().PopupMenu();
     ASSERT_EQ(menu.size(), 30u);
     const std::set<int> separators = {6, 8, 10, 14, 16, 23, 25, 28};
     // The eighteen classic commands in the order of the action list; the

@@ -33,14 +33,7 @@ class LineWindowHandle : public port::LineWindow {
   void DragWithLeftButton() override { w_->DragWithLeftButton(); }
   void ShowTaskbarButton(bool v) override { w_->ShowTaskbarButton(v); }
   void SetClickThrough(bool on) override { w_->SetClickThrough(on); }
-  int AddAction(const port::ActionSpec& s) override { return w_->AddAction(s); }
-  void SetActionCaption(int i, const std::string& c) override { w_->SetActionCaption(i, c); }
-  void SetActionChecked(int i, bool c) override { w_->SetActionChecked(i, c); }
-  void SetActionEnabled(int i, bool e) override { w_->SetActionEnabled(i, e); }
-  void SetActionChoices(int i, const std::vector<std::string>& c, int checked) override {
-    w_->SetActionChoices(i, c, checked);
-  }
-  void SetPopupMenu(const std::vector<port::MenuEntry>& e) override { w_->SetPopupMenu(e); }
+  port::LineMenu& Menu() override { return w_->Menu(); }
   void SetToolTipText(const std::string& t) override { w_->SetToolTipText(t); }
   std::unique_ptr<port::TrayIcon> CreateTrayIcon() override { return w_->CreateTrayIcon(); }
 
@@ -221,7 +214,7 @@ void ScriptedDesktop::RightClick() {
 
 std::optional<int> ScriptedDesktop::OpenMenuAt(int position) {
   RightClick();
-  const auto& menu = line_->Menu();
+  const auto& menu = line_->PopupMenu();
   if (position < 1 || static_cast<std::size_t>(position) > menu.size()) {
     ADD_FAILURE() << "the menu has no entry " << position;
     return std::nullopt;

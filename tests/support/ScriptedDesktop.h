@@ -77,7 +77,7 @@ struct ScriptedAction {
   int checkedChoice = -1;
 };
 
-class ScriptedLineWindow : public port::LineWindow {
+class ScriptedLineWindow : public port::LineWindow, public port::LineMenu {
  public:
   ScriptedLineWindow(ScriptedDesktop& desktop, port::LineWindowEvents& events)
       : desktop_(desktop), events_(events) {}
@@ -102,6 +102,7 @@ class ScriptedLineWindow : public port::LineWindow {
     ++otherCalls_;
     clickThrough_ = on;
   }
+  port::LineMenu& Menu() override { return *this; }
   int AddAction(const port::ActionSpec& definition) override;
   void SetActionCaption(int actionIndex, const std::string& caption) override;
   void SetActionChecked(int actionIndex, bool checked) override;
@@ -126,7 +127,7 @@ class ScriptedLineWindow : public port::LineWindow {
   [[nodiscard]] std::optional<bool> TaskbarButton() const { return taskbarButton_; }
   [[nodiscard]] bool ClickThrough() const { return clickThrough_; }
   [[nodiscard]] const std::vector<ScriptedAction>& Actions() const { return actions_; }
-  [[nodiscard]] const std::vector<port::MenuEntry>& Menu() const { return menu_; }
+  [[nodiscard]] const std::vector<port::MenuEntry>& PopupMenu() const { return menu_; }
   [[nodiscard]] int Placements() const { return placements_; }
   // Placements that moved or resized the window; one with the bounds it has
   // does nothing on a real desktop.

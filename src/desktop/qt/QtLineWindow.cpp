@@ -1,6 +1,5 @@
 #include "QtLineWindow.h"
 
-#include <QAction>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
@@ -10,12 +9,10 @@
 #include <QGuiApplication>
 #include <QHelpEvent>
 #include <QKeyEvent>
-#include <QMenu>
 #include <QMouseEvent>
 #include <QMoveEvent>
 #include <QThread>
 #include <QTimer>
-#include <QToolTip>
 #include <QWindow>
 #include <algorithm>
 #include <utility>
@@ -51,7 +48,8 @@ QtLineWindow::QtLineWindow(port::LineWindowEvents& events, const QString& title,
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       events_(events),
       closed_(std::move(closed)),
-      menu_(new QMenu(this)) {
+      menu_(*this, events),
+      toolTip_(*this, events) {
   // The line is rarely the active window, and its tooltip is for a glance
   // from whatever window the user works in.
   setAttribute(Qt::WA_AlwaysShowToolTips);
@@ -93,10 +91,10 @@ void QtLineWindow::SetBounds(const port::Bounds& bounds) {
   }
   // A line that shrinks or moves away from under the pointer takes its
   // tooltip with it.
-  if (toolTip_ != ToolTip::Hidden) {
+  if (!toolTip_.Hidden()) {
     const QPoint pointer = x11::PointerPosition().value_or(QCursor::pos());
     if (empty || !QRect(bounds.left, bounds.top, bounds.width, bounds.height).contains(pointer)) {
-      HideToolTip();
+      toolTip_.Hide();
     }
   }
 }
@@ -175,7 +173,7 @@ void QtLineWindow::ShowTaskbarButton(bool visible) {
 void QtLineWindow::SetClickThrough(bool on) {
   if (on == clickThrough_ || closing_) return;
   clickThrough_ = on;
-  if (on) HideToolTip();
+  if (on) toolTip_.Hide();
   ApplyShape();
   if (on) {
     x11::TakeFromWindowManager(*windowHandle());
@@ -246,105 +244,7 @@ void QtLineWindow::FollowPointerMove(QEventLoop& loop) {
 
 // ---- the tooltip ----
 
-void QtLineWindow::OnToolTip(const QPoint& globalPosition) {
-  if (closing_ || empty_ || clickThrough_) return;
-  toolTipAt_ = globalPosition;
-  // Qt asks afresh, also after it hid the tooltip on its own: show it again.
-  toolTip_ = ToolTip::Asked;
-  events_.ToolTipShown();
-}
-
-void QtLineWindow::SetToolTipText(const std::string& text) {
-  if (toolTip_ == ToolTip::Hidden) return;
-  // Qt hides its tooltip on its own (a key, a click, its time out) and says
-  // nothing; the core learns of it at its next refresh.
-  if (toolTip_ == ToolTip::Shown && !QToolTip::isVisible()) {
-    toolTip_ = ToolTip::Hidden;
-    events_.ToolTipHidden();
-    return;
-  }
-  toolTip_ = ToolTip::Shown;
-  QToolTip::showText(toolTipAt_, QString::fromStdString(text), this);
-}
-
-void QtLineWindow::HideToolTip() {
-  if (toolTip_ == ToolTip::Hidden) return;
-  toolTip_ = ToolTip::Hidden;
-  QToolTip::hideText();
-  events_.ToolTipHidden();
-}
-
-int QtLineWindow::AddAction(const port::ActionSpec& definition) {
-  auto* action = new QAction(QString::fromStdString(definition.caption), this);
-  if (definition.shortcutKey != 0) {
-    const auto key = static_cast<Qt::Key>(QChar(definition.shortcutKey).toUpper().unicode());
-    action->setShortcut(QKeySequence(Qt::CTRL | key));
-    // Some platform themes leave shortcuts out of context menus; this menu
-    // is the only place the user learns them.
-    action->setShortcutVisibleInContextMenu(true);
-  }
-  const int index = static_cast<int>(commands_.size());
-  connect(action, &QAction::triggered, this, [this, index] {
-    // A checkable QAction flips its own mark when triggered; marks are the core's.
-    Command& command = commands_[static_cast<std::size_t>(index)];
-    command.action->setChecked(command.checked);
-    events_.ActionTriggered(index);
-  });
-  addAction(action);  // shortcuts fire only for actions of a widget in the window
-  commands_.push_back({action, false});
-  return index;
-}
-
-QtLineWindow::Command& QtLineWindow::CommandAt(int actionIndex) {
-  return commands_.at(static_cast<std::size_t>(actionIndex));
-}
-
-void QtLineWindow::SetActionCaption(int actionIndex, const std::string& caption) {
-  CommandAt(actionIndex).action->setText(QString::fromStdString(caption));
-}
-
-void QtLineWindow::SetActionChecked(int actionIndex, bool checked) {
-  Command& command = CommandAt(actionIndex);
-  command.checked = checked;
-  // Checkable only while checked, so an unchecked entry looks like any other.
-  command.action->setCheckable(checked);
-  command.action->setChecked(checked);
-}
-
-void QtLineWindow::SetActionEnabled(int actionIndex, bool enabled) {
-  CommandAt(actionIndex).action->setEnabled(enabled);
-}
-
-void QtLineWindow::SetActionChoices(int actionIndex, const std::vector<std::string>& choices,
-                                    int checkedChoice) {
-  Command& command = CommandAt(actionIndex);
-  if (!command.choices) {
-    command.choices = new QMenu(this);
-    command.action->setMenu(command.choices);
-  }
-  command.choices->clear();
-  for (std::size_t i = 0; i < choices.size(); ++i) {
-    QAction* choice = command.choices->addAction(QString::fromStdString(choices[i]));
-    const int choiceIndex = static_cast<int>(i);
-    // Checkable only while checked, as the commands' own marks.
-    choice->setCheckable(choiceIndex == checkedChoice);
-    choice->setChecked(choiceIndex == checkedChoice);
-    connect(choice, &QAction::triggered, this, [this, actionIndex, choiceIndex] {
-      events_.ChoiceTriggered(actionIndex, choiceIndex);
-    });
-  }
-}
-
-void QtLineWindow::SetPopupMenu(const std::vector<port::MenuEntry>& entries) {
-  menu_->clear();
-  for (const port::MenuEntry& entry : entries) {
-    if (entry) {
-      menu_->addAction(CommandAt(*entry).action);
-    } else {
-      menu_->addSeparator();
-    }
-  }
-}
+void QtLineWindow::SetToolTipText(const std::string& text) { toolTip_.SetText(text); }
 
 std::unique_ptr<port::TrayIcon> QtLineWindow::CreateTrayIcon() {
   auto icon = std::make_unique<QtTrayIcon>([this] { OpenMenu(); });
@@ -361,11 +261,15 @@ bool QtLineWindow::event(QEvent* event) {
     case QEvent::WindowActivate:
       if (!closing_) events_.Activated();
       break;
-    case QEvent::ToolTip: OnToolTip(static_cast<QHelpEvent*>(event)->globalPos()); return true;
+    case QEvent::ToolTip:
+      if (!closing_ && !empty_ && !clickThrough_) {
+        toolTip_.Ask(static_cast<QHelpEvent*>(event)->globalPos());
+      }
+      return true;
     case QEvent::Enter: ownPlacements_->PointerEntered(); break;
     case QEvent::Leave:
       ownPlacements_->PointerLeft();
-      HideToolTip();
+      toolTip_.Hide();
       break;
     case QEvent::ShortcutOverride:
       // The shortcuts are keys of the main block; Qt would let the keypad's
@@ -391,7 +295,7 @@ void QtLineWindow::mousePressEvent(QMouseEvent* event) {
 void QtLineWindow::OpenMenu() {
   if (closing_) return;
   events_.MenuOpening();
-  if (!closing_) menu_->exec(QCursor::pos());
+  if (!closing_) menu_.Exec(QCursor::pos());
 }
 
 // The Menu key; the right button opens the menu from its press.
@@ -432,7 +336,7 @@ void QtLineWindow::closeEvent(QCloseEvent* event) {
   if (closing_) return;
   closing_ = true;
   if (dragLoop_) dragLoop_->quit();
-  HideToolTip();
+  toolTip_.Hide();
   events_.CloseQuery();
   closed_();
 }

@@ -1,5 +1,5 @@
 // The line: a frameless, stay-on-top top-level widget filled with the line's
-// colour, with the commands as QActions (shortcuts and pop-up menu). It only
+// colour, with the commands' shortcuts and pop-up menu (QtLineMenu). It only
 // translates between Qt and the port; every decision is the core's.
 #pragma once
 
@@ -11,13 +11,13 @@
 #include <optional>
 #include <vector>
 
+#include "QtLineMenu.h"
+#include "QtLineToolTip.h"
 #include "desktop/Desktop.h"
 
-class QAction;
 class QSystemTrayIcon;
 class QtTrayIcon;
 class QEventLoop;
-class QMenu;
 
 namespace x11 {
 class KeptAbove;
@@ -40,13 +40,7 @@ class QtLineWindow final : public QWidget, public port::LineWindow {
   void SetClickThrough(bool on) override;
   void SetToolTipText(const std::string& text) override;
 
-  int AddAction(const port::ActionSpec& definition) override;
-  void SetActionCaption(int actionIndex, const std::string& caption) override;
-  void SetActionChecked(int actionIndex, bool checked) override;
-  void SetActionEnabled(int actionIndex, bool enabled) override;
-  void SetActionChoices(int actionIndex, const std::vector<std::string>& choices,
-                        int checkedChoice) override;
-  void SetPopupMenu(const std::vector<port::MenuEntry>& entries) override;
+  [[nodiscard]] port::LineMenu& Menu() override { return menu_; }
   [[nodiscard]] std::unique_ptr<port::TrayIcon> CreateTrayIcon() override;
 
   // The tray icon while one shows, for a message from it.
@@ -65,13 +59,6 @@ class QtLineWindow final : public QWidget, public port::LineWindow {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  struct Command {
-    QAction* action;
-    bool checked;              // as the core set it
-    QMenu* choices = nullptr;  // the entry's submenu, once it has one
-  };
-
-  Command& CommandAt(int actionIndex);
   void OpenMenu();
   void Place(const QRect& devicePixels);
   void PlaceAnew();
@@ -79,19 +66,11 @@ class QtLineWindow final : public QWidget, public port::LineWindow {
   void FollowWindowManagerMove(QEventLoop& loop);
   void AwaitDroppedPosition();
   void FollowPointerMove(QEventLoop& loop);
-  void OnToolTip(const QPoint& globalPosition);
-  void HideToolTip();
-
-  enum class ToolTip {
-    Hidden,
-    Asked,  // the core was told, its text is on the way
-    Shown,
-  };
 
   port::LineWindowEvents& events_;
   std::function<void()> closed_;
-  QMenu* menu_;
-  std::vector<Command> commands_;
+  QtLineMenu menu_;
+  QtLineToolTip toolTip_;
   port::Bounds bounds_{1, 1, 1, 1};  // as the core set them
   QRect placed_{1, 1, 1, 1};         // where the line was put, in device pixels
   std::unique_ptr<x11::OwnPlacements> ownPlacements_;
@@ -106,8 +85,6 @@ class QtLineWindow final : public QWidget, public port::LineWindow {
   QEventLoop* dragLoop_ = nullptr;
   // Set while the line follows the pointer itself; in the pixels it is placed in.
   std::optional<QPoint> pointerMoveOffset_;
-  ToolTip toolTip_ = ToolTip::Hidden;
-  QPoint toolTipAt_;  // the pointer when the tooltip was asked for
   // The core owns the tray icon and destroys it before the window.
   QtTrayIcon* trayIcon_ = nullptr;
 };

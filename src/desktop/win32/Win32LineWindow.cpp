@@ -1,29 +1,25 @@
 #include "Win32LineWindow.h"
 
-#include <commctrl.h>
 #include <windowsx.h>
 
 #include <algorithm>
 #include <utility>
 
-#include "text/WideText.h"
 #include "WindowClass.h"
-#include "resource.h"
 
 namespace {
 constexpr wchar_t LineClassName[] = L"MorvaneLine";
 constexpr wchar_t OwnerClassName[] = L"MorvaneOwner";
 
-UINT CommandId(int actionIndex) { return static_cast<UINT>(IDM_FIRST_ACTION + actionIndex); }
-
-UINT ChoiceId(int actionIndex, int choiceIndex) {
-  return static_cast<UINT>(IDM_FIRST_CHOICE + actionIndex * IDM_CHOICES_PER_ACTION + choiceIndex);
-}
 }  // namespace
 
 Win32LineWindow::Win32LineWindow(port::LineWindowEvents& events, const std::wstring& title,
                                  Win32LineWindow*& self)
-    : events_(events), self_(self), brush_(CreateSolidBrush(GetSysColor(COLOR_BTNFACE))) {
+    : events_(events),
+      self_(self),
+      menu_(events),
+      toolTip_(events),
+      brush_(CreateSolidBrush(GetSysColor(COLOR_BTNFACE))) {
   RegisterWindowClass(OwnerClassName,
                       MemberWindowProc<Win32LineWindow, &Win32LineWindow::HandleOwnerMessage>);
   RegisterWindowClass(LineClassName, MemberWindowProc<Win32LineWindow>);
@@ -104,84 +100,13 @@ void Win32LineWindow::SetClickThrough(bool on) {
   }
   SetLayeredWindowAttributes(hwnd_.get(), 0, 255, LWA_ALPHA);
   // The pointer never reaches the line now, so nothing else would hide it.
-  if (toolTip_ != nullptr) SendMessageW(toolTip_, TTM_POP, 0, 0);
-  if (toolTipShown_) {
-    toolTipShown_ = false;
-    events_.ToolTipHidden();
-  }
+  toolTip_.Hide();
 }
 
 // ---- the tooltip ----
 
-void Win32LineWindow::CreateToolTip() {
-  RegisterCommonControls();
-  // TTS_ALWAYSTIP: the line is rarely the active window.
-  toolTip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
-                             WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
-                             CW_USEDEFAULT, CW_USEDEFAULT, hwnd_.get(), nullptr,
-                             GetModuleHandleW(nullptr), nullptr);
-  // The line does without; the next hover tries again.
-  if (toolTip_ == nullptr) return;
-  // The whole line is the tool; the control watches the pointer over it
-  // itself and asks for the text each time it shows.
-  TTTOOLINFOW tool{};
-  tool.cbSize = sizeof tool;
-  tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-  tool.hwnd = hwnd_.get();
-  tool.uId = reinterpret_cast<UINT_PTR>(hwnd_.get());
-  tool.lpszText = LPSTR_TEXTCALLBACKW;
-  SendMessageW(toolTip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
-  // The text changes every second; it stays as long as it can while the
-  // pointer rests.
-  SendMessageW(toolTip_, TTM_SETDELAYTIME, TTDT_AUTOPOP, MAKELPARAM(SHRT_MAX, 0));
-}
-
-void Win32LineWindow::RelayToToolTip(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (toolTip_ == nullptr) return;
-  MSG relayed{};
-  relayed.hwnd = hwnd;
-  relayed.message = message;
-  relayed.wParam = wParam;
-  relayed.lParam = lParam;
-  relayed.time = static_cast<DWORD>(GetMessageTime());
-  const DWORD at = GetMessagePos();
-  relayed.pt = {static_cast<short>(LOWORD(at)), static_cast<short>(HIWORD(at))};
-  SendMessageW(toolTip_, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
-}
-
 void Win32LineWindow::SetToolTipText(const std::string& text) {
-  toolTipText_ = Widen(text);
-  // While the control asks for the text it takes the new one anyway.
-  if (!toolTipShown_ || askingForToolTip_ || !hwnd_) return;
-  TTTOOLINFOW tool{};
-  tool.cbSize = sizeof tool;
-  tool.hwnd = hwnd_.get();
-  tool.uId = reinterpret_cast<UINT_PTR>(hwnd_.get());
-  tool.lpszText = LPSTR_TEXTCALLBACKW;
-  SendMessageW(toolTip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
-}
-
-void Win32LineWindow::OnNotify(NMHDR& header) {
-  if (toolTip_ == nullptr || header.hwndFrom != toolTip_) return;
-  switch (header.code) {
-    case TTN_GETDISPINFOW: {
-      // The control is about to show the tip: the core gives its text now.
-      if (!toolTipShown_) {
-        toolTipShown_ = true;
-        askingForToolTip_ = true;
-        events_.ToolTipShown();
-        askingForToolTip_ = false;
-      }
-      reinterpret_cast<NMTTDISPINFOW&>(header).lpszText = toolTipText_.data();
-      break;
-    }
-    case TTN_POP:
-      if (toolTipShown_) {
-        toolTipShown_ = false;
-        events_.ToolTipHidden();
-      }
-      break;
-  }
+  toolTip_.SetText(hwnd_.get(), text);
 }
 
 // ---- closing ----
@@ -210,7 +135,7 @@ void Win32LineWindow::DragWithLeftButton() {
 }
 
 void Win32LineWindow::OnContextMenu(LPARAM lParam) {
-  if (!menu_ || !hwnd_) return;
+  if (!menu_.Handle() || !hwnd_) return;
   POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
   if (at.x == -1 && at.y == -1) GetCursorPos(&at);  // from the keyboard
   OpenMenuAt(at);
@@ -231,142 +156,18 @@ std::unique_ptr<port::TrayIcon> Win32LineWindow::CreateTrayIcon() {
 }
 
 void Win32LineWindow::OpenMenuAt(POINT at) {
-  if (!menu_ || !hwnd_) return;
+  if (!menu_.Handle() || !hwnd_) return;
   events_.MenuOpening();
-  if (!menu_ || !hwnd_) return;
+  if (!menu_.Handle() || !hwnd_) return;
   // Without the foreground the menu would not close on a click elsewhere;
   // WM_NULL lets a second menu open at once after this one.
   SetForegroundWindow(hwnd_.get());
-  TrackPopupMenuEx(menu_.get(), TPM_RIGHTBUTTON, at.x, at.y, hwnd_.get(), nullptr);
+  TrackPopupMenuEx(menu_.Handle(), TPM_RIGHTBUTTON, at.x, at.y, hwnd_.get(), nullptr);
   PostMessageW(hwnd_.get(), WM_NULL, 0, 0);
 }
 
-// ---- actions, menu and shortcuts ----
-
-int Win32LineWindow::AddAction(const port::ActionSpec& definition) {
-  actions_.push_back({Widen(definition.caption), definition.shortcutKey, false, true, {}, -1});
-  RebuildShortcuts();
-  return static_cast<int>(actions_.size()) - 1;
-}
-
-bool Win32LineWindow::HasAction(int actionIndex) const {
-  return actionIndex >= 0 && actionIndex < static_cast<int>(actions_.size());
-}
-
-void Win32LineWindow::SetActionCaption(int actionIndex, const std::string& caption) {
-  if (!HasAction(actionIndex)) return;
-  Action& action = actions_[static_cast<std::size_t>(actionIndex)];
-  action.caption = Widen(caption);
-  if (!menu_) return;
-  const std::wstring text = MenuText(action);
-  MENUITEMINFOW item{};
-  item.cbSize = sizeof item;
-  item.fMask = MIIM_STRING;
-  item.dwTypeData = const_cast<wchar_t*>(text.c_str());
-  SetMenuItemInfoW(menu_.get(), CommandId(actionIndex), FALSE, &item);
-}
-
-void Win32LineWindow::SetActionChecked(int actionIndex, bool checked) {
-  if (!HasAction(actionIndex)) return;
-  actions_[static_cast<std::size_t>(actionIndex)].checked = checked;
-  if (menu_) {
-    CheckMenuItem(menu_.get(), CommandId(actionIndex),
-                  MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
-  }
-}
-
-void Win32LineWindow::SetActionEnabled(int actionIndex, bool enabled) {
-  if (!HasAction(actionIndex)) return;
-  actions_[static_cast<std::size_t>(actionIndex)].enabled = enabled;
-  if (menu_) {
-    EnableMenuItem(menu_.get(), CommandId(actionIndex),
-                   MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
-  }
-}
-
-void Win32LineWindow::SetActionChoices(int actionIndex, const std::vector<std::string>& choices,
-                                       int checkedChoice) {
-  if (!HasAction(actionIndex)) return;
-  Action& action = actions_[static_cast<std::size_t>(actionIndex)];
-  action.choices.clear();
-  // Past the block of commands an action has, choices would run others.
-  const std::size_t count = std::min<std::size_t>(choices.size(), IDM_CHOICES_PER_ACTION);
-  for (std::size_t i = 0; i < count; ++i) action.choices.push_back(Widen(choices[i]));
-  action.checkedChoice = checkedChoice;
-  RebuildMenu();
-}
-
-void Win32LineWindow::SetPopupMenu(const std::vector<port::MenuEntry>& entries) {
-  menuEntries_ = entries;
-  RebuildMenu();
-}
-
-void Win32LineWindow::RebuildMenu() {
-  UniqueMenu menu(CreatePopupMenu());
-  if (!menu) ThrowLastError("CreatePopupMenu");
-  for (const port::MenuEntry& entry : menuEntries_) {
-    if (!entry || !HasAction(*entry)) {
-      AppendMenuW(menu.get(), MF_SEPARATOR, 0, nullptr);
-      continue;
-    }
-    const Action& action = actions_[static_cast<std::size_t>(*entry)];
-    if (action.choices.empty()) {
-      AppendMenuW(menu.get(),
-                  MF_STRING | (action.checked ? MF_CHECKED : MF_UNCHECKED) |
-                      (action.enabled ? MF_ENABLED : MF_GRAYED),
-                  CommandId(*entry), MenuText(action).c_str());
-      continue;
-    }
-    // Destroying the menu destroys its submenus with it.
-    HMENU choices = CreatePopupMenu();
-    if (!choices) ThrowLastError("CreatePopupMenu");
-    for (std::size_t i = 0; i < action.choices.size(); ++i) {
-      const int choice = static_cast<int>(i);
-      AppendMenuW(choices, MF_STRING | (choice == action.checkedChoice ? MF_CHECKED : MF_UNCHECKED),
-                  ChoiceId(*entry, choice), action.choices[i].c_str());
-    }
-    AppendMenuW(menu.get(), MF_POPUP, reinterpret_cast<UINT_PTR>(choices),
-                MenuText(action).c_str());
-  }
-  menu_ = std::move(menu);
-}
-
-std::wstring Win32LineWindow::MenuText(const Action& action) const {
-  if (action.shortcutKey == 0) return action.caption;
-  return action.caption + L"\tCtrl+" + static_cast<wchar_t>(action.shortcutKey);
-}
-
-void Win32LineWindow::RebuildShortcuts() {
-  std::vector<ACCEL> table;
-  for (std::size_t i = 0; i < actions_.size(); ++i) {
-    if (actions_[i].shortcutKey == 0) continue;
-    // Letters and main-row digits are their own virtual-key codes.
-    table.push_back({FVIRTKEY | FCONTROL, static_cast<WORD>(actions_[i].shortcutKey),
-                     static_cast<WORD>(CommandId(static_cast<int>(i)))});
-  }
-  shortcuts_.reset(table.empty()
-                       ? nullptr
-                       : CreateAcceleratorTableW(table.data(), static_cast<int>(table.size())));
-}
-
 bool Win32LineWindow::TranslateShortcut(MSG& message) {
-  return hwnd_ && shortcuts_ && message.hwnd == hwnd_.get() &&
-         TranslateAcceleratorW(hwnd_.get(), shortcuts_.get(), &message) != 0;
-}
-
-void Win32LineWindow::OnCommand(WPARAM wParam) {
-  const int id = static_cast<int>(LOWORD(wParam));
-  if (id >= IDM_FIRST_CHOICE) {
-    const int actionIndex = (id - IDM_FIRST_CHOICE) / IDM_CHOICES_PER_ACTION;
-    const int choiceIndex = (id - IDM_FIRST_CHOICE) % IDM_CHOICES_PER_ACTION;
-    if (HasAction(actionIndex)) events_.ChoiceTriggered(actionIndex, choiceIndex);
-    return;
-  }
-  const int actionIndex = id - IDM_FIRST_ACTION;
-  // A shortcut reaches a greyed command too.
-  if (HasAction(actionIndex) && actions_[static_cast<std::size_t>(actionIndex)].enabled) {
-    events_.ActionTriggered(actionIndex);
-  }
+  return hwnd_ && message.hwnd == hwnd_.get() && menu_.TranslateShortcut(hwnd_.get(), message);
 }
 
 void Win32LineWindow::OnActivate(WPARAM wParam) {
@@ -393,28 +194,24 @@ LRESULT Win32LineWindow::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, L
       OnActivate(wParam);
       return result;
     }
-    // The tooltip, and the common controls' DLL with it, come when the
-    // pointer first rests on the line, not at every start nor when it only
-    // passes; the tooltip hears of that moment as a move.
+    // The tooltip comes when the pointer first rests on the line, not when
+    // it only passes.
     case WM_MOUSEMOVE:
-      if (toolTip_ == nullptr) {
+      if (!toolTip_.Created()) {
         TRACKMOUSEEVENT track{sizeof track, TME_HOVER, hwnd, HOVER_DEFAULT};
         TrackMouseEvent(&track);
       }
       break;
     case WM_MOUSEHOVER:
-      if (toolTip_ == nullptr) {
-        CreateToolTip();
-        RelayToToolTip(hwnd, WM_MOUSEMOVE, wParam, lParam);
-      }
+      if (!toolTip_.Created()) toolTip_.Create(hwnd, wParam, lParam);
       return 0;
     case WM_LBUTTONDOWN: events_.MousePressed(port::MouseButton::Left); return 0;
     case WM_RBUTTONDOWN: events_.MousePressed(port::MouseButton::Right); return 0;
     case WM_MBUTTONDOWN: events_.MousePressed(port::MouseButton::Middle); return 0;
     case WM_CONTEXTMENU: OnContextMenu(lParam); return 0;
     case WM_TRAY_ICON: OnTrayIcon(wParam, lParam); return 0;
-    case WM_COMMAND: OnCommand(wParam); return 0;
-    case WM_NOTIFY: OnNotify(*reinterpret_cast<NMHDR*>(lParam)); return 0;
+    case WM_COMMAND: menu_.OnCommand(wParam); return 0;
+    case WM_NOTIFY: toolTip_.OnNotify(*reinterpret_cast<NMHDR*>(lParam)); return 0;
     case WM_CLOSE: OnClose(); return 0;
     case WM_QUERYENDSESSION: events_.SessionEnding(); return TRUE;
     case WM_ENDSESSION:

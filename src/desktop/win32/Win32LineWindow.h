@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "Handles.h"
+#include "Win32LineMenu.h"
+#include "Win32LineToolTip.h"
 #include "Win32TrayIcon.h"
 #include "desktop/Desktop.h"
 
@@ -34,13 +36,7 @@ class Win32LineWindow final : public port::LineWindow {
   void SetClickThrough(bool on) override;
   void SetToolTipText(const std::string& text) override;
 
-  int AddAction(const port::ActionSpec& definition) override;
-  void SetActionCaption(int actionIndex, const std::string& caption) override;
-  void SetActionChecked(int actionIndex, bool checked) override;
-  void SetActionEnabled(int actionIndex, bool enabled) override;
-  void SetActionChoices(int actionIndex, const std::vector<std::string>& choices,
-                        int checkedChoice) override;
-  void SetPopupMenu(const std::vector<port::MenuEntry>& entries) override;
+  [[nodiscard]] port::LineMenu& Menu() override { return menu_; }
   [[nodiscard]] std::unique_ptr<port::TrayIcon> CreateTrayIcon() override;
 
   // The tray icon, while the core has one.
@@ -57,50 +53,25 @@ class Win32LineWindow final : public port::LineWindow {
   LRESULT HandleOwnerMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
  private:
-  struct Action {
-    std::wstring caption;
-    char shortcutKey;
-    bool checked;
-    bool enabled;
-    std::vector<std::wstring> choices;  // of its submenu, if it has one
-    int checkedChoice;
-  };
-
   void OnActivate(WPARAM wParam);
   void OnContextMenu(LPARAM lParam);
   void OpenMenuAt(POINT at);
   void OnTrayIcon(WPARAM wParam, LPARAM lParam);
-  void OnCommand(WPARAM wParam);
   void OnClose();
   void OnEraseBackground(HDC dc);
-  void CreateToolTip();
-  void RelayToToolTip(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-  void OnNotify(NMHDR& header);
   void ApplyTaskbarButton();
-  void RebuildShortcuts();
-  void RebuildMenu();
-  [[nodiscard]] std::wstring MenuText(const Action& action) const;
-  [[nodiscard]] bool HasAction(int actionIndex) const;
 
   port::LineWindowEvents& events_;
   Win32LineWindow*& self_;
+  Win32LineMenu menu_;
+  Win32LineToolTip toolTip_;
   UniqueBrush brush_;
-  UniqueMenu menu_;
-  UniqueAccelerators shortcuts_;
   // Declared in this order so that the line goes before its owner.
   UniqueWindow owner_;
   UniqueWindow hwnd_;
-  std::vector<Action> actions_;
   Win32TrayIcon* trayIcon_ = nullptr;
   // Sent to every top-level window when Explorer's taskbar starts again.
   UINT taskbarCreated_ = RegisterWindowMessageW(L"TaskbarCreated");
-  // The tooltip control over the line; owned by the line window, so it goes
-  // with it.
-  HWND toolTip_ = nullptr;
-  std::wstring toolTipText_;
-  bool toolTipShown_ = false;
-  bool askingForToolTip_ = false;
-  std::vector<port::MenuEntry> menuEntries_;
   // Where the line is, as last placed or moved; kept so that a tick that
   // changes nothing asks the system nothing.
   std::optional<port::Bounds> placed_;

@@ -84,8 +84,8 @@ TEST_F(QtLineWindowTest, ActionsCarryCaptionAndCtrlShortcut) {
   QCoreApplication::setAttribute(Qt::AA_DontShowShortcutsInContextMenus, true);
   const auto restore = qScopeGuard(
       [] { QCoreApplication::setAttribute(Qt::AA_DontShowShortcutsInContextMenus, false); });
-  EXPECT_EQ(window.AddAction({"タイマー再設定(&T)", 'T'}), 0);
-  EXPECT_EQ(window.AddAction({"60分エンドレスタイマー(&6)", '6'}), 1);
+  EXPECT_EQ(window.Menu().AddAction({"タイマー再設定(&T)", 'T'}), 0);
+  EXPECT_EQ(window.Menu().AddAction({"60分エンドレスタイマー(&6)", '6'}), 1);
   const QList<QAction*> actions = Actions();
   ASSERT_EQ(actions.size(), 2);
   EXPECT_EQ(actions[0]->text(), QStringLiteral("タイマー再設定(&T)"));
@@ -96,13 +96,13 @@ TEST_F(QtLineWindowTest, ActionsCarryCaptionAndCtrlShortcut) {
         << action->text().toStdString() << ": whatever the platform theme says";
   }
 
-  window.SetActionCaption(0, "タイマー設定 1時間(&T)");
+  window.Menu().SetActionCaption(0, "タイマー設定 1時間(&T)");
   EXPECT_EQ(actions[0]->text(), QStringLiteral("タイマー設定 1時間(&T)"));
 }
 
 TEST_F(QtLineWindowTest, ShortcutsRunCommandsButNotFromTheKeypad) {
-  window.AddAction({"S", 'S'});
-  window.AddAction({"6", '6'});
+  window.Menu().AddAction({"S", 'S'});
+  window.Menu().AddAction({"6", '6'});
   ShowActive();
   QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
   QTest::keyClick(&window, Qt::Key_6, Qt::ControlModifier | Qt::KeypadModifier);
@@ -125,10 +125,10 @@ TEST_F(QtLineWindowTest, CheckMarksFollowTheCoreOnly) {
       {"unchecked, set by the core", false, true, true},
   };
   for (const Case& c : cases) {
-    const int index = window.AddAction({c.name, 'E'});
-    window.SetActionChecked(index, c.before);
+    const int index = window.Menu().AddAction({c.name, 'E'});
+    window.Menu().SetActionChecked(index, c.before);
     events.onTrigger = [&](int i) {
-      if (c.coreSets) window.SetActionChecked(i, *c.coreSets);
+      if (c.coreSets) window.Menu().SetActionChecked(i, *c.coreSets);
     };
     QAction* action = Actions().at(index);
     action->trigger();
@@ -138,8 +138,8 @@ TEST_F(QtLineWindowTest, CheckMarksFollowTheCoreOnly) {
 }
 
 TEST_F(QtLineWindowTest, MenuHoldsTheEntriesInOrder) {
-  for (const char* caption : {"a", "b", "c"}) window.AddAction({caption, 'A'});
-  window.SetPopupMenu({0, std::nullopt, 2, std::nullopt, 1});
+  for (const char* caption : {"a", "b", "c"}) window.Menu().AddAction({caption, 'A'});
+  window.Menu().SetPopupMenu({0, std::nullopt, 2, std::nullopt, 1});
   const auto* menu = window.findChild<QMenu*>();
   ASSERT_NE(menu, nullptr);
   QStringList shown;
@@ -150,8 +150,8 @@ TEST_F(QtLineWindowTest, MenuHoldsTheEntriesInOrder) {
 }
 
 TEST_F(QtLineWindowTest, RightPressIsReportedThenOpensTheMenu) {
-  window.AddAction({"x", 'X'});
-  window.SetPopupMenu({0});
+  window.Menu().AddAction({"x", 'X'});
+  window.Menu().SetPopupMenu({0});
   ShowActive();
   std::size_t pressesWhenOpen = 0;
   ModalDriver closeMenu(ActivePopup, [&](QWidget& menu) {
@@ -165,8 +165,8 @@ TEST_F(QtLineWindowTest, RightPressIsReportedThenOpensTheMenu) {
 }
 
 TEST_F(QtLineWindowTest, MenuKeyAndShiftF10OpenTheMenuWithoutAPress) {
-  window.AddAction({"x", 'X'});
-  window.SetPopupMenu({0});
+  window.Menu().AddAction({"x", 'X'});
+  window.Menu().SetPopupMenu({0});
   ShowActive();
   const std::pair<const char*, std::function<void()>> keys[] = {
       {"Menu key",
@@ -187,8 +187,8 @@ TEST_F(QtLineWindowTest, MenuKeyAndShiftF10OpenTheMenuWithoutAPress) {
 }
 
 TEST_F(QtLineWindowTest, OtherButtonsAreReportedWithoutMenu) {
-  window.AddAction({"x", 'X'});
-  window.SetPopupMenu({0});
+  window.Menu().AddAction({"x", 'X'});
+  window.Menu().SetPopupMenu({0});
   ShowActive();
   ModalDriver closeMenu(ActivePopup, [](QWidget& menu) { menu.close(); });
   QTest::mouseClick(&window, Qt::MiddleButton, {}, QPoint(10, 2));
@@ -368,8 +368,8 @@ TEST_F(QtLineWindowTest, ClickThroughKeepsTheLineAndGivesBackTheFocus) {
 }
 
 TEST_F(QtLineWindowTest, TrayIconClicksOpenTheLinesMenuAndOthersDoNot) {
-  window.AddAction({"x", 'X'});
-  window.SetPopupMenu({0});
+  window.Menu().AddAction({"x", 'X'});
+  window.Menu().SetPopupMenu({0});
   ShowActive();
   const std::unique_ptr<port::TrayIcon> tray = window.CreateTrayIcon();
   auto* icon = dynamic_cast<QtTrayIcon*>(tray.get());
@@ -417,15 +417,15 @@ TEST_F(QtLineWindowTest, TrayIconShowsThePictureItIsGivenAndItsToolTip) {
 }
 
 TEST_F(QtLineWindowTest, AGreyedActionIsDisabledInTheMenuAndItsShortcutDoesNothing) {
-  window.AddAction({"x", 'X'});
-  window.SetPopupMenu({0});
+  window.Menu().AddAction({"x", 'X'});
+  window.Menu().SetPopupMenu({0});
   ShowActive();
-  window.SetActionEnabled(0, false);
+  window.Menu().SetActionEnabled(0, false);
   const auto* menu = window.findChild<QMenu*>();
   EXPECT_FALSE(menu->actions().at(0)->isEnabled());
   QTest::keyClick(&window, Qt::Key_X, Qt::ControlModifier);
   EXPECT_TRUE(events.triggered.empty());
-  window.SetActionEnabled(0, true);
+  window.Menu().SetActionEnabled(0, true);
   QTest::keyClick(&window, Qt::Key_X, Qt::ControlModifier);
   EXPECT_EQ(events.triggered, std::vector<int>{0});
 }

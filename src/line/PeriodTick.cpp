@@ -1,0 +1,61 @@
+#include "line/PeriodTick.h"
+
+#include "line/LineGeometry.h"
+#include "time/Int32.h"
+
+PeriodTick::Outcome PeriodTick::Run() {
+  const TimeLeftReading timing = model_.ReadingAt(clock_.Sample());
+  const Settings& s = model_.Values();
+  // One reading of the work area serves the whole tick, so the length and
+  // the place of the line cannot come from two different work areas.
+  const WorkArea::Reading reading = workArea_.Read();
+  const port::Rect& area = reading.rect;
+  LineSettings line{s.horizontal, s.direction, s.top, s.height, s.left, s.width};
+  // Standing in for a display that is away, the primary one shows the line
+  // even where its place was off the primary; the stored place is kept for
+  // the display's return.
+  if (reading.fellBack) line = KeptOnWorkArea(line, area);
+  const int32_t extent =
+      line.horizontal ? WrappingSub(area.right, area.left) : WrappingSub(area.bottom, area.top);
+
+  if (!(timing.period > 0) || extent <= 0) {
+    // Without a period there is nothing to count down: the line stands at
+    // full length. Without a work area there is nowhere to draw; the end of
+    // the period is judged once one is back. Either way nothing moves, so
+    // the tick slows down until it does.
+    window_.SetBounds(LinePlacement(line, area, timing.period > 0 ? 0 : extent));
+    tray_.Show(s, timing);
+    SetInterval(timing.period, extent);
+    idle_ = true;
+    return Outcome::Running;
+  }
+  // The line moved to another display (the chosen one went away or came
+  // back): the interval follows its extent.
+  if (idle_ || reading.fellBack != fellBack_) {
+    idle_ = false;
+    fellBack_ = reading.fellBack;
+    UpdateInterval();
+  }
+
+  const long double elapsed = static_cast<long double>(timing.now) - timing.start;
+  const int64_t length = LineLength(elapsed, timing.period, extent);
+  window_.SetBounds(LinePlacement(line, area, length));
+  if (length > 0) {
+    tray_.Show(s, timing);
+    return Outcome::Running;
+  }
+  if (!s.endless) return Outcome::Over;
+  model_.StartNextPeriod(timing.now);
+  // The next period's pie, full again rather than one tick empty.
+  tray_.Show(s, model_.ReadingAt(timing.now));
+  return Outcome::NextPeriod;
+}
+
+void PeriodTick::SetInterval(long double period, int32_t extent) {
+  timer_.SetInterval(TickInterval(period, extent));
+}
+
+void PeriodTick::UpdateInterval() {
+  const int32_t extent = model_.Values().horizontal ? workArea_.Width() : workArea_.Height();
+  SetInterval(model_.PeriodMSecs(), extent);
+}

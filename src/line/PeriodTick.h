@@ -1,0 +1,57 @@
+// The tick: one clock sample places the line on its work area, keeps the
+// timer's interval in step with the period and the line's extent, and brings
+// the tray icon up to date. In endless mode a period that runs out is
+// followed by the next; what else follows a period's end (the notice, the end
+// message, the close) is the line's to decide.
+#pragma once
+
+#include <cstdint>
+
+#include "desktop/Desktop.h"
+#include "line/PeriodModel.h"
+#include "line/Timer.h"
+#include "line/TrayView.h"
+#include "line/WorkArea.h"
+#include "time/LocalClock.h"
+
+class PeriodTick {
+ public:
+  PeriodTick(LocalClock& clock, PeriodModel& model, WorkArea& workArea, Timer& timer,
+             port::LineWindow& window, TrayView& tray)
+      : clock_(clock),
+        model_(model),
+        workArea_(workArea),
+        timer_(timer),
+        window_(window),
+        tray_(tray) {}
+  PeriodTick(const PeriodTick&) = delete;
+  PeriodTick& operator=(const PeriodTick&) = delete;
+
+  enum class Outcome {
+    Running,
+    // Endless mode: the next period has begun, counted.
+    NextPeriod,
+    // The line stands empty; the period is over for good.
+    Over,
+  };
+  Outcome Run();
+  // The interval for the period and the extent of the current orientation;
+  // follows every change of the start, the period, the orientation and the
+  // display.
+  void UpdateInterval();
+
+ private:
+  // The one writer of the timer's interval.
+  void SetInterval(long double period, int32_t extent);
+
+  LocalClock& clock_;
+  PeriodModel& model_;
+  WorkArea& workArea_;
+  Timer& timer_;
+  port::LineWindow& window_;
+  TrayView& tray_;
+  // The last tick found nothing to shrink and slowed the timer down.
+  bool idle_ = false;
+  // The last tick found the chosen display away and used the primary one.
+  bool fellBack_ = false;
+};
