@@ -1,6 +1,10 @@
 #include "QtRemoteChannel.h"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <QByteArray>
@@ -11,14 +15,17 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QHash>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QObject>
 #include <QPointer>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <QtEndian>
+#include <array>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <optional>
+#include <utility>
 
 #include "line/RemoteCommand.h"
 
@@ -102,6 +109,27 @@ class BusService final : public port::RemoteService {
 
 // ---- the local socket ----
 
+// Plain sockets watched by Qt's notifiers: Qt's own local sockets would load
+// QtNetwork and the libraries it needs into every copy, for a channel that
+// most copies never use.
+
+class Descriptor {
+ public:
+  explicit Descriptor(int fd = -1) : fd_(fd) {}
+  Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(Descriptor&&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  ~Descriptor() {
+    if (fd_ >= 0) close(fd_);
+  }
+  [[nodiscard]] int Get() const { return fd_; }
+  [[nodiscard]] bool Valid() const { return fd_ >= 0; }
+
+ private:
+  int fd_;
+};
+
 // $XDG_RUNTIME_DIR is the user's own (0700) by the desktop's rules; the
 // folder in it is made owner-only too, and the socket 0600.
 QString SocketPath(const std::string& address) {
@@ -113,6 +141,45 @@ QString SocketPath(const std::string& address) {
     return {};
   }
   return folder + "/" + QString::fromStdString(address);
+}
+
+std::optional<sockaddr_un> SocketAddress(const QByteArray& path) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  if (path.isEmpty() || static_cast<std::size_t>(path.size()) >= sizeof address.sun_path) {
+    return std::nullopt;
+  }
+  std::memcpy(address.sun_path, path.constData(), static_cast<std::size_t>(path.size()));
+  return address;
+}
+
+const sockaddr* Generic(const sockaddr_un& address) {
+  return reinterpret_cast<const sockaddr*>(&address);
+}
+
+// A non-blocking socket connected to path; none when nobody listens there.
+Descriptor ConnectTo(const QByteArray& path, int32_t timeoutMs) {
+  const std::optional<sockaddr_un> address = SocketAddress(path);
+  if (!address) return Descriptor();
+  Descriptor fd(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  // A listener whose backlog is full keeps the caller waiting, this long.
+  const timeval wait{timeoutMs / 1000, timeoutMs % 1000 * 1000};
+  if (!fd.Valid() || setsockopt(fd.Get(), SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait) != 0 ||
+      connect(fd.Get(), Generic(*address), sizeof *address) != 0 ||
+      fcntl(fd.Get(), F_SETFL, O_NONBLOCK) != 0) {
+    return Descriptor();
+  }
+  return fd;
+}
+
+// Waits until fd has one of events, or the deadline passed (false).
+bool WaitFor(int fd, short events, const QDeadlineTimer& deadline) {
+  pollfd watched{fd, events, 0};
+  for (;;) {
+    const int result = poll(&watched, 1, static_cast<int>(deadline.remainingTime()));
+    if (result > 0) return true;
+    if (result == 0 || errno != EINTR) return false;
+  }
 }
 
 // A frame: the length as 4 bytes, big-endian, then the bytes.
@@ -135,94 +202,169 @@ FrameState ReadFrame(const QByteArray& buffer, std::string& text) {
 
 // The socket's permissions keep others out; the peer's own credentials say
 // so again, whatever the folder's state.
-bool FromThisUser(const QLocalSocket& socket) {
+bool FromThisUser(int fd) {
   ucred credentials{};
   socklen_t size = sizeof credentials;
-  return getsockopt(static_cast<int>(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED,
-                    &credentials, &size) == 0 &&
+  return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &size) == 0 &&
          credentials.uid == getuid();
 }
 
-class SocketService final : public port::RemoteService {
+// One caller of the running copy: its message in, the reply out, and gone.
+// A child of the service, so that it goes with it.
+class Caller final : public QObject {
  public:
-  explicit SocketService(port::RemoteEvents& events) : events_(events) {
-    server_.setSocketOptions(QLocalServer::UserAccessOption);
-    QObject::connect(&server_, &QLocalServer::newConnection, [this] {
-      while (QLocalSocket* socket = server_.nextPendingConnection()) Accept(socket);
-    });
-  }
-
-  [[nodiscard]] bool Listen(const QString& path) {
-    if (!server_.listen(path)) {
-      if (server_.serverError() != QAbstractSocket::AddressInUseError) return false;
-      // A socket that nobody answers on is left over from a copy that crashed.
-      QLocalSocket probe;
-      probe.connectToServer(path);
-      if (probe.waitForConnected(RemoteReplyTimeoutMs)) return false;
-      QLocalServer::removeServer(path);
-      if (!server_.listen(path)) return false;
-    }
-    // Qt's owner-only socket is 0700; a socket needs no execute bit.
-    return QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+  Caller(QObject* service, port::RemoteEvents& events, int fd)
+      : QObject(service),
+        events_(events),
+        fd_(fd),
+        reading_(fd, QSocketNotifier::Read),
+        writing_(fd, QSocketNotifier::Write) {
+    writing_.setEnabled(false);
+    connect(&reading_, &QSocketNotifier::activated, this, &Caller::Read);
+    connect(&writing_, &QSocketNotifier::activated, this, &Caller::Write);
+    // A caller that sends no whole message in time, or reads no reply, is
+    // cut off.
+    QTimer::singleShot(RemoteReplyTimeoutMs, this, &Caller::Finish);
   }
 
  private:
-  void Accept(QLocalSocket* socket) {
-    QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-    if (!FromThisUser(*socket)) {
-      Log("refused a command from another user");
-      socket->abort();
+  void Read() {
+    std::array<char, 4096> chunk{};
+    const ssize_t got = read(fd_.Get(), chunk.data(), chunk.size());
+    if (got < 0 && (errno == EAGAIN || errno == EINTR)) return;
+    if (got <= 0) {
+      Finish();
       return;
     }
-    // A caller that sends no whole message in time is cut off.
-    QTimer::singleShot(RemoteReplyTimeoutMs, socket, [socket] { socket->abort(); });
-    QObject::connect(socket, &QLocalSocket::readyRead, socket, [this, socket] {
-      QByteArray& buffer = buffers_[socket];
-      buffer += socket->readAll();
-      std::string message;
-      switch (ReadFrame(buffer, message)) {
-        case FrameState::Incomplete: return;
-        case FrameState::TooLarge: Log("dropped an oversized command"); break;
-        case FrameState::Complete: {
-          buffers_.remove(socket);
-          // The command may end the line: the socket must outlive it.
-          const QPointer<QLocalSocket> alive(socket);
-          const std::string reply = events_.MessageReceived(message);
-          if (!alive) return;
-          socket->write(Frame(reply));
-          socket->flush();
-          socket->disconnectFromServer();
-          return;
-        }
+    in_.append(chunk.data(), got);
+    std::string message;
+    switch (ReadFrame(in_, message)) {
+      case FrameState::Incomplete: return;
+      case FrameState::TooLarge:
+        Log("dropped an oversized command");
+        Finish();
+        return;
+      case FrameState::Complete: {
+        reading_.setEnabled(false);
+        // The command may end the line, and the service with it.
+        const QPointer<Caller> alive(this);
+        const std::string reply = events_.MessageReceived(message);
+        if (!alive) return;
+        out_ = Frame(reply);
+        Write();
+        return;
       }
-      buffers_.remove(socket);
-      socket->abort();
-    });
-    QObject::connect(socket, &QObject::destroyed, &server_,
-                     [this, socket] { buffers_.remove(socket); });
+    }
+  }
+
+  void Write() {
+    while (!out_.isEmpty()) {
+      const ssize_t sent =
+          send(fd_.Get(), out_.constData(), static_cast<std::size_t>(out_.size()), MSG_NOSIGNAL);
+      if (sent < 0 && errno == EINTR) continue;
+      if (sent < 0 && errno == EAGAIN) {
+        writing_.setEnabled(true);
+        return;
+      }
+      if (sent < 0) break;
+      out_.remove(0, sent);
+    }
+    Finish();
+  }
+
+  void Finish() {
+    reading_.setEnabled(false);
+    writing_.setEnabled(false);
+    deleteLater();
   }
 
   port::RemoteEvents& events_;
-  QLocalServer server_;
-  QHash<QLocalSocket*, QByteArray> buffers_;
+  Descriptor fd_;
+  QSocketNotifier reading_;
+  QSocketNotifier writing_;
+  QByteArray in_;
+  QByteArray out_;
+};
+
+class SocketService final : public port::RemoteService {
+ public:
+  explicit SocketService(port::RemoteEvents& events) : events_(events) {}
+  ~SocketService() override {
+    if (listening_) unlink(path_.constData());
+  }
+
+  [[nodiscard]] bool Listen(const QString& path) {
+    path_ = QFile::encodeName(path);
+    const std::optional<sockaddr_un> address = SocketAddress(path_);
+    if (!address || !listener_.Valid()) return false;
+    if (bind(listener_.Get(), Generic(*address), sizeof *address) != 0) {
+      if (errno != EADDRINUSE) return false;
+      // A socket that nobody answers on is left over from a copy that crashed.
+      if (ConnectTo(path_, RemoteReplyTimeoutMs).Valid()) return false;
+      unlink(path_.constData());
+      if (bind(listener_.Get(), Generic(*address), sizeof *address) != 0) return false;
+    }
+    listening_ = true;
+    if (chmod(path_.constData(), 0600) != 0 || listen(listener_.Get(), SOMAXCONN) != 0) {
+      return false;
+    }
+    accepting_ = std::make_unique<QSocketNotifier>(listener_.Get(), QSocketNotifier::Read);
+    QObject::connect(accepting_.get(), &QSocketNotifier::activated, &callers_,
+                     [this] { Accept(); });
+    return true;
+  }
+
+ private:
+  void Accept() {
+    for (;;) {
+      const int fd = accept4(listener_.Get(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+      if (fd < 0) {
+        if (errno == EINTR) continue;
+        return;
+      }
+      if (!FromThisUser(fd)) {
+        Log("refused a command from another user");
+        close(fd);
+        continue;
+      }
+      new Caller(&callers_, events_, fd);
+    }
+  }
+
+  port::RemoteEvents& events_;
+  Descriptor listener_{socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0)};
+  QByteArray path_;
+  bool listening_ = false;
+  // Owns the callers of the moment; declared after the listener, so they
+  // go first.
+  QObject callers_;
+  std::unique_ptr<QSocketNotifier> accepting_;
 };
 
 port::RemoteAnswer SendOverSocket(const QString& path, const std::string& message,
                                   int32_t timeoutMs) {
   const QDeadlineTimer deadline(timeoutMs);
-  QLocalSocket socket;
-  socket.connectToServer(path);
-  if (!socket.waitForConnected(static_cast<int>(deadline.remainingTime()))) {
-    return {port::Delivery::NoServer, {}};
+  const Descriptor fd = ConnectTo(QFile::encodeName(path), timeoutMs);
+  if (!fd.Valid()) return {port::Delivery::NoServer, {}};
+  QByteArray out = Frame(message);
+  while (!out.isEmpty()) {
+    if (!WaitFor(fd.Get(), POLLOUT, deadline)) return {port::Delivery::NoAnswer, {}};
+    const ssize_t sent =
+        send(fd.Get(), out.constData(), static_cast<std::size_t>(out.size()), MSG_NOSIGNAL);
+    if (sent < 0 && errno != EAGAIN && errno != EINTR) return {port::Delivery::NoAnswer, {}};
+    if (sent > 0) out.remove(0, sent);
   }
-  socket.write(Frame(message));
   QByteArray buffer;
   std::string reply;
-  while (socket.waitForReadyRead(static_cast<int>(deadline.remainingTime()))) {
-    buffer += socket.readAll();
-    if (ReadFrame(buffer, reply) == FrameState::Complete) {
-      return {port::Delivery::Answered, reply};
-    }
+  std::array<char, 4096> chunk{};
+  while (WaitFor(fd.Get(), POLLIN, deadline)) {
+    const ssize_t got = read(fd.Get(), chunk.data(), chunk.size());
+    if (got < 0 && (errno == EAGAIN || errno == EINTR)) continue;
+    if (got <= 0) break;
+    buffer.append(chunk.data(), got);
+    const FrameState state = ReadFrame(buffer, reply);
+    if (state == FrameState::Complete) return {port::Delivery::Answered, reply};
+    if (state == FrameState::TooLarge) break;
   }
   return {port::Delivery::NoAnswer, {}};
 }

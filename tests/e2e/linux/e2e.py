@@ -13,6 +13,8 @@ import re
 import select
 import shutil
 import signal
+import socket
+import struct
 import subprocess
 import sys
 import time
@@ -932,7 +934,8 @@ def case_click_through(program, workdir, **_):
     of the window manager above the windows it raises. Turned on from the
     menu, or by ClickThrough=1 with icewm's tray there, the click reaches the
     window below, and the line, no client of the window manager meanwhile,
-    stays above its windows."""
+    stays above its windows. Turned off from the tray icon's menu, the line
+    is a client again, in its place and above, and takes the clicks."""
     def above(x, line, witness):
         order = stacking(x)
         return order.index(top_level(x, line)) < order.index(top_level(x, witness.window))
@@ -959,6 +962,30 @@ def case_click_through(program, workdir, **_):
                  lambda: override_redirect(x, line) and not managed(x, line))
             click(x, p, "1")
             poll("the click at the witness", lambda: witness.presses() == 1, timeout=3)
+            # Turned off from the tray icon's menu, the only way left to reach
+            # the line: the window manager takes it back, where it was and
+            # above the witness, and the line takes clicks again.
+            place = x.geometry(line)
+            _, (left, top, width, height) = poll("the tray icon", lambda: tray_icon(x, p.proc.pid))
+            x.run("xdotool", "mousemove", str(left + width // 2), str(top + height // 2),
+                  "click", "3")
+            menu = poll("the tray icon's menu", p.new_window_finder([line]))
+            x.run("xdotool", "key", "k")
+            poll("the menu to close", lambda: menu not in x.visible_windows(p.proc.pid))
+            poll("the window manager to take the line back",
+                 lambda: managed(x, line) and not override_redirect(x, line))
+            p.line_geometry(lambda g: g[:2] == place[:2] and g[3] == place[3])
+            x.run("xdotool", "windowactivate", "--sync", str(witness.window))
+            holds("the line above the witness", lambda: above(x, line, witness), duration=1)
+            click(x, p, "2")
+            holds("the witness without a second click", lambda: witness.presses() == 1,
+                  duration=1)
+            click(x, p, "3")
+            menu = poll("the line's menu", p.new_window_finder([line]))
+            x.run("xdotool", "key", "Escape")
+            poll("the menu to close", lambda: menu not in x.visible_windows(p.proc.pid))
+            p.exit_by_ctrl_x()
+            check("ClickThrough" not in p.settings(), f"saved {p.settings()}")
         finally:
             p.stop()
 
@@ -1104,6 +1131,29 @@ def check_bus_names(x):
     check(not os.listdir(x.env["XDG_RUNTIME_DIR"]), "a socket beside the bus")
 
 
+def check_cut_off(path, frame_begins, seconds):
+    """A caller that sends frame_begins and no more is cut off unanswered,
+    after a time within the range seconds."""
+    with socket.socket(socket.AF_UNIX) as caller:
+        caller.settimeout(5)
+        caller.connect(path)
+        caller.sendall(frame_begins)
+        began = time.monotonic()
+        try:
+            answer = caller.recv(16)
+        except ConnectionResetError:
+            answer = b""
+        waited = time.monotonic() - began
+        check(answer == b"" and seconds[0] <= waited < seconds[1],
+              f"{frame_begins[:8]!r}...: {answer!r} after {waited:.1f} s")
+
+
+def check_leftover_socket(path):
+    """What a copy that crashed leaves behind: a socket that nobody listens on."""
+    with socket.socket(socket.AF_UNIX) as left:
+        left.bind(path)
+
+
 def remote_control(program, workdir, bus):
     """Commands from the command line to the running copy that keeps its
     settings in the same file: over the session bus, or without one over a
@@ -1138,6 +1188,11 @@ def remote_control(program, workdir, bus):
                 for name in sockets:
                     mode = os.stat(os.path.join(folder, name)).st_mode & 0o777
                     check(mode == 0o600, f"socket {name} is {oct(mode)}")
+                    # Both copies go on answering below.
+                    check_cut_off(os.path.join(folder, name), struct.pack(">I", 4097) + b"x" * 16,
+                                  seconds=(0, 0.5))
+                    check_cut_off(os.path.join(folder, name), struct.pack(">I", 100) + b"--st",
+                                  seconds=(0.5, 3))
             half = x.work_area[2] // 2
             p.line_geometry(lambda g: abs(g[2] - half) <= 2)
             check_status_matches_line(x, p)
@@ -1171,6 +1226,10 @@ def remote_control(program, workdir, bus):
             check(p.exited(timeout=5) == 0, f"exit code {p.proc.returncode}: {p.stderr()}")
             check(p.settings()["Timer"] == "90", f"saved {p.settings()}")
             holds("the other copy runs", lambda: other.proc.poll() is None, duration=1)
+            if not bus:
+                left = [n for n in sockets if n not in os.listdir(folder)]
+                check(len(left) == 1, f"the socket of the copy that ended: {left}")
+                check_leftover_socket(os.path.join(folder, left[0]))
 
             # No running copy: asking fails, restarting starts one and applies the command.
             for word in ("--status", "--end", "--quit"):

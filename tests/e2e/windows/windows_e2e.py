@@ -23,9 +23,9 @@ import tempfile
 import time
 import traceback
 
-from winesession import (MINGW, ClickWitness, Failure, WindowsProgram, WinePrefix, XSession,
-                         check, holds, make_workdir, missing_tools, missing_wine_tools, poll,
-                         read_settings, unavailable, write_settings)
+from winesession import (MINGW, BalloonWitness, ClickWitness, Failure, WindowsProgram,
+                         WinePrefix, XSession, check, holds, make_workdir, missing_tools,
+                         missing_wine_tools, poll, read_settings, unavailable, write_settings)
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", ".."))
 CASES = {}
@@ -35,8 +35,10 @@ DEFAULTS = {
     "DialogMessageTrue": "0", "DialogMessage": "時間がきました、お次は？", "Width": "1",
     "Height": "1", "Top": "100", "Left": "100", "EndlessTrue": "1", "EndlessCounter": "0",
     "ContinueTrue": "1", "Color": "255", "IconTrue": "1",
-    # While Wine docks the tray icon into the X tray the line takes no keys
-    # (see the tray case), so only the cases about the icon show it.
+    # Docking the tray icon into the X tray makes Wine's explorer (the icon's
+    # window) the foreground window, which an X focus given from outside does
+    # not take back, so the line gets no keys: only the cases about the icon
+    # show it.
     "TrayIcon": "0",
 }
 
@@ -131,7 +133,8 @@ def case_geometry(prefix, exe, folder):
 @case
 def case_argument(prefix, exe, folder):
     """The first argument is the period; a second one changes nothing."""
-    program = WindowsProgram(prefix, exe, folder, args=("90", "5"))
+    # Only the tray icon off: the line takes Ctrl+X at once (see DEFAULTS).
+    program = WindowsProgram(prefix, exe, folder, {"TrayIcon": "0"}, args=("90", "5"))
     try:
         program.line()
         program.exit_by_ctrl_x()
@@ -214,6 +217,20 @@ def case_menu(prefix, exe, folder):
         program.stop()
 
 
+def docked_tray_icon(session):
+    """Where Wine's explorer docked a tray icon into icewm's tray: a small
+    window of its own in the taskbar, outside the work area."""
+    wa_left, wa_top, wa_width, wa_height = session.work_area
+    out = session.run("xdotool", "search", "--onlyvisible", "--class", "^explorer.exe$",
+                      check_result=False)
+    for window in (int(w) for w in out.split()):
+        left, top, width, height = session.geometry(window)
+        in_taskbar = top + height <= wa_top or top >= wa_top + wa_height
+        if width <= 64 and height <= 64 and in_taskbar:
+            return (left, top, width, height)
+    return None
+
+
 @case
 def case_tray(prefix, exe, folder):
     """The tray icon exists: Wine's explorer docks it into icewm's tray, a
@@ -223,19 +240,8 @@ def case_tray(prefix, exe, folder):
     session = prefix.session
     try:
         program.line()
-        wa_left, wa_top, wa_width, wa_height = session.work_area
-
-        def docked():
-            out = session.run("xdotool", "search", "--onlyvisible", "--class", "^explorer.exe$",
-                              check_result=False)
-            for window in (int(w) for w in out.split()):
-                left, top, width, height = session.geometry(window)
-                in_taskbar = top + height <= wa_top or top >= wa_top + wa_height
-                if width <= 64 and height <= 64 and in_taskbar:
-                    return (left, top, width, height)
-            return None
-
-        left, top, width, height = poll("the tray icon in icewm's tray", docked, timeout=15)
+        left, top, width, height = poll("the tray icon in icewm's tray",
+                                        lambda: docked_tray_icon(session), timeout=15)
         session.run("xdotool", "mousemove", str(left + width // 2), str(top + height // 2),
                     "click", "3")
         items = poll("the open menu's items", prefix.open_menu)
@@ -249,6 +255,30 @@ def case_tray(prefix, exe, folder):
         program.exit_by_ctrl_x()
     finally:
         program.stop()
+
+
+@case
+def case_end_balloon(prefix, exe, folder):
+    """With the tray icon and EndNotice=1, the end of an endless period
+    shows the tray icon's balloon: the program's title, and the period's
+    number in its text. Seen from outside, where Wine's explorer draws it."""
+    with BalloonWitness(prefix, os.path.join(folder, "witness")) as witness:
+        # Long enough for the icon to dock and the witness to start before
+        # the first end.
+        program = WindowsProgram(prefix, exe, os.path.join(folder, "program"), settings(
+            Start=text(now()), Timer=15, EndlessTrue=1, EndNotice=1, TrayIcon=1, Top=200,
+            Height=6))
+        try:
+            program.line()
+            poll("the tray icon in icewm's tray", lambda: docked_tray_icon(prefix.session),
+                 timeout=15)
+            witness.watch(30)
+            balloon = witness.balloon(timeout=40)
+            expected = {"title": "Morvane", "text": "期間が終わりました（完了 1 回）"}
+            check(balloon == dict(expected, shown=expected["text"]), f"the balloon: {balloon}")
+            check(program.proc.poll() is None, "the program ended")
+        finally:
+            program.stop()
 
 
 @case
@@ -404,7 +434,8 @@ def case_taskbar(prefix, exe, folder):
 @case
 def case_click_through(prefix, exe, folder):
     """With ClickThrough=1 and icewm's tray there, a click at the line's
-    pixels reaches the window below it; without, the line takes it."""
+    pixels reaches the window below it; turned off from the tray icon's menu
+    while running, or without it from the start, the line takes it."""
     session = prefix.session
     x = session.work_area_now()[0] + 40
     with ClickWitness(prefix, os.path.join(folder, "witness")) as witness:
@@ -415,6 +446,21 @@ def case_click_through(prefix, exe, folder):
             program.line_geometry(lambda g: g[1] == 200 and g[2] > 100)
             session.run("xdotool", "mousemove", str(x), "203", "click", "1")
             poll("the click at the witness", lambda: witness.presses() == 1, timeout=5)
+            left, top, width, height = poll("the tray icon in icewm's tray",
+                                            lambda: docked_tray_icon(session), timeout=15)
+            before = program.windows()
+            session.run("xdotool", "mousemove", str(left + width // 2), str(top + height // 2),
+                        "click", "3")
+            poll("the tray icon's menu", prefix.open_menu)
+            # The menu gets the key once its X window has the X focus.
+            menu = program.new_window(before)
+            session.run("xdotool", "windowfocus", "--sync", str(menu))
+            session.run("xdotool", "key", "k")
+            poll("the menu to close", lambda: not prefix.open_menu())
+            program.line_geometry(lambda g: g[1] == 200 and g[2] > 100)
+            session.run("xdotool", "mousemove", str(x), "203", "click", "2")
+            holds("the witness without a second click", lambda: witness.presses() == 1,
+                  duration=1)
         finally:
             program.stop()
         program = WindowsProgram(prefix, exe, os.path.join(folder, "off"),

@@ -129,6 +129,56 @@ class ClickWitness:
             self.proc.wait()
 
 
+class BalloonWitness:
+    """Watches for a balloon of the notification area from outside the
+    program: balloon_witness.exe and its hook balloon_hook.dll, built here
+    like the program. watch() once the tray icon is docked."""
+
+    def __init__(self, prefix, folder):
+        self.prefix = prefix
+        self.folder = folder
+        os.makedirs(folder, exist_ok=True)
+        self.exe = os.path.join(folder, "balloon_witness.exe")
+        for output, source, kind in ((self.exe, "balloon_witness.cpp", []),
+                                     (os.path.join(folder, "balloon_hook.dll"),
+                                      "balloon_hook.cpp", ["-shared"])):
+            subprocess.run([MINGW, "-std=c++20", "-Wall", "-Wextra", "-Os", "-static", "-s",
+                            *kind, "-o", output, os.path.join(HERE, source)], check=True)
+        # A file, not a pipe: Wine's services would hold a pipe open.
+        self.log = os.path.join(folder, "balloon.log")
+        self.proc = None
+
+    def watch(self, seconds):
+        """Hooks the tray's thread and waits up to seconds for a balloon."""
+        with open(self.log, "w") as log:
+            self.proc = subprocess.Popen([*self.prefix.launcher, "wine", self.exe, str(seconds)],
+                                         cwd=self.folder, env=self.prefix.env, stdout=log,
+                                         stderr=subprocess.DEVNULL)
+        started = poll("the balloon witness to start",
+                       lambda: self._lines()[:1] or self.proc.poll() is not None, timeout=15)
+        check(started == ["ready"], f"the balloon witness: {self._lines()}")
+
+    def _lines(self):
+        with open(self.log, encoding="utf-8", errors="replace") as f:
+            return f.read().splitlines()
+
+    def balloon(self, timeout):
+        """The balloon seen: its title and text as given, and the text shown."""
+        poll("the witness to finish", lambda: self.proc.poll() is not None, timeout)
+        lines = self._lines()
+        check(self.proc.returncode == 0 and len(lines) == 2,
+              f"no balloon seen: exit code {self.proc.returncode}, {lines}")
+        return json.loads(lines[1])
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        if self.proc and self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.wait()
+
+
 class WindowsProgram:
     """Morvane.exe copied into a folder of its own, with its settings file,
     started under Wine. The line window is "Form0"; the window that carries
