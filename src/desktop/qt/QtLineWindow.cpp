@@ -4,15 +4,11 @@
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QCursor>
-#include <QDeadlineTimer>
-#include <QEventLoop>
 #include <QGuiApplication>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QMoveEvent>
-#include <QThread>
-#include <QTimer>
 #include <QWindow>
 #include <algorithm>
 #include <utility>
@@ -25,12 +21,6 @@
 #include "X11.h"
 
 namespace {
-
-// How often the pointer is asked whether a window manager's move has ended:
-// often enough that the line is back against its edge before anyone notices.
-constexpr int MovePollMs = 15;
-// How long the window manager may take to tell where it dropped the window.
-constexpr int DropReportMs = 250;
 
 std::optional<port::MouseButton> PortButton(Qt::MouseButton button) {
   switch (button) {
@@ -49,7 +39,10 @@ QtLineWindow::QtLineWindow(port::LineWindowEvents& events, const QString& title,
       events_(events),
       closed_(std::move(closed)),
       menu_(*this, events),
-      toolTip_(*this, events) {
+      toolTip_(*this, events),
+      drag_(*this, [this](const QPoint& topLeft) {
+        Place(QRect(topLeft, QSize(bounds_.width, bounds_.height)));
+      }) {
   // The line is rarely the active window, and its tooltip is for a glance
   // from whatever window the user works in.
   setAttribute(Qt::WA_AlwaysShowToolTips);
@@ -189,57 +182,11 @@ void QtLineWindow::SetClickThrough(bool on) {
 }
 
 void QtLineWindow::DragWithLeftButton() {
-  QWindow* window = windowHandle();
-  if (!window || !isVisible() || dragLoop_ || !x11::LeftButtonDown()) return;
-  QEventLoop loop;
-  dragLoop_ = &loop;
-  if (window->startSystemMove()) {
-    FollowWindowManagerMove(loop);
-  } else {
-    FollowPointerMove(loop);
-  }
-  dragLoop_ = nullptr;
-  placed_ = QRect();  // wherever the drag left it, the next placement goes through
-}
-
-// The window manager moves the window and keeps the pointer to itself, so
-// the release never reaches Qt: the pointer is asked until the button is up.
-void QtLineWindow::FollowWindowManagerMove(QEventLoop& loop) {
-  QTimer poll;
-  poll.setInterval(MovePollMs);
-  connect(&poll, &QTimer::timeout, &loop, [&loop] {
-    if (!x11::LeftButtonDown()) loop.quit();
-  });
-  poll.start();
-  loop.exec();
-  poll.stop();
-  if (!closing_) AwaitDroppedPosition();
-}
-
-// Qt learns where the window manager dropped the window from an event that
-// may still be on its way; the core reads the position right after the drag.
-void QtLineWindow::AwaitDroppedPosition() {
-  QWindow* window = windowHandle();
-  const QDeadlineTimer deadline(DropReportMs);
-  while (!deadline.hasExpired()) {
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    const std::optional<QPoint> actual = x11::WindowPosition(*window);
-    if (!actual) return;
-    // Qt keeps its own, scaled and rounded, pixels.
-    const QPointF known = QPointF(pos()) * window->devicePixelRatio();
-    if ((QPointF(*actual) - known).manhattanLength() < 2 * window->devicePixelRatio()) return;
-    QThread::msleep(5);
-  }
-}
-
-// Without a window manager the line follows the pointer itself.
-void QtLineWindow::FollowPointerMove(QEventLoop& loop) {
+  if (!isVisible()) return;
   const port::Bounds at = GetBounds();
-  pointerMoveOffset_ = x11::PointerPosition().value_or(pressPosition_) - QPoint(at.left, at.top);
-  grabMouse();
-  loop.exec();
-  releaseMouse();
-  pointerMoveOffset_.reset();
+  if (drag_.Run(pressPosition_, QPoint(at.left, at.top))) {
+    placed_ = QRect();  // wherever the drag left it, the next placement goes through
+  }
 }
 
 // ---- the tooltip ----
@@ -312,9 +259,8 @@ void QtLineWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 void QtLineWindow::mouseMoveEvent(QMouseEvent* event) {
-  if (!pointerMoveOffset_) return;
-  const QPoint pointer = x11::PointerPosition().value_or(event->globalPosition().toPoint());
-  Place(QRect(pointer - *pointerMoveOffset_, QSize(bounds_.width, bounds_.height)));
+  if (!drag_.Running()) return;
+  drag_.PointerMoved(x11::PointerPosition().value_or(event->globalPosition().toPoint()));
 }
 
 // The window manager may move the line on its own (say, with Alt and the
@@ -328,14 +274,14 @@ void QtLineWindow::moveEvent(QMoveEvent* event) {
 }
 
 void QtLineWindow::mouseReleaseEvent(QMouseEvent* event) {
-  if (dragLoop_ && event->button() == Qt::LeftButton) dragLoop_->quit();
+  if (event->button() == Qt::LeftButton) drag_.LeftButtonReleased();
 }
 
 void QtLineWindow::closeEvent(QCloseEvent* event) {
   event->accept();
   if (closing_) return;
   closing_ = true;
-  if (dragLoop_) dragLoop_->quit();
+  drag_.Abort();
   toolTip_.Hide();
   events_.CloseQuery();
   closed_();

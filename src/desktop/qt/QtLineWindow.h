@@ -11,13 +11,13 @@
 #include <optional>
 #include <vector>
 
+#include "QtLineDrag.h"
 #include "QtLineMenu.h"
 #include "QtLineToolTip.h"
 #include "desktop/Desktop.h"
 
 class QSystemTrayIcon;
 class QtTrayIcon;
-class QEventLoop;
 
 namespace x11 {
 class KeptAbove;
@@ -63,14 +63,12 @@ class QtLineWindow final : public QWidget, public port::LineWindow {
   void Place(const QRect& devicePixels);
   void PlaceAnew();
   void ApplyShape();
-  void FollowWindowManagerMove(QEventLoop& loop);
-  void AwaitDroppedPosition();
-  void FollowPointerMove(QEventLoop& loop);
 
   port::LineWindowEvents& events_;
   std::function<void()> closed_;
   QtLineMenu menu_;
   QtLineToolTip toolTip_;
+  QtLineDrag drag_;
   port::Bounds bounds_{1, 1, 1, 1};  // as the core set them
   QRect placed_{1, 1, 1, 1};         // where the line was put, in device pixels
   std::unique_ptr<x11::OwnPlacements> ownPlacements_;
@@ -82,9 +80,6 @@ class QtLineWindow final : public QWidget, public port::LineWindow {
   bool clickThrough_ = false;
   bool closing_ = false;
   QPoint pressPosition_;  // of the last press, where Qt has no device pixels
-  QEventLoop* dragLoop_ = nullptr;
-  // Set while the line follows the pointer itself; in the pixels it is placed in.
-  std::optional<QPoint> pointerMoveOffset_;
   // The core owns the tray icon and destroys it before the window.
   QtTrayIcon* trayIcon_ = nullptr;
 };
