@@ -17,28 +17,12 @@
 #include <string>
 
 #include "BalloonNotes.h"
+#include "JsonLines.h"
 
 namespace {
 
-std::string Json(const wchar_t* text) {
-  const int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-  std::string bytes(static_cast<std::size_t>(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text, -1, bytes.data(), size, nullptr, nullptr);
-  bytes.resize(bytes.empty() ? 0 : bytes.size() - 1);
-  std::string out = "\"";
-  for (const char c : bytes) {
-    if (c == '"' || c == '\\') out += '\\';
-    if (static_cast<unsigned char>(c) < 0x20) continue;
-    out += c;
-  }
-  return out + "\"";
-}
-
-void Print(const std::string& line) {
-  DWORD written = 0;
-  WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), line.data(), static_cast<DWORD>(line.size()), &written,
-            nullptr);
-}
+using json_lines::Json;
+using json_lines::Print;
 
 BOOL CALLBACK FindBalloon(HWND window, LPARAM found) {
   wchar_t className[64] = {};
@@ -96,7 +80,7 @@ int main(int argc, char** argv) {
   }
   if (balloon) {
     Print("{\"title\": " + Json(notes->title) + ", \"text\": " + Json(notes->text) +
-          ", \"shown\": " + Json(Shown(balloon).c_str()) + "}\n");
+          ", \"shown\": " + Json(Shown(balloon)) + "}\n");
   }
   UnhookWindowsHookEx(hook);
   return balloon ? 0 : 1;

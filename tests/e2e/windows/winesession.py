@@ -22,6 +22,13 @@ def missing_wine_tools():
     return [t for t in WINE_TOOLS if shutil.which(t) is None]
 
 
+def build_tool(output, source, *options):
+    """Builds one of the tests' Windows tools from this folder, as the
+    program is built: static, so that Wine needs no DLL of the compiler's."""
+    subprocess.run([MINGW, "-std=c++20", "-Wall", "-Wextra", "-Os", "-static", "-s", *options,
+                    "-o", output, os.path.join(HERE, source)], check=True)
+
+
 class WinePrefix:
     """A new prefix on the session's display; Japanese menus need a font for
     "MS UI Gothic", which the prefix maps to IPAGothic. With ordinary_user,
@@ -67,10 +74,8 @@ class WinePrefix:
 
     def _window_texts(self, *args):
         if not os.path.exists(self.window_texts):  # the reader, built like the program
-            for output, source, kind in ((self.window_texts, "window_texts.cpp", []),
-                                         (self.menu_hook, "menu_hook.cpp", ["-shared"])):
-                subprocess.run([MINGW, "-std=c++20", "-Wall", "-Wextra", "-Os", "-static", "-s",
-                                *kind, "-o", output, os.path.join(HERE, source)], check=True)
+            build_tool(self.window_texts, "window_texts.cpp")
+            build_tool(self.menu_hook, "menu_hook.cpp", "-shared")
         with tempfile.TemporaryFile() as out:
             subprocess.run([*self.launcher, "wine", self.window_texts, *args], env=self.env,
                            stdout=out, stderr=subprocess.DEVNULL, timeout=60)
@@ -104,9 +109,7 @@ class ClickWitness:
     def __init__(self, prefix, folder):
         os.makedirs(folder, exist_ok=True)
         exe = os.path.join(folder, "click_witness.exe")
-        subprocess.run([MINGW, "-std=c++20", "-Wall", "-Wextra", "-Os", "-static", "-s",
-                        "-municode", "-mwindows", "-o", exe,
-                        os.path.join(HERE, "click_witness.cpp")], check=True)
+        build_tool(exe, "click_witness.cpp", "-municode", "-mwindows")
         self.log = os.path.join(folder, "presses.log")
         self.proc = subprocess.Popen([*prefix.launcher, "wine", exe, self.log], cwd=folder,
                                      env=prefix.env, stdout=subprocess.DEVNULL,
@@ -139,11 +142,8 @@ class BalloonWitness:
         self.folder = folder
         os.makedirs(folder, exist_ok=True)
         self.exe = os.path.join(folder, "balloon_witness.exe")
-        for output, source, kind in ((self.exe, "balloon_witness.cpp", []),
-                                     (os.path.join(folder, "balloon_hook.dll"),
-                                      "balloon_hook.cpp", ["-shared"])):
-            subprocess.run([MINGW, "-std=c++20", "-Wall", "-Wextra", "-Os", "-static", "-s",
-                            *kind, "-o", output, os.path.join(HERE, source)], check=True)
+        build_tool(self.exe, "balloon_witness.cpp")
+        build_tool(os.path.join(folder, "balloon_hook.dll"), "balloon_hook.cpp", "-shared")
         # A file, not a pipe: Wine's services would hold a pipe open.
         self.log = os.path.join(folder, "balloon.log")
         self.proc = None
