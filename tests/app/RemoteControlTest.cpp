@@ -123,7 +123,7 @@ TEST_F(RemoteControlTest, MalformedMessagesAreDroppedAndAnswered) {
   Run([&](ScriptedDesktop& d) {
     for (const std::string& message : {std::string("--period\n0"), std::string("--quit\n--end"),
                                        std::string(5000, 'x'), std::string("--restart\0", 10)}) {
-      const port::RemoteAnswer answer = d.remote.Send(Address(), message, 1000);
+      const port::RemoteAnswer answer = d.remote.Send(Address(), message, d.remote.NowMs() + 1000);
       ASSERT_EQ(answer.delivery, port::Delivery::Answered);
       EXPECT_EQ(DecodeReply(answer.text)->exitCode, RemoteBadArguments);
     }
@@ -177,7 +177,7 @@ TEST_F(RemoteControlTest, ACommandThatFindsNoCopyIsAppliedAtTheStart) {
 
 TEST_F(RemoteControlTest, ACopyThatDoesNotAnswerInTimeIsNoSuccess) {
   Run([&](ScriptedDesktop& d) {
-    d.remote.silent = true;
+    d.remote.stopped = true;
     const CommandLineCall call = Call({"--restart"});
     EXPECT_EQ(call.exitCode, 1);
     EXPECT_FALSE(call.atStart);  // a copy runs: no second one starts
