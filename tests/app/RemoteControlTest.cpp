@@ -175,14 +175,42 @@ TEST_F(RemoteControlTest, ACommandThatFindsNoCopyIsAppliedAtTheStart) {
   EXPECT_EQ(Stored("Timer"), "90");
 }
 
-TEST_F(RemoteControlTest, ACopyThatDoesNotAnswerInTimeIsNoSuccess) {
+TEST_F(RemoteControlTest, ACopyThatDoesNotAnswerInTimeIsNoSuccessAndRunsNothingLater) {
+  testing::internal::CaptureStderr();
   Run([&](ScriptedDesktop& d) {
     d.remote.stopped = true;
-    const CommandLineCall call = Call({"--restart"});
+    const CommandLineCall call = Call({"--period", "90"});
     EXPECT_EQ(call.exitCode, 1);
     EXPECT_FALSE(call.atStart);  // a copy runs: no second one starts
     EXPECT_NE(call.err.find("did not answer"), std::string::npos);
+    // The copy wakes after its caller gave up: the command is dropped, as
+    // the exit code said.
+    d.remote.Resume();
+    EXPECT_EQ(settings().period, 3600);
+    EXPECT_EQ(Call({"--period", "90"}).exitCode, RemoteDone);
+    EXPECT_EQ(settings().period, 90);
   });
+  EXPECT_NE(testing::internal::GetCapturedStderr().find(
+                "Morvane: dropped a command that came after its caller had given up\n"),
+            std::string::npos);
+}
+
+TEST_F(RemoteControlTest, ASecondCopyOnTheFileSaysSoAndTakesOverOnceTheFirstQuits) {
+  ScriptedDesktop firstDesktop;
+  firstDesktop.programFilePath = desktop.programFilePath;
+  firstDesktop.SetNow(At("2026/12/15 10:15:00"));
+  auto first = std::make_unique<Program>(firstDesktop, desktop.remote, "Morvane");
+  testing::internal::CaptureStderr();
+  Run([&](ScriptedDesktop&) {
+    EXPECT_EQ(Call({"--period", "90"}).exitCode, RemoteDone);
+    EXPECT_EQ(settings().period, 3600) << "the first copy took it";
+    first.reset();
+    EXPECT_EQ(Call({"--period", "120"}).exitCode, RemoteDone);
+    EXPECT_EQ(settings().period, 120);
+  });
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("Morvane: another copy serves this settings file"), std::string::npos) << err;
+  EXPECT_NE(err.find("Morvane: the other copy quit"), std::string::npos) << err;
 }
 
 TEST_F(RemoteControlTest, QuitWhileAPromptIsOpenEndsThePrompt) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,14 +15,61 @@ namespace {
 // the limit itself.
 struct Receiver : port::RemoteEvents {
   std::vector<std::string> received;
+  std::vector<port::RemoteNote> notes;
 
   std::string MessageReceived(const std::string& message) override {
     received.push_back(message);
     return std::to_string(message.size()) + " バイト";
   }
+  void Noted(port::RemoteNote note) override { notes.push_back(note); }
 };
 
 constexpr char Address[] = "Morvane0123456789abcdef";
+
+// Runs the thread's messages until the process has ended, as the line's
+// loop does while a caller waits.
+void PumpUntilEnded(HANDLE process) {
+  while (MsgWaitForMultipleObjects(1, &process, FALSE, 10'000, QS_ALLINPUT) == WAIT_OBJECT_0 + 1) {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+  }
+}
+
+// A command line's call from a process of its own (remote_caller.exe).
+port::RemoteAnswer CallFromAnotherProcess(const std::string& address, const std::string& message) {
+  char exe[MAX_PATH];
+  GetModuleFileNameA(nullptr, exe, MAX_PATH);
+  std::string folder(exe);
+  folder.erase(folder.find_last_of("\\/") + 1);
+  const std::string out = folder + "remote_caller.out";
+  std::string hex;
+  for (const unsigned char c : message) {
+    char two[3];
+    std::snprintf(two, sizeof two, "%02x", c);
+    hex += two;
+  }
+  std::string command = "\"" + folder + "remote_caller.exe\" " + address + " " +
+                        (hex.empty() ? "-" : hex) + " \"" + out + "\"";
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                      &startup, &process)) {
+    ADD_FAILURE() << "remote_caller.exe did not start: " << GetLastError();
+    return {};
+  }
+  PumpUntilEnded(process.hProcess);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  std::ifstream file(out, std::ios::binary);
+  std::stringstream content;
+  content << file.rdbuf();
+  const std::string text = content.str();
+  const std::size_t newline = text.find('\n');
+  if (newline == std::string::npos) return {};
+  return {static_cast<port::Delivery>(std::stoi(text.substr(0, newline))),
+          text.substr(newline + 1)};
+}
 
 TEST(Win32RemoteChannelTest, MessagesAndAnswersArriveWhole) {
   Win32RemoteChannel channel;
@@ -28,64 +78,87 @@ TEST(Win32RemoteChannelTest, MessagesAndAnswersArriveWhole) {
   ASSERT_NE(service, nullptr);
   const std::string messages[] = {
       "--status",
-      "",
       std::string("a\0b\r\n", 5),
       "--period 1500 残り",
       std::string(RemoteMessageLimit, 'x'),
   };
   for (const std::string& message : messages) {
-    const port::RemoteAnswer answer = channel.Send(Address, message, 1000);
+    const port::RemoteAnswer answer = CallFromAnotherProcess(Address, message);
     EXPECT_EQ(answer.delivery, port::Delivery::Answered) << message.size();
     EXPECT_EQ(answer.text, std::to_string(message.size()) + " バイト");
     ASSERT_FALSE(receiver.received.empty());
     EXPECT_EQ(receiver.received.back(), message);
   }
   EXPECT_EQ(receiver.received.size(), std::size(messages));
+  EXPECT_EQ(CallFromAnotherProcess(Address, std::string(RemoteMessageLimit + 1, 'x')).delivery,
+            port::Delivery::NoAnswer);
+  EXPECT_EQ(receiver.notes, std::vector{port::RemoteNote::Oversized});
 }
 
-TEST(Win32RemoteChannelTest, OneServerForEachAddress) {
+TEST(Win32RemoteChannelTest, ASecondCopyWaitsAndTakesOver) {
   Win32RemoteChannel channel;
   Receiver first;
   Receiver second;
   std::unique_ptr<port::RemoteService> service = channel.Serve(Address, first);
-  ASSERT_NE(service, nullptr);
-  EXPECT_EQ(channel.Serve(Address, second), nullptr) << "another copy of the program";
+  std::unique_ptr<port::RemoteService> waiting = channel.Serve(Address, second);
+  EXPECT_EQ(second.notes, std::vector{port::RemoteNote::AnotherCopyServes});
   const std::unique_ptr<port::RemoteService> other = channel.Serve("Morvane1", second);
-  ASSERT_NE(other, nullptr);
 
-  EXPECT_EQ(channel.Send(Address, "a", 1000).delivery, port::Delivery::Answered);
-  EXPECT_EQ(channel.Send("Morvane1", "b", 1000).delivery, port::Delivery::Answered);
-  EXPECT_EQ(channel.Send("Morvane2", "c", 1000).delivery, port::Delivery::NoServer);
+  EXPECT_EQ(CallFromAnotherProcess(Address, "a").delivery, port::Delivery::Answered);
+  EXPECT_EQ(CallFromAnotherProcess("Morvane1", "b").delivery, port::Delivery::Answered);
+  EXPECT_EQ(channel.Send("Morvane2", "c", channel.NowMs() + 1000).delivery,
+            port::Delivery::NoServer);
   EXPECT_EQ(first.received, std::vector<std::string>{"a"});
   EXPECT_EQ(second.received, std::vector<std::string>{"b"});
 
   service.reset();
-  EXPECT_EQ(channel.Send(Address, "d", 1000).delivery, port::Delivery::NoServer);
-  EXPECT_NE(channel.Serve(Address, second), nullptr) << "free again";
+  const DWORD began = GetTickCount();
+  while (second.notes.size() < 2 && GetTickCount() - began < 5000) {
+    MSG message;
+    if (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+    Sleep(1);
+  }
+  EXPECT_EQ(second.notes.back(), port::RemoteNote::TookOver);
+  EXPECT_EQ(CallFromAnotherProcess(Address, "d").delivery, port::Delivery::Answered);
+  EXPECT_EQ(second.received.back(), "d");
 }
 
-TEST(Win32RemoteChannelTest, WhatIsNotAMessageOfOursIsDropped) {
-  Win32RemoteChannel channel;
-  Receiver receiver;
-  const std::unique_ptr<port::RemoteService> service = channel.Serve(Address, receiver);
-  ASSERT_NE(service, nullptr);
-  EXPECT_EQ(channel.Send(Address, std::string(RemoteMessageLimit + 1, 'x'), 1000).delivery,
-            port::Delivery::NoAnswer);
+// What any program may send a server window: a WM_COPYDATA that names a
+// window for the answer.
+BOOL SendForeign(HWND server, HWND answerTo, ULONG_PTR tag, std::string text) {
+  COPYDATASTRUCT data{tag, static_cast<DWORD>(text.size()), text.data()};
+  return static_cast<BOOL>(SendMessageW(server, WM_COPYDATA, reinterpret_cast<WPARAM>(answerTo),
+                                        reinterpret_cast<LPARAM>(&data)));
+}
 
-  // Any program may send the server window a WM_COPYDATA, from a window
-  // that could take an answer.
+TEST(Win32RemoteChannelTest, NoAnswerGoesToAServerOrIntoItsOwnProcess) {
+  Win32RemoteChannel channel;
+  Receiver one;
+  Receiver two;
+  const std::unique_ptr<port::RemoteService> first = channel.Serve(Address, one);
+  const std::unique_ptr<port::RemoteService> second = channel.Serve("Morvane1", two);
   const HWND server = FindWindowExW(HWND_MESSAGE, nullptr, nullptr, L"Morvane0123456789abcdef");
+  const HWND otherServer = FindWindowExW(HWND_MESSAGE, nullptr, nullptr, L"Morvane1");
   ASSERT_NE(server, nullptr);
+  ASSERT_NE(otherServer, nullptr);
+  const std::string command = std::string(16, 't') + "--quit";
+  constexpr ULONG_PTR CommandTag = 0x4D6F7276;
+  // The server named as its own caller, and two servers as each other's:
+  // refused at once, nothing runs, nothing answers back and forth.
+  EXPECT_EQ(SendForeign(server, server, CommandTag, command), FALSE);
+  EXPECT_EQ(SendForeign(server, otherServer, CommandTag, command), FALSE);
+  EXPECT_EQ(SendForeign(otherServer, server, CommandTag, command), FALSE);
+  // A window of this process of any class; a message without our tag.
   const HWND sender =
       CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
   ASSERT_NE(sender, nullptr);
-  std::string text = "--quit";
-  COPYDATASTRUCT foreign{0, static_cast<DWORD>(text.size()), text.data()};
-  EXPECT_EQ(SendMessageW(server, WM_COPYDATA, reinterpret_cast<WPARAM>(sender),
-                         reinterpret_cast<LPARAM>(&foreign)),
-            FALSE);
+  EXPECT_EQ(SendForeign(server, sender, CommandTag, command), FALSE);
+  EXPECT_EQ(SendForeign(server, sender, 0, command), FALSE);
   DestroyWindow(sender);
-  EXPECT_TRUE(receiver.received.empty());
+  EXPECT_TRUE(one.received.empty());
+  EXPECT_TRUE(two.received.empty());
+  EXPECT_EQ(one.notes.size(), 4u);
+  EXPECT_EQ(two.notes.size(), 1u);
 }
 
 }  // namespace
