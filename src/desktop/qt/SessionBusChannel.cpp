@@ -31,7 +31,9 @@ QString ServiceName(const std::string& address) {
   return Interface + ".i" + QString::fromStdString(address);
 }
 
-bool SessionBusExists() { return !qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"); }
+// The address as the environment gives it now (libdbus keeps the first it
+// read for its session bus).
+QString SessionBusAddress() { return qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS"); }
 
 }  // namespace
 
@@ -99,7 +101,7 @@ BusService::~BusService() {
 }
 
 void BusService::Start() {
-  if (started_ || !SessionBusExists()) return;
+  if (started_ || SessionBusAddress().isEmpty()) return;
   started_ = true;
   Connect();
 }
@@ -114,9 +116,8 @@ void BusService::Connect() {
   connecting_ = true;
   const QString name = QStringLiteral("morvane-remote-%1").arg(++attempts_);
   // Connecting waits for the bus, which may hang: never on the GUI thread.
-  std::thread([name, link = link_] {
-    const bool connected =
-        QDBusConnection::connectToBus(QDBusConnection::SessionBus, name).isConnected();
+  std::thread([name, address = SessionBusAddress(), link = link_] {
+    const bool connected = QDBusConnection::connectToBus(address, name).isConnected();
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
         [name, connected, link] {
@@ -211,16 +212,17 @@ BusAnswer Ask(QDBusConnection& bus, const QString& service, const std::string& m
 
 BusAnswer Send(const std::string& address, const std::string& message, Moment connectBy,
                Moment deadline) {
-  if (!SessionBusExists()) return {Outcome::NoBus, {}};
+  const QString busAddress = SessionBusAddress();
+  if (busAddress.isEmpty()) return {Outcome::NoBus, {}};
   auto state = std::make_shared<CallState>();
   const auto timeoutMs = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
                                               deadline - std::chrono::steady_clock::now())
                                               .count());
-  std::thread([state, service = ServiceName(address), message, timeoutMs] {
+  std::thread([state, busAddress, service = ServiceName(address), message, timeoutMs] {
     // Connected as soon as the bus takes the caller (or refuses it); the
     // call waits on.
-    QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus,
-                                                        QStringLiteral("morvane-caller"));
+    QDBusConnection bus =
+        QDBusConnection::connectToBus(busAddress, QStringLiteral("morvane-caller"));
     {
       const std::lock_guard lock(state->mutex);
       state->connected = true;

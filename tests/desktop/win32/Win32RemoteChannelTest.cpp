@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -95,32 +96,53 @@ TEST(Win32RemoteChannelTest, MessagesAndAnswersArriveWhole) {
   EXPECT_EQ(receiver.notes, std::vector{port::RemoteNote::Oversized});
 }
 
+struct SecondCopy {
+  Receiver* receiver;
+  std::atomic<bool> waiting = false;
+  std::atomic<bool> stop = false;
+};
+
+DWORD WINAPI RunSecondCopy(void* parameter) {
+  auto& copy = *static_cast<SecondCopy*>(parameter);
+  Win32RemoteChannel channel;
+  const std::unique_ptr<port::RemoteService> service = channel.Serve(Address, *copy.receiver);
+  copy.waiting = true;
+  while (!copy.stop) {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+  }
+  return 0;
+}
+
 TEST(Win32RemoteChannelTest, ASecondCopyWaitsAndTakesOver) {
   Win32RemoteChannel channel;
   Receiver first;
   Receiver second;
   std::unique_ptr<port::RemoteService> service = channel.Serve(Address, first);
-  std::unique_ptr<port::RemoteService> waiting = channel.Serve(Address, second);
-  EXPECT_EQ(second.notes, std::vector{port::RemoteNote::AnotherCopyServes});
-  const std::unique_ptr<port::RemoteService> other = channel.Serve("Morvane1", second);
-
+  // The second copy on a thread of its own, as a process has one.
+  SecondCopy copy{&second};
+  const HANDLE thread = CreateThread(nullptr, 0, RunSecondCopy, &copy, 0, nullptr);
+  ASSERT_NE(thread, nullptr);
+  while (!copy.waiting) Sleep(1);
   EXPECT_EQ(CallFromAnotherProcess(Address, "a").delivery, port::Delivery::Answered);
-  EXPECT_EQ(CallFromAnotherProcess("Morvane1", "b").delivery, port::Delivery::Answered);
   EXPECT_EQ(channel.Send("Morvane2", "c", channel.NowMs() + 1000).delivery,
             port::Delivery::NoServer);
-  EXPECT_EQ(first.received, std::vector<std::string>{"a"});
-  EXPECT_EQ(second.received, std::vector<std::string>{"b"});
 
   service.reset();
-  const DWORD began = GetTickCount();
-  while (second.notes.size() < 2 && GetTickCount() - began < 5000) {
-    MSG message;
-    if (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
-    Sleep(1);
+  port::RemoteAnswer answer;
+  for (int i = 0; i < 20 && answer.delivery != port::Delivery::Answered; ++i) {
+    Sleep(100);
+    answer = CallFromAnotherProcess(Address, "d");
   }
-  EXPECT_EQ(second.notes.back(), port::RemoteNote::TookOver);
-  EXPECT_EQ(CallFromAnotherProcess(Address, "d").delivery, port::Delivery::Answered);
-  EXPECT_EQ(second.received.back(), "d");
+  EXPECT_EQ(answer.delivery, port::Delivery::Answered);
+  copy.stop = true;
+  WaitForSingleObject(thread, INFINITE);
+  CloseHandle(thread);
+  EXPECT_EQ(first.received, std::vector<std::string>{"a"});
+  EXPECT_EQ(second.received, std::vector<std::string>{"d"});
+  EXPECT_EQ(second.notes,
+            (std::vector{port::RemoteNote::AnotherCopyServes, port::RemoteNote::TookOver}));
 }
 
 // What any program may send a server window: a WM_COPYDATA that names a
