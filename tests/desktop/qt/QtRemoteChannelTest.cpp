@@ -145,10 +145,12 @@ TEST_F(QtRemoteChannelTest, OnlyAPrivateFolderOfTheUserIsUsedAndNothingIsFollowe
   struct Case {
     const char* name;
     std::function<void()> plant;
+    mode_t elsewhereMode = 0755;
   };
+  const auto link = [&] { ASSERT_EQ(symlink(elsewhere.c_str(), folder_.c_str()), 0); };
   const Case cases[] = {
-      {"a symbolic link to another folder",
-       [&] { ASSERT_EQ(symlink(elsewhere.c_str(), folder_.c_str()), 0); }},
+      {"a symbolic link to another folder", link},
+      {"a symbolic link to a private folder", link, 0700},
       {"a folder others may read", [&] { ASSERT_EQ(mkdir(folder_.c_str(), 0755), 0); }},
       {"a file", [&] { close(open(folder_.c_str(), O_CREAT | O_WRONLY, 0600)); }},
       {"a runtime folder others may read", [&] { chmod(runtime_.c_str(), 0755); }},
@@ -157,7 +159,7 @@ TEST_F(QtRemoteChannelTest, OnlyAPrivateFolderOfTheUserIsUsedAndNothingIsFollowe
     std::filesystem::remove_all(elsewhere);
     std::filesystem::remove_all(folder_);
     chmod(runtime_.c_str(), 0700);
-    ASSERT_EQ(mkdir(elsewhere.c_str(), 0755), 0);
+    ASSERT_EQ(mkdir(elsewhere.c_str(), c.elsewhereMode), 0);
     c.plant();
     Receiver receiver;
     {
@@ -167,7 +169,7 @@ TEST_F(QtRemoteChannelTest, OnlyAPrivateFolderOfTheUserIsUsedAndNothingIsFollowe
     }
     struct stat status {};
     ASSERT_EQ(stat(elsewhere.c_str(), &status), 0);
-    EXPECT_EQ(status.st_mode & 07777, 0755u) << c.name;
+    EXPECT_EQ(status.st_mode & 07777, c.elsewhereMode) << c.name;
     EXPECT_TRUE(std::filesystem::is_empty(elsewhere)) << c.name;
     EXPECT_TRUE(receiver.received.empty()) << c.name;
   }

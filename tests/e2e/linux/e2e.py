@@ -1423,8 +1423,8 @@ def case_remote_second_copy(program, workdir, **_):
 
 @case
 def case_remote_wedged_bus(program, workdir, **_):
-    """A stopped bus daemon holds no caller for more than two seconds; the
-    socket still reaches a running line."""
+    """A stopped bus daemon holds no caller for more than two seconds, nor
+    the line's quit; the socket still reaches a running line."""
     with XSession(workdir) as x, PrivateBus() as bus:
         x.env["DBUS_SESSION_BUS_ADDRESS"] = bus.address
         ini_folder = os.path.join(workdir, "none")
@@ -1442,7 +1442,7 @@ def case_remote_wedged_bus(program, workdir, **_):
                 waited = time.monotonic() - began
                 check(code == wanted and waited < 2 and err.startswith("Morvane: ") == (code != 0),
                       f"{path} --status: {code} {out!r} {err!r} after {waited:.2f} s")
-            bus.proc.send_signal(signal.SIGCONT)
+            # and the quit does not wait for the bus either
             quits_within_a_second(x, p)
         finally:
             p.stop()
