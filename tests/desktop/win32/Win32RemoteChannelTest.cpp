@@ -183,4 +183,56 @@ TEST(Win32RemoteChannelTest, NoAnswerGoesToAServerOrIntoItsOwnProcess) {
   EXPECT_EQ(two.notes.size(), 1u);
 }
 
+// A window that poses as the server and answers in a way of its choosing.
+struct PosingServer {
+  enum class Answer { Right, OtherToken, FromAnotherWindow } answer = Answer::Right;
+  HWND other = nullptr;
+
+  static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* self = reinterpret_cast<PosingServer*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (message != WM_COPYDATA || self == nullptr) {
+      return DefWindowProcW(hwnd, message, wParam, lParam);
+    }
+    const auto* command = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+    std::string answer(static_cast<const char*>(command->lpData), 16);
+    if (self->answer == Answer::OtherToken) answer[0] = static_cast<char>(answer[0] ^ 1);
+    answer += "posed";
+    const HWND from = self->answer == Answer::FromAnotherWindow ? self->other : hwnd;
+    return SendForeign(reinterpret_cast<HWND>(wParam), from, 0x4D6F7241, answer);
+  }
+};
+
+TEST(Win32RemoteChannelTest, ACallerTakesOnlyTheAnswerOfTheServerItAsked) {
+  WNDCLASSW windowClass{};
+  windowClass.lpfnWndProc = PosingServer::Procedure;
+  windowClass.hInstance = GetModuleHandleW(nullptr);
+  windowClass.lpszClassName = L"MorvaneRemote";
+  RegisterClassW(&windowClass);  // the channel's own, when a test before registered it
+  PosingServer posing;
+  const HWND server = CreateWindowExW(0, L"MorvaneRemote", L"Morvane0123456789abcdef", 0, 0, 0, 0,
+                                      0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+  ASSERT_NE(server, nullptr);
+  posing.other =
+      CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+  // The class may be the channel's own, registered by a test before: the
+  // window takes this procedure instead.
+  SetWindowLongPtrW(server, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(PosingServer::Procedure));
+  SetWindowLongPtrW(server, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&posing));
+  struct Case {
+    PosingServer::Answer answer;
+    port::Delivery delivery;
+  };
+  for (const Case c : {Case{PosingServer::Answer::Right, port::Delivery::Answered},
+                       Case{PosingServer::Answer::OtherToken, port::Delivery::NoAnswer},
+                       Case{PosingServer::Answer::FromAnotherWindow, port::Delivery::NoAnswer}}) {
+    posing.answer = c.answer;
+    const port::RemoteAnswer answer = CallFromAnotherProcess(Address, "--status");
+    EXPECT_EQ(answer.delivery, c.delivery) << static_cast<int>(c.answer);
+    if (c.delivery == port::Delivery::Answered) EXPECT_EQ(answer.text, "posed");
+  }
+  SetWindowLongPtrW(server, GWLP_USERDATA, 0);
+  DestroyWindow(server);
+  DestroyWindow(posing.other);
+}
+
 }  // namespace
