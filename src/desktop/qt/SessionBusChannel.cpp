@@ -7,7 +7,6 @@
 #include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
-#include <QDBusPendingReply>
 #include <algorithm>
 #include <condition_variable>
 #include <mutex>
@@ -104,11 +103,6 @@ void BusService::Start() {
   if (started_ || SessionBusAddress().isEmpty()) return;
   started_ = true;
   Connect();
-}
-
-QString BusService::UniqueName() const {
-  if (connectionName_.isEmpty()) return {};
-  return QDBusConnection(connectionName_).baseService();
 }
 
 void BusService::Connect() {

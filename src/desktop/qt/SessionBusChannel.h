@@ -34,8 +34,6 @@ class BusService final : public QObject {
 
   // Connects in the background; once connected, serves the name.
   void Start();
-  // The connection's unique name on the bus; empty while none.
-  [[nodiscard]] QString UniqueName() const;
 
  private:
   struct Link;

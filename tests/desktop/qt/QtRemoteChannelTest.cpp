@@ -73,6 +73,18 @@ int BindSocket(const std::string& path, bool listening) {
   return fd;
 }
 
+// A caller's socket connected to path.
+int ConnectTo(const std::string& path) {
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+  EXPECT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0) << path;
+  return fd;
+}
+
+const std::string StatusFrame = std::string("\0\0\0\x08", 4) + "--status";
+
 ino_t InodeOf(const std::string& path) {
   struct stat status {};
   return lstat(path.c_str(), &status) == 0 ? status.st_ino : 0;
@@ -179,13 +191,9 @@ TEST_F(QtRemoteChannelTest, OutOfDescriptorsAcceptingPausesInsteadOfSpinning) {
   const std::unique_ptr<port::RemoteService> service = channel_.Serve(Address, receiver_);
   ASSERT_TRUE(std::filesystem::exists(SocketPath()));
   // A caller waits in the queue while the process has no descriptor left.
-  const int caller = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  std::strncpy(address.sun_path, SocketPath().c_str(), sizeof address.sun_path - 1);
-  ASSERT_EQ(connect(caller, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-  const std::string frame = std::string("\0\0\0\x08", 4) + "--status";
-  ASSERT_EQ(send(caller, frame.data(), frame.size(), 0), static_cast<ssize_t>(frame.size()));
+  const int caller = ConnectTo(SocketPath());
+  ASSERT_EQ(send(caller, StatusFrame.data(), StatusFrame.size(), 0),
+            static_cast<ssize_t>(StatusFrame.size()));
   rlimit saved{};
   getrlimit(RLIMIT_NOFILE, &saved);
   const int lowestFree = dup(0);
@@ -203,6 +211,23 @@ TEST_F(QtRemoteChannelTest, OutOfDescriptorsAcceptingPausesInsteadOfSpinning) {
   RunEvents(2s, [&] { return !receiver_.received.empty(); });
   EXPECT_EQ(receiver_.received, std::vector<std::string>{"--status"});
   close(caller);
+}
+
+TEST_F(QtRemoteChannelTest, CallersBeyondSixteenWaitTheirTurn) {
+  const std::unique_ptr<port::RemoteService> service = channel_.Serve(Address, receiver_);
+  std::vector<int> idle;
+  for (int i = 0; i < localsocket::MaxCallersAtOnce; ++i) idle.push_back(ConnectTo(SocketPath()));
+  RunEvents(200ms);
+  const int next = ConnectTo(SocketPath());
+  ASSERT_EQ(send(next, StatusFrame.data(), StatusFrame.size(), 0),
+            static_cast<ssize_t>(StatusFrame.size()));
+  RunEvents(400ms);
+  EXPECT_TRUE(receiver_.received.empty()) << "served beside sixteen others";
+  // The idle ones are cut off after a second; then its turn comes.
+  RunEvents(3s, [&] { return !receiver_.received.empty(); });
+  EXPECT_EQ(receiver_.received, std::vector<std::string>{"--status"});
+  for (const int fd : idle) close(fd);
+  close(next);
 }
 
 TEST_F(QtRemoteChannelTest, ACallerGivesUpByItsDeadlineOnASilentCopyOrAWedgedBus) {
