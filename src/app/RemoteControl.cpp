@@ -40,6 +40,8 @@ CommandLineCall CallRunningCopy(const std::vector<std::string>& arguments,
       }
       return Exit(RemoteNoRunningCopy, "Morvane: no running copy\n");
     case port::Delivery::NoAnswer: return Exit(1, "Morvane: the running copy did not answer\n");
+    case port::Delivery::Unreachable:
+      return Exit(1, "Morvane: could not reach a running copy in time; nothing was sent\n");
     case port::Delivery::Answered: break;
   }
   const std::optional<RemoteReply> reply = DecodeReply(answer.text);

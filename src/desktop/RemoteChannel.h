@@ -39,8 +39,9 @@ class RemoteService {
 
 enum class Delivery {
   Answered,
-  NoServer,  // nobody serves the address
-  NoAnswer,  // it was served, but no answer came in time
+  NoServer,     // nobody serves the address
+  NoAnswer,     // it was served, but no answer came in time
+  Unreachable,  // the way to the address hung: whether a copy serves it is unknown
 };
 
 struct RemoteAnswer {

@@ -145,6 +145,13 @@ TEST_F(RemoteControlTest, WithoutARunningCopy) {
     EXPECT_FALSE(call.exitCode) << word;
     ASSERT_TRUE(call.atStart) << word;
   }
+  // A way to the copies that hangs may hide one: nothing starts.
+  desktop.remote.unreachable = true;
+  const CommandLineCall call = Call({"--restart"});
+  EXPECT_EQ(call.exitCode, 1);
+  EXPECT_FALSE(call.atStart);
+  EXPECT_NE(call.err.find("nothing was sent"), std::string::npos) << call.err;
+  desktop.remote.unreachable = false;
   // A copy under another name keeps control of its own: a command for
   // Morvane does not reach it.
   ScriptedDesktop other;

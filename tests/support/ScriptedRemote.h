@@ -26,6 +26,7 @@ class ScriptedRemoteChannel final : public port::RemoteChannel {
 
   port::RemoteAnswer Send(const std::string& address, const std::string& message,
                           int64_t deadlineMs) override {
+    if (unreachable) return {port::Delivery::Unreachable, {}};
     if (!Serves(address)) return {port::Delivery::NoServer, {}};
     if (stopped) {
       // The message waits in the copy's queue; the caller gives up.
@@ -54,6 +55,8 @@ class ScriptedRemoteChannel final : public port::RemoteChannel {
 
   // The served copy takes no messages (stopped, or a box of its own open).
   bool stopped = false;
+  // The way to every address hangs (a stopped bus daemon).
+  bool unreachable = false;
   int64_t nowMs = 1'000'000;
 
  private:

@@ -63,7 +63,7 @@ port::RemoteAnswer QtRemoteChannel::Send(const std::string& address, const std::
   // A copy may serve on a bus that could not be asked: no one can say that
   // none runs.
   if (socket.delivery == port::Delivery::NoServer && bus.outcome == sessionbus::Outcome::Wedged) {
-    return {port::Delivery::NoAnswer, {}};
+    return {port::Delivery::Unreachable, {}};
   }
   return socket;
 }

@@ -251,7 +251,7 @@ TEST_F(QtRemoteChannelTest, ACallerGivesUpByItsDeadlineOnASilentCopyOrAWedgedBus
   qputenv("DBUS_SESSION_BUS_ADDRESS", QByteArray::fromStdString("unix:path=" + busPath));
   elapsed.restart();
   EXPECT_EQ(channel_.Send(Address, "--status", channel_.NowMs() + 800).delivery,
-            port::Delivery::NoAnswer);
+            port::Delivery::Unreachable);
   EXPECT_LT(elapsed.elapsed(), 800 + 200);
   // Its connection fails once the daemon goes, and the bus thread with it.
   close(bus);
