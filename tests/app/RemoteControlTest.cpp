@@ -145,13 +145,6 @@ TEST_F(RemoteControlTest, WithoutARunningCopy) {
     EXPECT_FALSE(call.exitCode) << word;
     ASSERT_TRUE(call.atStart) << word;
   }
-  // A way to the copies that hangs may hide one: nothing starts.
-  desktop.remote.unreachable = true;
-  const CommandLineCall call = Call({"--restart"});
-  EXPECT_EQ(call.exitCode, 1);
-  EXPECT_FALSE(call.atStart);
-  EXPECT_NE(call.err.find("nothing was sent"), std::string::npos) << call.err;
-  desktop.remote.unreachable = false;
   // A copy under another name keeps control of its own: a command for
   // Morvane does not reach it.
   ScriptedDesktop other;
@@ -182,20 +175,36 @@ TEST_F(RemoteControlTest, ACommandThatFindsNoCopyIsAppliedAtTheStart) {
   EXPECT_EQ(Stored("Timer"), "90");
 }
 
-TEST_F(RemoteControlTest, ACopyThatDoesNotAnswerInTimeIsNoSuccessAndRunsNothingLater) {
+TEST_F(RemoteControlTest, EachWayTheChannelGoesHasItsExitCodeAndExitOneMeansNothingRan) {
+  struct Case {
+    const char* name;
+    std::function<void(ScriptedRemoteChannel&)> before;
+    int exitCode;
+    const char* err;
+    bool ran;
+  };
+  const Case cases[] = {
+      {"answered", [](ScriptedRemoteChannel&) {}, RemoteDone, "", true},
+      // It wakes after its caller gave up, and drops the command.
+      {"the copy stopped past the caller's deadline",
+       [](ScriptedRemoteChannel& c) { c.stopped = true; }, 1, "did not answer", false},
+      // A stopped bus daemon may hide a copy: no second line starts.
+      {"the way to the copies hangs", [](ScriptedRemoteChannel& c) { c.unreachable = true; }, 1,
+       "nothing was sent", false},
+  };
   testing::internal::CaptureStderr();
   Run([&](ScriptedDesktop& d) {
-    d.remote.stopped = true;
-    const CommandLineCall call = Call({"--period", "90"});
-    EXPECT_EQ(call.exitCode, 1);
-    EXPECT_FALSE(call.atStart);  // a copy runs: no second one starts
-    EXPECT_NE(call.err.find("did not answer"), std::string::npos);
-    // The copy wakes after its caller gave up: the command is dropped, as
-    // the exit code said.
-    d.remote.Resume();
-    EXPECT_EQ(settings().period, 3600);
-    EXPECT_EQ(Call({"--period", "90"}).exitCode, RemoteDone);
-    EXPECT_EQ(settings().period, 90);
+    for (const Case& c : cases) {
+      c.before(d.remote);
+      const CommandLineCall call = Call({"--period", "90"});
+      d.remote.unreachable = false;
+      d.remote.Resume();
+      EXPECT_EQ(call.exitCode, c.exitCode) << c.name;
+      EXPECT_FALSE(call.atStart) << c.name;
+      EXPECT_NE(call.err.find(c.err), std::string::npos) << c.name << ": " << call.err;
+      EXPECT_EQ(settings().period == 90, c.ran) << c.name;
+      EXPECT_EQ(Call({"--period", "3600"}).exitCode, RemoteDone) << c.name;
+    }
   });
   EXPECT_NE(testing::internal::GetCapturedStderr().find(
                 "Morvane: dropped a command that came after its caller had given up\n"),
