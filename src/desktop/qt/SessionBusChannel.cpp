@@ -129,9 +129,12 @@ void BusService::Connected(const QString& connectionName, bool connected) {
   connecting_ = false;
   if (!connected) {
     QDBusConnection::disconnectFromBus(connectionName);
-    QTimer::singleShot(ReconnectDelayMs, this, &BusService::Connect);
+    // A bus that was there comes back (restarted, or woken); an address
+    // that never led to a bus is left alone.
+    if (served_) QTimer::singleShot(ReconnectDelayMs, this, &BusService::Connect);
     return;
   }
+  served_ = true;
   connectionName_ = connectionName;
   QDBusConnection bus(connectionName_);
   if (!bus.registerObject(ObjectPath, object_.get(), QDBusConnection::ExportAllSlots)) {

@@ -50,6 +50,7 @@ class BusService final : public QObject {
   int attempts_ = 0;
   bool started_ = false;
   bool connecting_ = false;
+  bool served_ = false;  // connected once
   bool checking_ = false;
   QTimer check_;
   // The background connect's way back; cut when the service goes first.
