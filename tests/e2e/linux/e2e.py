@@ -1304,12 +1304,13 @@ def bus_name(x):
     return names[0] if names else None
 
 
-# A call of 64 MiB with python-dbus, the way any client of the bus may send it.
+# A call of 64 MiB with python-dbus, the way any client of the bus may send
+# it: to a method, and to one that takes no string.
 HUGE_CALL = """
 import dbus, sys
 proxy = dbus.SessionBus().get_object(sys.argv[1], "/io/morvane/Morvane", introspect=False)
 try:
-    proxy.Command("x" * (64 << 20), dbus_interface="io.morvane.Morvane", timeout=10)
+    proxy.get_dbus_method(sys.argv[2], "io.morvane.Morvane")("x" * (64 << 20), timeout=10)
 except dbus.DBusException as e:
     print(e.get_dbus_name())
 """
@@ -1334,17 +1335,19 @@ def case_remote_huge_call(program, workdir, **_):
         try:
             p.line()
             name = poll("the line's name on the bus", lambda: bus_name(x))
-            huge = subprocess.run(["/usr/bin/python3", "-c", HUGE_CALL, name], env=x.env,
-                                  capture_output=True, text=True, timeout=60)
-            check(huge.returncode == 0, f"python-dbus: {huge.stderr}")
-            poll("--status to answer again", lambda: call(x, p.path, "--status")[0] == 0,
-                 timeout=10, interval=0.5)
-            # on the bus itself, not only over the socket
-            again = subprocess.run(
-                ["dbus-send", "--session", "--print-reply", f"--dest={name}",
-                 "/io/morvane/Morvane", "io.morvane.Morvane.Status"], env=x.env,
-                capture_output=True, text=True, timeout=10)
-            check("残り " in again.stdout, f"Status on the bus: {again.stdout} {again.stderr}")
+            for method in ("Command", "Restart"):
+                huge = subprocess.run(["/usr/bin/python3", "-c", HUGE_CALL, name, method],
+                                      env=x.env, capture_output=True, text=True, timeout=60)
+                check(huge.returncode == 0, f"python-dbus: {huge.stderr}")
+                poll("--status to answer again", lambda: call(x, p.path, "--status")[0] == 0,
+                     timeout=10, interval=0.5)
+                # on the bus itself, not only over the socket
+                again = subprocess.run(
+                    ["dbus-send", "--session", "--print-reply", f"--dest={name}",
+                     "/io/morvane/Morvane", "io.morvane.Morvane.Status"], env=x.env,
+                    capture_output=True, text=True, timeout=10)
+                check("残り " in again.stdout,
+                      f"{method}: Status on the bus: {again.stdout} {again.stderr}")
             quits_within_a_second(x, p)
         finally:
             p.stop()
