@@ -21,8 +21,9 @@ import sys
 import time
 from datetime import datetime, timedelta
 
-from harness.xsession import (NOBODY, ClickWitness, Failure, Program, XSession, as_ordinary_user, check,
-                              holds, make_private_folder, managed, missing_tools,
+from harness.xsession import (NOBODY, ClickWitness, Failure, Program, XSession,
+                              as_ordinary_user, check, holds, make_private_folder, managed,
+                              missing_tools,
                               override_redirect, poll, read_settings, run_case, stacking,
                               top_level, unavailable, write_settings)
 
