@@ -1,5 +1,7 @@
 #include "app/Program.h"
 
+#include <cstdio>
+
 #include "app/CommandLine.h"
 #include "time/LocalClock.h"
 #include "time/MSecs.h"
@@ -17,7 +19,8 @@ Program::Program(port::Desktop& desktop, port::RemoteChannel& channel, std::stri
       errors_(desktop, std::move(title)),
       settingsFile_(desktop.ProgramFilePath(), [&desktop] { return desktop.UserSettingsFolder(); }),
       line_(desktop, errors_, settingsFile_, LaunchTime(desktop)),
-      remote_(line_, channel, RemoteAddress(settingsFile_.IniFileName(), settingsFile_.Section())) {
+      remote_(line_, channel, RemoteAddress(settingsFile_.IniFileName(), settingsFile_.Section()),
+              [](const std::string& note) { std::fputs(note.c_str(), stderr); }) {
   errors_.Run([this] { line_.Launch(); });
   ApplyCommandLine(desktop.Arguments(), line_);
   // As if typed once the line runs; its answer had nobody to go to.

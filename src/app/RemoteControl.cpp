@@ -1,6 +1,6 @@
 #include "app/RemoteControl.h"
 
-#include <cstdio>
+#include <utility>
 
 #include "settings/SettingsLocation.h"
 
@@ -27,8 +27,10 @@ CommandLineCall CallRunningCopy(const std::vector<std::string>& arguments,
     return Exit(RemoteBadArguments, "Morvane: " + parsed->error + "\n" + RemoteUsage + "\n");
   }
   const RemoteRequest& request = *parsed->request;
+  const int64_t calledAt = channel.NowMs();
   const port::RemoteAnswer answer =
-      channel.Send(address, RemoteMessage(request), RemoteReplyTimeoutMs);
+      channel.Send(address, DateMessage(RemoteMessage(request), calledAt + RemoteCommandDeadlineMs),
+                   calledAt + RemoteCallBudgetMs);
   switch (answer.delivery) {
     case port::Delivery::NoServer:
       if (StartsTheLine(request.verb)) {
@@ -38,6 +40,8 @@ CommandLineCall CallRunningCopy(const std::vector<std::string>& arguments,
       }
       return Exit(RemoteNoRunningCopy, "Morvane: no running copy\n");
     case port::Delivery::NoAnswer: return Exit(1, "Morvane: the running copy did not answer\n");
+    case port::Delivery::Unreachable:
+      return Exit(1, "Morvane: could not reach a running copy in time; nothing was sent\n");
     case port::Delivery::Answered: break;
   }
   const std::optional<RemoteReply> reply = DecodeReply(answer.text);
@@ -50,16 +54,46 @@ CommandLineCall CallRunningCopy(const std::vector<std::string>& arguments,
 }
 
 RemoteServer::RemoteServer(LineTimer& line, port::RemoteChannel& channel,
-                           const std::string& address)
-    : line_(line), service_(channel.Serve(address, *this)) {}
+                           const std::string& address,
+                           std::function<void(const std::string&)> writeNote)
+    : line_(line),
+      channel_(channel),
+      log_(std::move(writeNote)),
+      service_(channel.Serve(address, *this)) {}
 
 std::string RemoteServer::MessageReceived(const std::string& message) {
-  const RemoteArguments parsed = ParseRemoteMessage(message);
+  const DatedMessage dated = ReadDatedMessage(message);
+  if (ArrivedTooLate(dated, channel_.NowMs())) {
+    // Its caller has given up and told its user that nothing happened.
+    log_.Note(channel_.NowMs(), "dropped a command that came after its caller had given up");
+    return EncodeReply({1, "too late"});
+  }
+  const RemoteArguments parsed = ParseRemoteMessage(dated.message);
   if (!parsed.request) {
     // Our own command line sends only what it has checked: this came from
     // elsewhere, and goes no further.
-    std::fprintf(stderr, "Morvane: dropped a command: %s\n", parsed.error.c_str());
+    log_.Note(channel_.NowMs(), "dropped a command: " + parsed.error);
     return EncodeReply({RemoteBadArguments, parsed.error});
   }
   return EncodeReply(line_.RunRemote(*parsed.request));
+}
+
+void RemoteServer::Noted(port::RemoteNote note) {
+  using enum port::RemoteNote;
+  const char* text = "";
+  switch (note) {
+    case AnotherCopyServes:
+      text = "another copy serves this settings file; this copy takes its commands once it quits";
+      break;
+    case TookOver: text = "the other copy quit; this copy takes the commands now"; break;
+    case Oversized: text = "dropped an oversized command"; break;
+    case NotOurs: text = "dropped a message that is not ours"; break;
+    case OtherUser: text = "refused a command from another user"; break;
+    case OutOfDescriptors: text = "out of file descriptors: taking no commands for a moment"; break;
+    case UnsafeFolder:
+      text = "the command socket's folder is not a private folder of this user: no socket";
+      break;
+    case BusLost: text = "the session bus stopped answering: connecting again"; break;
+  }
+  log_.Note(channel_.NowMs(), text);
 }

@@ -11,6 +11,7 @@
 #include "desktop/RemoteChannel.h"
 #include "line/LineTimer.h"
 #include "line/RemoteCommand.h"
+#include "line/RemoteLog.h"
 
 // What a command line comes to before any line starts.
 struct CommandLineCall {
@@ -27,7 +28,7 @@ struct CommandLineCall {
                                             const std::function<std::string()>& userSettingsFolder);
 
 // Nothing to do (exitCode and atStart empty) for a command line without
-// "--" words.
+// "--" words. Returns within RemoteCallBudgetMs.
 [[nodiscard]] CommandLineCall CallRunningCopy(const std::vector<std::string>& arguments,
                                               port::RemoteChannel& channel,
                                               const std::string& address);
@@ -35,13 +36,19 @@ struct CommandLineCall {
 // Takes commands for the line while it lives.
 class RemoteServer final : public port::RemoteEvents {
  public:
-  RemoteServer(LineTimer& line, port::RemoteChannel& channel, const std::string& address);
+  // writeNote: a line for stderr.
+  RemoteServer(LineTimer& line, port::RemoteChannel& channel, const std::string& address,
+               std::function<void(const std::string&)> writeNote);
   RemoteServer(const RemoteServer&) = delete;
   RemoteServer& operator=(const RemoteServer&) = delete;
 
  private:
   [[nodiscard]] std::string MessageReceived(const std::string& message) override;
+  void Noted(port::RemoteNote note) override;
 
   LineTimer& line_;
+  port::RemoteChannel& channel_;
+  RemoteLog log_;
+  // Last: the channel may note something as it starts serving.
   std::unique_ptr<port::RemoteService> service_;
 };

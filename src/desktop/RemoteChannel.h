@@ -9,12 +9,26 @@
 
 namespace port {
 
+// What a channel tells the line about itself; the line words and limits the
+// notes.
+enum class RemoteNote {
+  AnotherCopyServes,  // another copy serves the address; this one waits for it
+  TookOver,           // the other copy quit; this one serves the address now
+  Oversized,          // a message over RemoteMessageLimit bytes was dropped
+  NotOurs,            // a message of another program was dropped
+  OtherUser,          // a caller of another user was refused
+  OutOfDescriptors,   // no descriptor for a caller: accepting pauses briefly
+  UnsafeFolder,       // the socket folder is no private folder of the user
+  BusLost,            // the session bus stopped answering: connecting again
+};
+
 class RemoteEvents {
  public:
   virtual ~RemoteEvents() = default;
   // A message within RemoteMessageLimit bytes arrived; the returned answer
   // goes back to the sender.
   [[nodiscard]] virtual std::string MessageReceived(const std::string& message) = 0;
+  virtual void Noted(RemoteNote note) = 0;
 };
 
 // Serves its address while it lives.
@@ -25,8 +39,9 @@ class RemoteService {
 
 enum class Delivery {
   Answered,
-  NoServer,  // nobody serves the address
-  NoAnswer,  // it was served, but no answer came in time
+  NoServer,     // nobody serves the address
+  NoAnswer,     // it was served, but no answer came in time
+  Unreachable,  // the way to the address hung: whether a copy serves it is unknown
 };
 
 struct RemoteAnswer {
@@ -37,12 +52,17 @@ struct RemoteAnswer {
 class RemoteChannel {
  public:
   virtual ~RemoteChannel() = default;
-  // address: letters and digits. nullptr when the address is served already
-  // (another copy of the program) or the desktop offers no channel.
+  // address: letters and digits. While another copy of the program serves
+  // the address, the service notes so, waits, and takes the address over
+  // once that copy quits. nullptr when the desktop offers no channel.
   [[nodiscard]] virtual std::unique_ptr<RemoteService> Serve(const std::string& address,
                                                              RemoteEvents& events) = 0;
+  // Returns by deadlineMs (on NowMs's clock), whatever the other side does.
   [[nodiscard]] virtual RemoteAnswer Send(const std::string& address, const std::string& message,
-                                          int32_t timeoutMs) = 0;
+                                          int64_t deadlineMs) = 0;
+  // Milliseconds on a clock that every process of the session reads alike
+  // and that nobody sets (not the time of day).
+  [[nodiscard]] virtual int64_t NowMs() = 0;
 };
 
 }  // namespace port

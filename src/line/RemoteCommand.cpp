@@ -112,6 +112,30 @@ RemoteArguments ParseRemoteMessage(const std::string& message) {
   return Parse(words);
 }
 
+namespace {
+constexpr std::string_view DeadlineWord = "--until\n";
+}  // namespace
+
+std::string DateMessage(const std::string& message, int64_t deadlineMs) {
+  return std::string(DeadlineWord) + std::to_string(deadlineMs) + "\n" + message;
+}
+
+DatedMessage ReadDatedMessage(const std::string& text) {
+  if (!text.starts_with(DeadlineWord)) return {std::nullopt, text};
+  const std::size_t begin = DeadlineWord.size();
+  const std::size_t end = text.find('\n', begin);
+  const std::string digits = text.substr(begin, end == std::string::npos ? end : end - begin);
+  // A deadline that does not read leaves the whole text to be refused.
+  if (end == std::string::npos || !IsDigits(digits) || digits.size() > 18) {
+    return {std::nullopt, text};
+  }
+  return {ParseInt64(digits), text.substr(end + 1)};
+}
+
+bool ArrivedTooLate(const DatedMessage& dated, int64_t nowMs) {
+  return dated.deadlineMs && nowMs > *dated.deadlineMs;
+}
+
 bool StartsTheLine(RemoteVerb verb) {
   return verb == RemoteVerb::Restart || verb == RemoteVerb::Period || verb == RemoteVerb::Hourly ||
          verb == RemoteVerb::Endless;

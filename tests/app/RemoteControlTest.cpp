@@ -123,7 +123,7 @@ TEST_F(RemoteControlTest, MalformedMessagesAreDroppedAndAnswered) {
   Run([&](ScriptedDesktop& d) {
     for (const std::string& message : {std::string("--period\n0"), std::string("--quit\n--end"),
                                        std::string(5000, 'x'), std::string("--restart\0", 10)}) {
-      const port::RemoteAnswer answer = d.remote.Send(Address(), message, 1000);
+      const port::RemoteAnswer answer = d.remote.Send(Address(), message, d.remote.NowMs() + 1000);
       ASSERT_EQ(answer.delivery, port::Delivery::Answered);
       EXPECT_EQ(DecodeReply(answer.text)->exitCode, RemoteBadArguments);
     }
@@ -175,14 +175,58 @@ TEST_F(RemoteControlTest, ACommandThatFindsNoCopyIsAppliedAtTheStart) {
   EXPECT_EQ(Stored("Timer"), "90");
 }
 
-TEST_F(RemoteControlTest, ACopyThatDoesNotAnswerInTimeIsNoSuccess) {
+TEST_F(RemoteControlTest, EachWayTheChannelGoesHasItsExitCodeAndExitOneMeansNothingRan) {
+  struct Case {
+    const char* name;
+    std::function<void(ScriptedRemoteChannel&)> before;
+    int exitCode;
+    const char* err;
+    bool ran;
+  };
+  const Case cases[] = {
+      {"answered", [](ScriptedRemoteChannel&) {}, RemoteDone, "", true},
+      // It wakes after its caller gave up, and drops the command.
+      {"the copy stopped past the caller's deadline",
+       [](ScriptedRemoteChannel& c) { c.stopped = true; }, 1, "did not answer", false},
+      // A stopped bus daemon may hide a copy: no second line starts.
+      {"the way to the copies hangs", [](ScriptedRemoteChannel& c) { c.unreachable = true; }, 1,
+       "nothing was sent", false},
+  };
+  testing::internal::CaptureStderr();
   Run([&](ScriptedDesktop& d) {
-    d.remote.silent = true;
-    const CommandLineCall call = Call({"--restart"});
-    EXPECT_EQ(call.exitCode, 1);
-    EXPECT_FALSE(call.atStart);  // a copy runs: no second one starts
-    EXPECT_NE(call.err.find("did not answer"), std::string::npos);
+    for (const Case& c : cases) {
+      c.before(d.remote);
+      const CommandLineCall call = Call({"--period", "90"});
+      d.remote.unreachable = false;
+      d.remote.Resume();
+      EXPECT_EQ(call.exitCode, c.exitCode) << c.name;
+      EXPECT_FALSE(call.atStart) << c.name;
+      EXPECT_NE(call.err.find(c.err), std::string::npos) << c.name << ": " << call.err;
+      EXPECT_EQ(settings().period == 90, c.ran) << c.name;
+      EXPECT_EQ(Call({"--period", "3600"}).exitCode, RemoteDone) << c.name;
+    }
   });
+  EXPECT_NE(testing::internal::GetCapturedStderr().find(
+                "Morvane: dropped a command that came after its caller had given up\n"),
+            std::string::npos);
+}
+
+TEST_F(RemoteControlTest, ASecondCopyOnTheFileSaysSoAndTakesOverOnceTheFirstQuits) {
+  ScriptedDesktop firstDesktop;
+  firstDesktop.programFilePath = desktop.programFilePath;
+  firstDesktop.SetNow(At("2026/12/15 10:15:00"));
+  auto first = std::make_unique<Program>(firstDesktop, desktop.remote, "Morvane");
+  testing::internal::CaptureStderr();
+  Run([&](ScriptedDesktop&) {
+    EXPECT_EQ(Call({"--period", "90"}).exitCode, RemoteDone);
+    EXPECT_EQ(settings().period, 3600) << "the first copy took it";
+    first.reset();
+    EXPECT_EQ(Call({"--period", "120"}).exitCode, RemoteDone);
+    EXPECT_EQ(settings().period, 120);
+  });
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("Morvane: another copy serves this settings file"), std::string::npos) << err;
+  EXPECT_NE(err.find("Morvane: the other copy quit"), std::string::npos) << err;
 }
 
 TEST_F(RemoteControlTest, QuitWhileAPromptIsOpenEndsThePrompt) {

@@ -91,6 +91,37 @@ TEST(RemoteCommandTest, MessagesFromElsewhereAreReadWithCare) {
             std::string::npos);
 }
 
+TEST(RemoteCommandTest, AMessageCarriesTheTimeAfterWhichItMustNotRun) {
+  const DatedMessage dated = ReadDatedMessage(DateMessage("--period\n90", 5000));
+  EXPECT_EQ(dated.deadlineMs, 5000);
+  EXPECT_EQ(dated.message, "--period\n90");
+  EXPECT_FALSE(ArrivedTooLate(dated, 5000));
+  EXPECT_TRUE(ArrivedTooLate(dated, 5001));
+  // Other D-Bus clients send the words alone: no deadline, never too late.
+  struct Case {
+    std::string text;
+    std::optional<int64_t> deadline;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"--status", std::nullopt, "--status"},
+      {"--until\n0\n--status", 0, "--status"},
+      {"--until\n\n--status", std::nullopt, "--until\n\n--status"},
+      {"--until\n-5\n--status", std::nullopt, "--until\n-5\n--status"},
+      {"--until\n99999999999999999999\n--status", std::nullopt,
+       "--until\n99999999999999999999\n--status"},
+      {"--until\n12", std::nullopt, "--until\n12"},
+  };
+  for (const Case& c : cases) {
+    const DatedMessage read = ReadDatedMessage(c.text);
+    EXPECT_EQ(read.deadlineMs, c.deadline) << c.text;
+    EXPECT_EQ(read.message, c.message) << c.text;
+    EXPECT_FALSE(ArrivedTooLate(read, 0)) << c.text;
+  }
+  // What does not read as a deadline is refused with the rest.
+  EXPECT_FALSE(ParseRemoteMessage(ReadDatedMessage("--until\nx\n--status").message).request);
+}
+
 TEST(RemoteCommandTest, RepliesCarryTheExitCodeAndTheOutput) {
   const std::optional<RemoteReply> reply = DecodeReply(EncodeReply({3, "a\nb"}));
   ASSERT_TRUE(reply);

@@ -1,11 +1,16 @@
 // The way between processes on the scripted desktop: every program of the
 // test shares one table of served addresses, and a message is answered at
-// once, as a running copy on a quiet desktop answers.
+// once, as a running copy on a quiet desktop answers. A second copy on an
+// address waits behind the first, as on a real desktop.
 #pragma once
 
+#include <algorithm>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "desktop/RemoteChannel.h"
 
@@ -13,35 +18,66 @@ class ScriptedRemoteChannel final : public port::RemoteChannel {
  public:
   std::unique_ptr<port::RemoteService> Serve(const std::string& address,
                                              port::RemoteEvents& events) override {
-    if (served_.contains(address)) return nullptr;
-    served_[address] = &events;
-    return std::make_unique<Service>(served_, address);
+    std::deque<port::RemoteEvents*>& copies = served_[address];
+    copies.push_back(&events);
+    if (copies.size() > 1) events.Noted(port::RemoteNote::AnotherCopyServes);
+    return std::make_unique<Service>(served_, address, events);
   }
 
   port::RemoteAnswer Send(const std::string& address, const std::string& message,
-                          int32_t /*timeoutMs*/) override {
-    const auto found = served_.find(address);
-    if (found == served_.end()) return {port::Delivery::NoServer, {}};
-    if (silent) return {port::Delivery::NoAnswer, {}};
-    return {port::Delivery::Answered, found->second->MessageReceived(message)};
+                          int64_t deadlineMs) override {
+    if (unreachable) return {port::Delivery::Unreachable, {}};
+    if (!Serves(address)) return {port::Delivery::NoServer, {}};
+    if (stopped) {
+      // The message waits in the copy's queue; the caller gives up.
+      late_.push_back({address, message});
+      nowMs = std::max(nowMs, deadlineMs);
+      return {port::Delivery::NoAnswer, {}};
+    }
+    return {port::Delivery::Answered, served_[address].front()->MessageReceived(message)};
   }
 
-  [[nodiscard]] bool Serves(const std::string& address) const { return served_.contains(address); }
+  int64_t NowMs() override { return nowMs; }
 
-  // The served copy is busy past the caller's wait (a box of its own open).
-  bool silent = false;
+  [[nodiscard]] bool Serves(const std::string& address) const {
+    const auto found = served_.find(address);
+    return found != served_.end() && !found->second.empty();
+  }
+
+  // The served copy wakes and reads what came while it was stopped; the
+  // answers go nowhere.
+  void Resume() {
+    stopped = false;
+    for (const auto& [address, message] : std::exchange(late_, {})) {
+      if (Serves(address)) (void)served_[address].front()->MessageReceived(message);
+    }
+  }
+
+  // The served copy takes no messages (stopped, or a box of its own open).
+  bool stopped = false;
+  // The way to every address hangs (a stopped bus daemon).
+  bool unreachable = false;
+  int64_t nowMs = 1'000'000;
 
  private:
-  using Served = std::map<std::string, port::RemoteEvents*>;
+  using Served = std::map<std::string, std::deque<port::RemoteEvents*>>;
   class Service final : public port::RemoteService {
    public:
-    Service(Served& served, std::string address) : served_(served), address_(std::move(address)) {}
-    ~Service() override { served_.erase(address_); }
+    Service(Served& served, std::string address, port::RemoteEvents& events)
+        : served_(served), address_(std::move(address)), events_(events) {}
+    ~Service() override {
+      std::deque<port::RemoteEvents*>& copies = served_[address_];
+      const bool serving = copies.front() == &events_;
+      copies.erase(std::find(copies.begin(), copies.end(), &events_));
+      if (serving && !copies.empty()) copies.front()->Noted(port::RemoteNote::TookOver);
+    }
 
    private:
     Served& served_;
     std::string address_;
+    port::RemoteEvents& events_;
   };
 
   Served served_;
+  std::vector<std::pair<std::string, std::string>> late_;
 };

@@ -1,8 +1,7 @@
-// Commands between processes of the user on a Linux desktop: the D-Bus
-// session bus, the desktop's own way, as io.morvane.Morvane.i<address> with
-// an object /io/morvane/Morvane whose methods are the commands; without a
-// session bus (a bare X session), a local socket in $XDG_RUNTIME_DIR that
-// only the user may reach.
+// Commands between processes of the user on a Linux desktop. A line serves
+// on the D-Bus session bus when there is one, and on a local socket always;
+// a caller tries the bus, then the socket, so that a line and a caller that
+// see different sessions still meet.
 #pragma once
 
 #include "desktop/RemoteChannel.h"
@@ -12,5 +11,6 @@ class QtRemoteChannel final : public port::RemoteChannel {
   [[nodiscard]] std::unique_ptr<port::RemoteService> Serve(const std::string& address,
                                                            port::RemoteEvents& events) override;
   [[nodiscard]] port::RemoteAnswer Send(const std::string& address, const std::string& message,
-                                        int32_t timeoutMs) override;
+                                        int64_t deadlineMs) override;
+  [[nodiscard]] int64_t NowMs() override;
 };

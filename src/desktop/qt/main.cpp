@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <string>
@@ -54,7 +55,13 @@ int main(int argc, char* argv[]) {
       AddressOfSettings(QtDesktop::ProgramFile(), [] { return QtDesktop::UserSettings(); }));
   std::fputs(call.out.c_str(), stdout);
   std::fputs(call.err.c_str(), stderr);
-  if (call.exitCode) return *call.exitCode;
+  if (call.exitCode) {
+    // A wedged session bus may hold a thread of the call, and Qt's bus
+    // thread with it, which an ordinary exit would wait for: the caller
+    // has nothing else to tidy up.
+    std::fflush(nullptr);
+    std::_Exit(*call.exitCode);
+  }
   if (!display) {
     std::fputs(
         "Morvane: no X display; set DISPLAY (or QT_QPA_PLATFORM=offscreen to run "

@@ -1,7 +1,9 @@
 #include "Win32RemoteChannel.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <cstring>
 #include <optional>
+#include <random>
 
 #include "Handles.h"
 #include "WindowClass.h"
@@ -12,25 +14,44 @@ namespace {
 
 constexpr wchar_t ServerClassName[] = L"MorvaneRemote";
 constexpr wchar_t CallerClassName[] = L"MorvaneRemoteCaller";
-// Marks our messages among whatever else WM_COPYDATA may bring.
-constexpr ULONG_PTR MessageTag = 0x4D6F7276;  // "Morv"
+// Mark our messages among whatever else WM_COPYDATA may bring; a command
+// and its answer differ, so that neither can pass for the other.
+constexpr ULONG_PTR CommandTag = 0x4D6F7276;  // "Morv"
+constexpr ULONG_PTR AnswerTag = 0x4D6F7241;   // "MorA"
+// A command begins with bytes the caller drew by chance, which its answer
+// repeats: an answer from any window but the one asked lacks them.
+constexpr std::size_t TokenSize = 16;
+// How often a copy that waits for the address tries it again.
+constexpr UINT TakeOverRetryMs = 500;
+constexpr UINT_PTR TakeOverTimer = 1;
 
-// The text of a WM_COPYDATA of ours; nullopt for anything else.
-std::optional<std::string> TextOf(LPARAM lParam) {
+struct Payload {
+  std::string token;
+  std::string text;
+};
+
+enum class Refusal { None, NotOurs, Oversized };
+
+// The payload of a WM_COPYDATA of ours with the tag; nullopt for anything
+// else, and why.
+std::optional<Payload> PayloadOf(LPARAM lParam, ULONG_PTR tag, Refusal& refusal) {
   const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
-  if (data == nullptr || data->dwData != MessageTag) {
-    std::fputs("Morvane: dropped a message that is not ours\n", stderr);
+  if (data == nullptr || data->dwData != tag || data->cbData < TokenSize ||
+      data->lpData == nullptr) {
+    refusal = Refusal::NotOurs;
     return std::nullopt;
   }
-  if (data->cbData > RemoteMessageLimit || (data->cbData > 0 && data->lpData == nullptr)) {
-    std::fputs("Morvane: dropped an oversized message\n", stderr);
+  if (data->cbData - TokenSize > RemoteMessageLimit) {
+    refusal = Refusal::Oversized;
     return std::nullopt;
   }
-  return std::string(static_cast<const char*>(data->lpData), data->cbData);
+  const auto* bytes = static_cast<const char*>(data->lpData);
+  return Payload{std::string(bytes, TokenSize),
+                 std::string(bytes + TokenSize, data->cbData - TokenSize)};
 }
 
-bool CopyTo(HWND to, HWND from, const std::string& text, UINT timeoutMs) {
-  COPYDATASTRUCT data{MessageTag, static_cast<DWORD>(text.size()), const_cast<char*>(text.data())};
+bool CopyTo(HWND to, HWND from, ULONG_PTR tag, const std::string& payload, UINT timeoutMs) {
+  COPYDATASTRUCT data{tag, static_cast<DWORD>(payload.size()), const_cast<char*>(payload.data())};
   DWORD_PTR result = 0;
   return SendMessageTimeoutW(to, WM_COPYDATA, reinterpret_cast<WPARAM>(from),
                              reinterpret_cast<LPARAM>(&data), SMTO_ABORTIFHUNG, timeoutMs,
@@ -38,75 +59,144 @@ bool CopyTo(HWND to, HWND from, const std::string& text, UINT timeoutMs) {
          result == TRUE;
 }
 
-class Server final : public port::RemoteService {
- public:
-  Server(port::RemoteEvents& events, const std::wstring& address) : events_(events) {
-    RegisterWindowClass(ServerClassName, MemberWindowProc<Server>);
-    hwnd_.reset(CreateMemberWindow(this, 0, ServerClassName, 0, HWND_MESSAGE));
-    SetWindowTextW(hwnd_.get(), address.c_str());
-  }
+bool HasClass(HWND hwnd, const wchar_t* className) {
+  wchar_t name[64] = {};
+  return GetClassNameW(hwnd, name, 64) > 0 && std::wcscmp(name, className) == 0;
+}
 
-  LRESULT HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message != WM_COPYDATA) return DefWindowProcW(hwnd, message, wParam, lParam);
-    const std::optional<std::string> text = TextOf(lParam);
-    const auto caller = reinterpret_cast<HWND>(wParam);
-    if (!text || !IsWindow(caller)) return FALSE;
-    const std::string reply = events_.MessageReceived(*text);
-    // The command may have ended the line; the window lives on until the
-    // program lets go of the channel, and the caller still waits.
-    return CopyTo(caller, hwnd, reply, RemoteReplyTimeoutMs) ? TRUE : FALSE;
-  }
-
- private:
-  port::RemoteEvents& events_;
-  UniqueWindow hwnd_;
-};
-
-// Takes the one answer to a message it sent.
-class Caller {
- public:
-  Caller() {
-    RegisterWindowClass(CallerClassName, MemberWindowProc<Caller>);
-    hwnd_.reset(CreateMemberWindow(this, 0, CallerClassName, 0, HWND_MESSAGE));
-  }
-
-  [[nodiscard]] HWND Window() const { return hwnd_.get(); }
-  [[nodiscard]] const std::optional<std::string>& Answer() const { return answer_; }
-
-  LRESULT HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message != WM_COPYDATA) return DefWindowProcW(hwnd, message, wParam, lParam);
-    if (answer_) return FALSE;
-    answer_ = TextOf(lParam);
-    return answer_ ? TRUE : FALSE;
-  }
-
- private:
-  UniqueWindow hwnd_;
-  std::optional<std::string> answer_;
-};
+// An answer goes only to a caller's window in another process: never to a
+// server (two lines named as each other's callers would answer each other
+// for ever) and never back into this process.
+bool IsCallerOfAnotherProcess(HWND hwnd) {
+  DWORD process = 0;
+  return IsWindow(hwnd) && GetWindowThreadProcessId(hwnd, &process) != 0 &&
+         process != GetCurrentProcessId() && HasClass(hwnd, CallerClassName);
+}
 
 HWND FindServer(const std::wstring& address) {
   return FindWindowExW(HWND_MESSAGE, nullptr, ServerClassName, address.c_str());
 }
 
+class Server final : public port::RemoteService {
+ public:
+  Server(port::RemoteEvents& events, const std::wstring& address)
+      : events_(events),
+        address_(address),
+        mutex_(CreateMutexW(nullptr, FALSE, (L"Local\\MorvaneRemote." + address).c_str())) {
+    RegisterWindowClass(ServerClassName, MemberWindowProc<Server>);
+    hwnd_.reset(CreateMemberWindow(this, 0, ServerClassName, 0, HWND_MESSAGE));
+    if (TakeAddress()) return;
+    events_.Noted(port::RemoteNote::AnotherCopyServes);
+    SetTimer(hwnd_.get(), TakeOverTimer, TakeOverRetryMs, nullptr);
+  }
+  ~Server() override {
+    hwnd_.reset();
+    // The mutex is released by the thread that holds it: this one.
+    if (mutex_ != nullptr && serving_) ReleaseMutex(mutex_);
+    if (mutex_ != nullptr) CloseHandle(mutex_);
+  }
+  Server(const Server&) = delete;
+  Server& operator=(const Server&) = delete;
+
+  LRESULT HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_TIMER && wParam == TakeOverTimer) {
+      if (TakeAddress()) {
+        KillTimer(hwnd, TakeOverTimer);
+        events_.Noted(port::RemoteNote::TookOver);
+      }
+      return 0;
+    }
+    if (message != WM_COPYDATA || !serving_) return DefWindowProcW(hwnd, message, wParam, lParam);
+    Refusal refusal = Refusal::None;
+    const std::optional<Payload> command = PayloadOf(lParam, CommandTag, refusal);
+    const auto caller = reinterpret_cast<HWND>(wParam);
+    if (!command || !IsCallerOfAnotherProcess(caller)) {
+      events_.Noted(refusal == Refusal::Oversized ? port::RemoteNote::Oversized
+                                                  : port::RemoteNote::NotOurs);
+      return FALSE;
+    }
+    const std::string reply = events_.MessageReceived(command->text);
+    // The command may have ended the line; the window lives on until the
+    // program lets go of the channel, and the caller still waits.
+    return CopyTo(caller, hwnd, AnswerTag, command->token + reply,
+                  static_cast<UINT>(RemoteCommandDeadlineMs))
+               ? TRUE
+               : FALSE;
+  }
+
+ private:
+  // The mutex, not the window, decides which copy serves: two copies that
+  // wait never both take the address.
+  bool TakeAddress() {
+    if (mutex_ == nullptr) return false;
+    const DWORD waited = WaitForSingleObject(mutex_, 0);
+    if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED) return false;
+    serving_ = true;
+    SetWindowTextW(hwnd_.get(), address_.c_str());
+    return true;
+  }
+
+  port::RemoteEvents& events_;
+  std::wstring address_;
+  HANDLE mutex_;
+  bool serving_ = false;
+  UniqueWindow hwnd_;
+};
+
+// Takes the one answer to a message it sent, from the window it sent it to.
+class Caller {
+ public:
+  explicit Caller(HWND server) : server_(server) {
+    std::random_device random;
+    for (std::size_t i = 0; i < TokenSize; ++i) token_ += static_cast<char>(random() & 0xff);
+    RegisterWindowClass(CallerClassName, MemberWindowProc<Caller>);
+    hwnd_.reset(CreateMemberWindow(this, 0, CallerClassName, 0, HWND_MESSAGE));
+  }
+
+  [[nodiscard]] HWND Window() const { return hwnd_.get(); }
+  [[nodiscard]] const std::string& Token() const { return token_; }
+  [[nodiscard]] const std::optional<std::string>& Answer() const { return answer_; }
+
+  LRESULT HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != WM_COPYDATA) return DefWindowProcW(hwnd, message, wParam, lParam);
+    Refusal refusal = Refusal::None;
+    const std::optional<Payload> answer = PayloadOf(lParam, AnswerTag, refusal);
+    if (answer_ || !answer || reinterpret_cast<HWND>(wParam) != server_ ||
+        answer->token != token_) {
+      return FALSE;
+    }
+    answer_ = answer->text;
+    return TRUE;
+  }
+
+ private:
+  HWND server_;
+  std::string token_;
+  UniqueWindow hwnd_;
+  std::optional<std::string> answer_;
+};
+
 }  // namespace
 
 std::unique_ptr<port::RemoteService> Win32RemoteChannel::Serve(const std::string& address,
                                                                port::RemoteEvents& events) {
-  const std::wstring name = Widen(address);
-  if (FindServer(name) != nullptr) return nullptr;
-  return std::make_unique<Server>(events, name);
+  return std::make_unique<Server>(events, Widen(address));
 }
 
 port::RemoteAnswer Win32RemoteChannel::Send(const std::string& address, const std::string& message,
-                                            int32_t timeoutMs) {
+                                            int64_t deadlineMs) {
   const HWND server = FindServer(Widen(address));
   if (server == nullptr) return {port::Delivery::NoServer, {}};
-  Caller caller;
+  Caller caller(server);
+  const int64_t leftMs = std::max<int64_t>(deadlineMs - NowMs(), 1);
   // The answer comes in while this waits: a thread that sends takes the
   // messages sent to it meanwhile.
-  if (!CopyTo(server, caller.Window(), message, static_cast<UINT>(timeoutMs)) || !caller.Answer()) {
+  if (!CopyTo(server, caller.Window(), CommandTag, caller.Token() + message,
+              static_cast<UINT>(leftMs)) ||
+      !caller.Answer()) {
     return {port::Delivery::NoAnswer, {}};
   }
   return {port::Delivery::Answered, *caller.Answer()};
 }
+
+int64_t Win32RemoteChannel::NowMs() { return static_cast<int64_t>(GetTickCount64()); }

@@ -2,7 +2,8 @@
 // message-only window whose class and title (the address) name it; a caller
 // finds it, sends the message with WM_COPYDATA and gets the answer the same
 // way, on a message-only window of its own. WM_COPYDATA stays within the
-// user's session and desktop.
+// user's session and desktop. A named mutex decides which copy serves an
+// address; a second copy waits for it.
 #pragma once
 
 #include "Win32.h"
@@ -14,5 +15,6 @@ class Win32RemoteChannel final : public port::RemoteChannel {
   [[nodiscard]] std::unique_ptr<port::RemoteService> Serve(const std::string& address,
                                                            port::RemoteEvents& events) override;
   [[nodiscard]] port::RemoteAnswer Send(const std::string& address, const std::string& message,
-                                        int32_t timeoutMs) override;
+                                        int64_t deadlineMs) override;
+  [[nodiscard]] int64_t NowMs() override;
 };

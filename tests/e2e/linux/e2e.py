@@ -14,14 +14,16 @@ import select
 import shutil
 import signal
 import socket
+import stat
 import struct
 import subprocess
 import sys
 import time
 from datetime import datetime, timedelta
 
-from harness.xsession import (ClickWitness, Failure, Program, XSession, as_ordinary_user, check,
-                              holds, make_private_folder, managed, missing_tools,
+from harness.xsession import (NOBODY, ClickWitness, Failure, Program, XSession,
+                              as_ordinary_user, check, holds, make_private_folder, managed,
+                              missing_tools,
                               override_redirect, poll, read_settings, run_case, stacking,
                               top_level, unavailable, write_settings)
 
@@ -1128,7 +1130,14 @@ def check_bus_names(x):
              "io.morvane.Morvane.Period", "int32:0"], env=x.env, capture_output=True, text=True)
         check(refused.returncode != 0 and "InvalidArgs" in refused.stderr,
               f"{name}.Period(0): {refused.returncode} {refused.stderr}")
-    check(not os.listdir(x.env["XDG_RUNTIME_DIR"]), "a socket beside the bus")
+
+
+def sockets_in(folder):
+    """The sockets in the folder, without the lock files beside them."""
+    if not os.path.isdir(folder):
+        return []
+    return [n for n in os.listdir(folder)
+            if stat.S_ISSOCK(os.lstat(os.path.join(folder, n)).st_mode)]
 
 
 def check_cut_off(path, frame_begins, seconds):
@@ -1174,15 +1183,17 @@ def remote_control(program, workdir, bus):
         with open(other_ini, "wb") as f:
             f.write(f"[Other]\r\nStart={text(now())}\r\nTimer=3600\r\n".encode())
         other = Program(x, other_path, other_folder, copy=False)
+        folder = os.path.join(x.env["XDG_RUNTIME_DIR"], "morvane")
         try:
             p.line()
             other_line = poll("the other line",
                               lambda: x.visible_windows(other.proc.pid, "^Other$"))[0]
+            # On the bus, and on a socket always.
+            poll("both sockets", lambda: len(sockets_in(folder)) == 2)
             if bus:
                 check_bus_names(x)
             else:
-                folder = os.path.join(x.env["XDG_RUNTIME_DIR"], "morvane")
-                sockets = os.listdir(folder)
+                sockets = sockets_in(folder)
                 check(len(sockets) == 2, f"sockets {sockets}")
                 check(os.stat(folder).st_mode & 0o777 == 0o700, "the socket folder is not 0700")
                 for name in sockets:
@@ -1227,7 +1238,7 @@ def remote_control(program, workdir, bus):
             check(p.settings()["Timer"] == "90", f"saved {p.settings()}")
             holds("the other copy runs", lambda: other.proc.poll() is None, duration=1)
             if not bus:
-                left = [n for n in sockets if n not in os.listdir(folder)]
+                left = [n for n in sockets if n not in sockets_in(folder)]
                 check(len(left) == 1, f"the socket of the copy that ended: {left}")
                 check_leftover_socket(os.path.join(folder, left[0]))
 
@@ -1264,6 +1275,208 @@ def case_remote_bus(program, workdir, **_):
 @case
 def case_remote_socket(program, workdir, **_):
     remote_control(program, workdir, bus=False)
+
+
+class PrivateBus:
+    """A session bus of the case's own, which it may stop and go on."""
+
+    def __init__(self):
+        self.proc = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                                     stdout=subprocess.PIPE, text=True)
+        self.address = self.proc.stdout.readline().strip()
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *_):
+        self.proc.send_signal(signal.SIGCONT)
+        self.proc.kill()
+        self.proc.wait()
+
+
+def without_bus(env):
+    return {k: v for k, v in env.items() if k != "DBUS_SESSION_BUS_ADDRESS"}
+
+
+def bus_name(x):
+    listed = x.run("dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
+                   "/org/freedesktop/DBus", "org.freedesktop.DBus.ListNames")
+    names = re.findall(r'"(io\.morvane\.Morvane\.i[0-9a-f]{16})"', listed)
+    return names[0] if names else None
+
+
+# A call of 64 MiB with python-dbus, the way any client of the bus may send
+# it: to a method, and to one that takes no string.
+HUGE_CALL = """
+import dbus, sys
+proxy = dbus.SessionBus().get_object(sys.argv[1], "/io/morvane/Morvane", introspect=False)
+try:
+    proxy.get_dbus_method(sys.argv[2], "io.morvane.Morvane")("x" * (64 << 20), timeout=10)
+except dbus.DBusException as e:
+    print(e.get_dbus_name())
+"""
+
+
+def quits_within_a_second(x, p):
+    began = time.monotonic()
+    code, _, err = call(x, p.path, "--quit")
+    check(code == 0, f"--quit: {code} {err}")
+    check(p.exited(timeout=5) == 0, f"exit code {p.proc.returncode}: {p.stderr()}")
+    waited = time.monotonic() - began
+    check(waited < 1, f"the line took {waited:.2f} s to quit")
+
+
+@case
+def case_remote_huge_call(program, workdir, **_):
+    """One call of 64 MiB over the bus leaves the line deaf for no longer
+    than its check of the bus takes, and slows no quit."""
+    with XSession(workdir) as x, PrivateBus() as bus:
+        x.env["DBUS_SESSION_BUS_ADDRESS"] = bus.address
+        p = run_program(x, program, workdir, "run", settings())
+        try:
+            p.line()
+            name = poll("the line's name on the bus", lambda: bus_name(x))
+            for method in ("Command", "Restart"):
+                huge = subprocess.run(["/usr/bin/python3", "-c", HUGE_CALL, name, method],
+                                      env=x.env, capture_output=True, text=True, timeout=60)
+                check(huge.returncode == 0, f"python-dbus: {huge.stderr}")
+                poll("--status to answer again", lambda: call(x, p.path, "--status")[0] == 0,
+                     timeout=10, interval=0.5)
+                # on the bus itself, not only over the socket
+                again = subprocess.run(
+                    ["dbus-send", "--session", "--print-reply", f"--dest={name}",
+                     "/io/morvane/Morvane", "io.morvane.Morvane.Status"], env=x.env,
+                    capture_output=True, text=True, timeout=10)
+                check("残り " in again.stdout,
+                      f"{method}: Status on the bus: {again.stdout} {again.stderr}")
+            quits_within_a_second(x, p)
+        finally:
+            p.stop()
+
+
+@case
+def case_remote_no_runtime_dir(program, workdir, **_):
+    """Without XDG_RUNTIME_DIR and without a bus the socket lives in Qt's
+    private runtime folder, and commands still arrive."""
+    with XSession(workdir) as x:
+        tmp = os.path.join(workdir, "tmp")
+        os.makedirs(tmp)
+        env = without_bus(x.env)
+        env.pop("XDG_RUNTIME_DIR")
+        env["TMPDIR"] = tmp
+        x.env = env
+        p = run_program(x, program, workdir, "run", settings())
+        try:
+            p.line()
+            folder = glob.glob(os.path.join(tmp, "runtime-*", "morvane"))
+            check(len(folder) == 1 and len(sockets_in(folder[0])) == 1,
+                  f"the socket folder: {folder}")
+            code, out, err = call(x, p.path, "--status")
+            check(code == 0 and out.startswith("残り "), f"--status: {code} {out!r} {err!r}")
+            quits_within_a_second(x, p)
+        finally:
+            p.stop()
+
+
+@case
+def case_remote_bus_on_one_side(program, workdir, **_):
+    """A line started with a bus is reached from a shell without one, and a
+    line started without a bus from a shell with one."""
+    with XSession(workdir) as x, PrivateBus() as bus:
+        with_bus = dict(x.env, DBUS_SESSION_BUS_ADDRESS=bus.address)
+        for line_env, caller_env in ((with_bus, without_bus(x.env)),
+                                     (without_bus(x.env), with_bus)):
+            x.env = line_env
+            p = run_program(x, program, workdir, "run", settings())
+            try:
+                p.line()
+                x.env = caller_env
+                code, out, err = call(x, p.path, "--status")
+                check(code == 0 and out.startswith("残り "), f"--status: {code} {out!r} {err!r}")
+                quits_within_a_second(x, p)
+            finally:
+                p.stop()
+
+
+@case
+def case_remote_second_copy(program, workdir, **_):
+    """A second copy on the same settings file says that the first serves
+    it, and takes its commands once the first has quit."""
+    with XSession(workdir) as x, PrivateBus() as bus:
+        x.env["DBUS_SESSION_BUS_ADDRESS"] = bus.address
+        first = run_program(x, program, workdir, "run", settings())
+        second = None
+        try:
+            first.line()
+            second = Program(x, first.path, first.folder, copy=False)
+            poll("the second copy's note",
+                lambda: "another copy serves this settings file" in second.stderr())
+            check(first.proc.poll() is None and second.proc.poll() is None, "both run")
+            code, _, err = call(x, first.path, "--quit")
+            check(code == 0 and first.exited(timeout=5) == 0, f"--quit: {code} {err}")
+            check(second.proc.poll() is None, "the second copy quit too")
+            poll("the second copy to answer", lambda: call(x, first.path, "--status")[0] == 0,
+                 timeout=5, interval=0.2)
+            poll("the second copy on the bus", lambda: bus_name(x))
+            quits_within_a_second(x, second)
+        finally:
+            first.stop()
+            if second:
+                second.stop()
+
+
+@case
+def case_remote_wedged_bus(program, workdir, **_):
+    """A stopped bus daemon holds no caller for more than two seconds, nor
+    the line's quit; the socket still reaches a running line."""
+    with XSession(workdir) as x, PrivateBus() as bus:
+        x.env["DBUS_SESSION_BUS_ADDRESS"] = bus.address
+        ini_folder = os.path.join(workdir, "none")
+        os.makedirs(ini_folder)
+        alone = os.path.join(ini_folder, "Morvane")
+        shutil.copy2(program, alone)
+        p = run_program(x, program, workdir, "run", settings())
+        try:
+            p.line()
+            poll("the line's name on the bus", lambda: bus_name(x))
+            bus.proc.send_signal(signal.SIGSTOP)
+            for path, wanted in ((alone, 1), (p.path, 0)):
+                began = time.monotonic()
+                code, out, err = call(x, path, "--status")
+                waited = time.monotonic() - began
+                check(code == wanted and waited < 2 and err.startswith("Morvane: ") == (code != 0),
+                      f"{path} --status: {code} {out!r} {err!r} after {waited:.2f} s")
+            # and the quit does not wait for the bus either
+            quits_within_a_second(x, p)
+        finally:
+            p.stop()
+
+
+@case
+def case_remote_planted_symlink(program, workdir, **_):
+    """A symbolic link planted where the socket folder belongs is refused,
+    and the folder it points to stays as it was."""
+    with XSession(workdir) as x:
+        x.env = without_bus(x.env)
+        target = os.path.join(workdir, "planted")
+        os.makedirs(target)
+        os.chmod(target, 0o755)
+        if os.geteuid() == 0:
+            os.chown(target, NOBODY, NOBODY)
+        before = os.stat(target)
+        os.symlink(target, os.path.join(x.env["XDG_RUNTIME_DIR"], "morvane"))
+        p = run_program(x, program, workdir, "run", settings())
+        try:
+            p.line()
+            poll("the line's note", lambda: "not a private folder" in p.stderr())
+            code, _, err = call(x, p.path, "--status")
+            check(code == 3, f"--status through the planted folder: {code} {err!r}")
+            after = os.stat(target)
+            check((after.st_mode, after.st_uid, os.listdir(target)) ==
+                  (before.st_mode, before.st_uid, []), f"the planted folder changed: {after}")
+            check(p.proc.poll() is None, "the line ended")
+        finally:
+            p.stop()
 
 
 def main():

@@ -24,7 +24,8 @@ import time
 import traceback
 
 from winesession import (MINGW, BalloonWitness, ClickWitness, Failure, WindowsProgram,
-                         WinePrefix, XSession, check, holds, make_workdir, missing_tools,
+                         WinePrefix, XSession, build_tool, check, holds, make_workdir,
+                         missing_tools,
                          missing_wine_tools, poll, read_settings, unavailable, write_settings)
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", ".."))
@@ -823,6 +824,35 @@ def case_remote(prefix, exe, folder):
         check(code == 3 and "no running copy" in err, f"--status after --quit: {code} {err!r}")
     finally:
         program.stop()
+
+
+@case
+def case_remote_no_reflection(prefix, exe, folder):
+    """A command that names the line's own command window for its answer,
+    and two lines named as each other's callers: refused at once, nothing
+    runs, nothing bounces back and forth; both lines go on answering."""
+    lines = [WindowsProgram(prefix, exe, os.path.join(folder, name), half_day_left())
+             for name in ("one", "two")]
+    try:
+        for line in lines:
+            line.line()
+        sender = os.path.join(folder, "copydata_sender.exe")
+        build_tool(sender, "copydata_sender.cpp")
+        for mode in ("self", "cross"):
+            with tempfile.TemporaryFile() as out:
+                subprocess.run([*prefix.launcher, "wine", sender, mode], env=prefix.env,
+                               stdout=out, stderr=subprocess.DEVNULL, timeout=60, check=True)
+                out.seek(0)
+                sent = [json.loads(line) for line in out.read().decode().splitlines() if line]
+            check(len(sent) == 2 and all(s["returned"] and s["result"] == 0 for s in sent),
+                  f"{mode}: {sent}")
+        for line in lines:
+            check(line.proc.poll() is None, "a line ran the command")
+            code, out, err = call(prefix, line, "--status")
+            check(code == 0 and out.startswith("残り "), f"--status: {code} {out!r} {err!r}")
+    finally:
+        for line in lines:
+            line.stop()
 
 
 # ---- running ----

@@ -1,0 +1,247 @@
+#include "SessionBusChannel.h"
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusContext>
+#include <QDBusError>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <utility>
+
+#include "line/RemoteCommand.h"
+
+namespace sessionbus {
+
+namespace {
+
+const QString ObjectPath = QStringLiteral("/io/morvane/Morvane");
+const QString Interface = QStringLiteral("io.morvane.Morvane");
+const QString BusName = QStringLiteral("org.freedesktop.DBus");
+const QString BusPath = QStringLiteral("/org/freedesktop/DBus");
+
+QString ServiceName(const std::string& address) {
+  // A bus name's element may not begin with a digit.
+  return Interface + ".i" + QString::fromStdString(address);
+}
+
+// The address as the environment gives it now (libdbus keeps the first it
+// read for its session bus).
+QString SessionBusAddress() { return qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS"); }
+
+}  // namespace
+
+// The commands as methods for gdbus and busctl, each the message of its
+// command-line words; Command takes a message as the command line sends it.
+class BusObject final : public QObject, protected QDBusContext {
+  Q_OBJECT
+  Q_CLASSINFO("D-Bus Interface", "io.morvane.Morvane")
+
+ public:
+  explicit BusObject(port::RemoteEvents& events) : events_(events) {}
+
+ public slots:
+  QString Command(const QString& message) {
+    const QByteArray bytes = message.toUtf8();
+    if (static_cast<std::size_t>(bytes.size()) > RemoteMessageLimit) {
+      events_.Noted(port::RemoteNote::Oversized);
+      sendErrorReply(QDBusError::LimitsExceeded, QStringLiteral("message too large"));
+      return {};
+    }
+    return QString::fromStdString(events_.MessageReceived(bytes.toStdString()));
+  }
+  void Restart() { Run("--restart"); }
+  void Period(int seconds) { Run("--period\n" + std::to_string(seconds)); }
+  void Hourly() { Run("--hourly"); }
+  void Endless(bool on) { Run(on ? "--endless\non" : "--endless\noff"); }
+  void End() { Run("--end"); }
+  void Quit() { Run("--quit"); }
+  QString Status() { return Run("--status"); }
+  QString StatusJson() { return Run("--status\n--json"); }
+
+ private:
+  QString Run(const std::string& message) {
+    const std::optional<RemoteReply> reply = DecodeReply(events_.MessageReceived(message));
+    if (!reply || reply->exitCode != RemoteDone) {
+      sendErrorReply(QDBusError::InvalidArgs,
+                     QString::fromStdString(reply ? reply->output : std::string()));
+      return {};
+    }
+    return QString::fromStdString(reply->output);
+  }
+
+  port::RemoteEvents& events_;
+};
+
+// Both ends live on the GUI thread: the background connect posts its
+// result there, and finds the service gone or not.
+struct BusService::Link {
+  BusService* service = nullptr;
+};
+
+BusService::BusService(port::RemoteEvents& events, const std::string& address)
+    : events_(events),
+      object_(std::make_unique<BusObject>(events)),
+      serviceName_(ServiceName(address)),
+      link_(std::make_shared<Link>(Link{this})) {
+  connect(&check_, &QTimer::timeout, this, &BusService::Check);
+}
+
+BusService::~BusService() {
+  link_->service = nullptr;
+  // No call that waits for the bus: a wedged bus would hold the quit. The
+  // name goes with the connection.
+  Disconnect();
+}
+
+void BusService::Start() {
+  if (started_ || SessionBusAddress().isEmpty()) return;
+  started_ = true;
+  Connect();
+}
+
+void BusService::Connect() {
+  if (connecting_) return;
+  connecting_ = true;
+  const QString name = QStringLiteral("morvane-remote-%1").arg(++attempts_);
+  // Connecting waits for the bus, which may hang: never on the GUI thread.
+  std::thread([name, address = SessionBusAddress(), link = link_] {
+    const bool connected = QDBusConnection::connectToBus(address, name).isConnected();
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [name, connected, link] {
+          if (link->service != nullptr) {
+            link->service->Connected(name, connected);
+          } else {
+            QDBusConnection::disconnectFromBus(name);
+          }
+        },
+        Qt::QueuedConnection);
+  }).detach();
+}
+
+void BusService::Connected(const QString& connectionName, bool connected) {
+  connecting_ = false;
+  if (!connected) {
+    QDBusConnection::disconnectFromBus(connectionName);
+    // A bus that was there comes back (restarted, or woken); an address
+    // that never led to a bus is left alone.
+    if (served_) QTimer::singleShot(ReconnectDelayMs, this, &BusService::Connect);
+    return;
+  }
+  served_ = true;
+  connectionName_ = connectionName;
+  QDBusConnection bus(connectionName_);
+  if (!bus.registerObject(ObjectPath, object_.get(), QDBusConnection::ExportAllSlots)) {
+    Lost();
+    return;
+  }
+  // In the queue behind an owner of the name (an older connection of this
+  // copy that the bus has not dropped yet), the bus hands the name on.
+  QDBusMessage request =
+      QDBusMessage::createMethodCall(BusName, BusPath, BusName, QStringLiteral("RequestName"));
+  request << serviceName_ << 0u;
+  bus.send(request);
+  check_.start(CheckIntervalMs);
+}
+
+void BusService::Check() {
+  if (checking_ || connectionName_.isEmpty()) return;
+  checking_ = true;
+  const QDBusMessage ping = QDBusMessage::createMethodCall(
+      BusName, BusPath, QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping"));
+  auto* watcher = new QDBusPendingCallWatcher(
+      QDBusConnection(connectionName_).asyncCall(ping, CheckTimeoutMs), this);
+  connect(watcher, &QDBusPendingCallWatcher::finished, this,
+          [this, connection = connectionName_](QDBusPendingCallWatcher* finished) {
+            finished->deleteLater();
+            checking_ = false;
+            if (finished->isError() && connection == connectionName_) Lost();
+          });
+}
+
+void BusService::Lost() {
+  events_.Noted(port::RemoteNote::BusLost);
+  Disconnect();
+  Connect();
+}
+
+void BusService::Disconnect() {
+  check_.stop();
+  if (connectionName_.isEmpty()) return;
+  QDBusConnection(connectionName_).unregisterObject(ObjectPath);
+  QDBusConnection::disconnectFromBus(connectionName_);
+  connectionName_.clear();
+}
+
+namespace {
+
+struct CallState {
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool connected = false;
+  std::optional<BusAnswer> answer;
+};
+
+BusAnswer Ask(QDBusConnection& bus, const QString& service, const std::string& message,
+              int timeoutMs) {
+  if (!bus.isConnected()) return {Outcome::NoBus, {}};
+  QDBusMessage call = QDBusMessage::createMethodCall(service, ObjectPath, Interface, "Command");
+  call << QString::fromStdString(message);
+  const QDBusMessage reply = bus.call(call, QDBus::Block, std::max(timeoutMs, 1));
+  if (reply.type() == QDBusMessage::ReplyMessage && reply.arguments().size() == 1) {
+    return {Outcome::Answered, reply.arguments().front().toString().toStdString()};
+  }
+  const QString error = reply.errorName();
+  if (error == "org.freedesktop.DBus.Error.ServiceUnknown" ||
+      error == "org.freedesktop.DBus.Error.NameHasNoOwner") {
+    return {Outcome::NoServer, {}};
+  }
+  return {Outcome::NoAnswer, {}};
+}
+
+}  // namespace
+
+BusAnswer Send(const std::string& address, const std::string& message, Moment connectBy,
+               Moment deadline) {
+  const QString busAddress = SessionBusAddress();
+  if (busAddress.isEmpty()) return {Outcome::NoBus, {}};
+  auto state = std::make_shared<CallState>();
+  const auto timeoutMs = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                              deadline - std::chrono::steady_clock::now())
+                                              .count());
+  std::thread([state, busAddress, service = ServiceName(address), message, timeoutMs] {
+    // Connected as soon as the bus takes the caller (or refuses it); the
+    // call waits on.
+    QDBusConnection bus =
+        QDBusConnection::connectToBus(busAddress, QStringLiteral("morvane-caller"));
+    {
+      const std::lock_guard lock(state->mutex);
+      state->connected = true;
+    }
+    state->changed.notify_all();
+    BusAnswer answer = Ask(bus, service, message, timeoutMs);
+    {
+      const std::lock_guard lock(state->mutex);
+      state->answer = std::move(answer);
+    }
+    state->changed.notify_all();
+  }).detach();
+  std::unique_lock lock(state->mutex);
+  if (!state->changed.wait_until(lock, connectBy, [&] { return state->connected; })) {
+    return {Outcome::Wedged, {}};
+  }
+  if (!state->changed.wait_until(lock, deadline, [&] { return state->answer.has_value(); })) {
+    return {Outcome::NoAnswer, {}};
+  }
+  return *state->answer;
+}
+
+}  // namespace sessionbus
+
+#include "SessionBusChannel.moc"

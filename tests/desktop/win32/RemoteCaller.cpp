@@ -1,0 +1,23 @@
+// A command line's call in a process of its own, as the program makes it:
+// sends the message (argument 2, in hex) to the address (argument 1) and
+// writes the delivery and the answer to the file of argument 3.
+#include <cstdio>
+#include <string>
+
+#include "Win32RemoteChannel.h"
+
+int main(int argc, char** argv) {
+  if (argc != 4) return 2;
+  std::string message;
+  for (const char* hex = argv[2]; hex[0] != '\0' && hex[1] != '\0'; hex += 2) {
+    message += static_cast<char>(std::stoi(std::string(hex, 2), nullptr, 16));
+  }
+  Win32RemoteChannel channel;
+  const port::RemoteAnswer answer = channel.Send(argv[1], message, channel.NowMs() + 1000);
+  std::FILE* out = std::fopen(argv[3], "wb");
+  if (out == nullptr) return 1;
+  std::fprintf(out, "%d\n", static_cast<int>(answer.delivery));
+  std::fwrite(answer.text.data(), 1, answer.text.size(), out);
+  std::fclose(out);
+  return 0;
+}
