@@ -119,6 +119,15 @@ void Win32LineWindow::OnClose() {
   if (closing_) return;
   closing_ = true;
   events_.CloseQuery();
+  if (trayIcon_ != nullptr && trayIcon_->BalloonUp()) {
+    // The notice of the end would go with the icon: the line goes, and the
+    // icon stays until the balloon does, a few seconds at most. The
+    // settings are saved already.
+    ShowWindow(hwnd_.get(), SW_HIDE);
+    owner_.reset();
+    SetTimer(hwnd_.get(), BalloonWaitTimer, BalloonWaitMs, nullptr);
+    return;
+  }
   // The line's WM_DESTROY ends the message loop.
   DestroyWindow(hwnd_.get());
   owner_.reset();
@@ -148,6 +157,12 @@ void Win32LineWindow::OnTrayIcon(WPARAM wParam, LPARAM lParam) {
     case WM_CONTEXTMENU:
     case NIN_SELECT:
     case NIN_KEYSELECT: OpenMenuAt({GET_X_LPARAM(wParam), GET_Y_LPARAM(wParam)}); break;
+    case NIN_BALLOONHIDE:
+    case NIN_BALLOONTIMEOUT:
+    case NIN_BALLOONUSERCLICK:
+      if (trayIcon_ != nullptr) trayIcon_->BalloonGone();
+      if (closing_) DestroyWindow(hwnd_.get());
+      break;
   }
 }
 
@@ -156,8 +171,12 @@ std::unique_ptr<port::TrayIcon> Win32LineWindow::CreateTrayIcon() {
 }
 
 void Win32LineWindow::OpenMenuAt(POINT at) {
-  if (!menu_.Handle() || !hwnd_) return;
-  events_.MenuOpening();
+  if (!menu_.Handle() || !hwnd_ || closing_) return;
+  if (!events_.MenuOpening()) {
+    // The line's boxes are owned by it; the one last active is the open one.
+    if (HWND box = GetLastActivePopup(hwnd_.get()); box != hwnd_.get()) SetForegroundWindow(box);
+    return;
+  }
   if (!menu_.Handle() || !hwnd_) return;
   // Without the foreground the menu would not close on a click elsewhere;
   // WM_NULL lets a second menu open at once after this one.
@@ -217,10 +236,17 @@ LRESULT Win32LineWindow::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, L
     case WM_ENDSESSION:
       if (wParam) Close();
       return 0;
+    case WM_TIMER:
+      if (wParam != BalloonWaitTimer) break;
+      DestroyWindow(hwnd);
+      return 0;
     case WM_DESTROY: PostQuitMessage(0); return 0;
     case WM_NCDESTROY: static_cast<void>(hwnd_.release()); break;
   }
-  if (message == taskbarCreated_ && trayIcon_ != nullptr) trayIcon_->AddAgain();
+  if (message == taskbarCreated_) {
+    if (trayIcon_ != nullptr) trayIcon_->AddAgain();
+    if (!closing_) events_.TrayDocked();
+  }
   return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 

@@ -61,6 +61,10 @@ class Win32LineWindow final : public port::LineWindow {
   void OnEraseBackground(HDC dc);
   void ApplyTaskbarButton();
 
+  // How long a closed line's tray icon waits for its balloon to go.
+  static constexpr UINT_PTR BalloonWaitTimer = 0x4257;
+  static constexpr UINT BalloonWaitMs = 5000;
+
   port::LineWindowEvents& events_;
   Win32LineWindow*& self_;
   Win32LineMenu menu_;
