@@ -124,12 +124,17 @@ void Win32LineWindow::OnClose() {
     // icon stays until the balloon does, a few seconds at most. The
     // settings are saved already.
     ShowWindow(hwnd_.get(), SW_HIDE);
-    owner_.reset();
+    ShowWindow(owner_.get(), SW_HIDE);
     SetTimer(hwnd_.get(), BalloonWaitTimer, BalloonWaitMs, nullptr);
     return;
   }
-  // The line's WM_DESTROY ends the message loop.
-  DestroyWindow(hwnd_.get());
+  Destroy();
+}
+
+void Win32LineWindow::Destroy() {
+  // The line's WM_DESTROY ends the message loop. The owner goes last, as it
+  // would take the line with it.
+  if (hwnd_) DestroyWindow(hwnd_.get());
   owner_.reset();
 }
 
@@ -161,7 +166,7 @@ void Win32LineWindow::OnTrayIcon(WPARAM wParam, LPARAM lParam) {
     case NIN_BALLOONTIMEOUT:
     case NIN_BALLOONUSERCLICK:
       if (trayIcon_ != nullptr) trayIcon_->BalloonGone();
-      if (closing_) DestroyWindow(hwnd_.get());
+      if (closing_) Destroy();
       break;
   }
 }
@@ -173,8 +178,7 @@ std::unique_ptr<port::TrayIcon> Win32LineWindow::CreateTrayIcon() {
 void Win32LineWindow::OpenMenuAt(POINT at) {
   if (!menu_.Handle() || !hwnd_ || closing_) return;
   if (!events_.MenuOpening()) {
-    // The line's boxes are owned by it; the one last active is the open one.
-    if (HWND box = GetLastActivePopup(hwnd_.get()); box != hwnd_.get()) SetForegroundWindow(box);
+    BringBoxToFront();
     return;
   }
   if (!menu_.Handle() || !hwnd_) return;
@@ -183,6 +187,25 @@ void Win32LineWindow::OpenMenuAt(POINT at) {
   SetForegroundWindow(hwnd_.get());
   TrackPopupMenuEx(menu_.Handle(), TPM_RIGHTBUTTON, at.x, at.y, hwnd_.get(), nullptr);
   PostMessageW(hwnd_.get(), WM_NULL, 0, 0);
+}
+
+// The line owns its boxes (message boxes, prompts, the colour chooser, the
+// start dialog), all made on this thread.
+void Win32LineWindow::BringBoxToFront() {
+  struct Search {
+    HWND owner;
+    HWND box = nullptr;
+  } search{hwnd_.get()};
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND window, LPARAM found) -> BOOL {
+        auto& s = *reinterpret_cast<Search*>(found);
+        if (GetWindow(window, GW_OWNER) != s.owner || !IsWindowVisible(window)) return TRUE;
+        s.box = window;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  if (search.box != nullptr) SetForegroundWindow(search.box);
 }
 
 bool Win32LineWindow::TranslateShortcut(MSG& message) {
@@ -238,7 +261,7 @@ LRESULT Win32LineWindow::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, L
       return 0;
     case WM_TIMER:
       if (wParam != BalloonWaitTimer) break;
-      DestroyWindow(hwnd);
+      Destroy();
       return 0;
     case WM_DESTROY: PostQuitMessage(0); return 0;
     case WM_NCDESTROY: static_cast<void>(hwnd_.release()); break;

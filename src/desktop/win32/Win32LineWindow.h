@@ -56,8 +56,11 @@ class Win32LineWindow final : public port::LineWindow {
   void OnActivate(WPARAM wParam);
   void OnContextMenu(LPARAM lParam);
   void OpenMenuAt(POINT at);
+  // In place of a menu while a box is open.
+  void BringBoxToFront();
   void OnTrayIcon(WPARAM wParam, LPARAM lParam);
   void OnClose();
+  void Destroy();
   void OnEraseBackground(HDC dc);
   void ApplyTaskbarButton();
 
