@@ -55,13 +55,7 @@ void LineTimer::Close() { window_->Close(); }
 
 void LineTimer::Serve(const std::function<void()>& handler) {
   if (closed_) return;
-  struct Nested {
-    int& depth;
-    explicit Nested(int& d) : depth(++d) {}
-    ~Nested() { --depth; }
-    Nested(const Nested&) = delete;
-    Nested& operator=(const Nested&) = delete;
-  } nested(serving_);
+  ++serving_;  // the error handler lets nothing escape
   errors_.Run([&] {
     try {
       handler();
@@ -71,6 +65,7 @@ void LineTimer::Serve(const std::function<void()>& handler) {
     }
     if (!closed_) ShowSettings();
   });
+  --serving_;
 }
 
 void LineTimer::Activated() {
