@@ -286,11 +286,12 @@ def case_end_balloon_at_exit(prefix, exe, folder):
     """A period that ends the program posts its balloon, and the tray icon
     stays, without the line, until the balloon has gone or a few seconds have
     passed: the balloon is seen from outside while the icon is still there,
-    and the program then ends by itself."""
+    and the program then ends by itself. The settings are saved before: the
+    counter, reset at the launch, is in the file while the icon waits."""
     with BalloonWitness(prefix, os.path.join(folder, "witness")) as witness:
         program = WindowsProgram(prefix, exe, os.path.join(folder, "program"), settings(
             Start=text(now()), Timer=15, EndlessTrue=0, ContinueTrue=0, EndNotice=1,
-            DialogMessage="お次は", TrayIcon=1, Top=200, Height=6))
+            DialogMessage="お次は", TrayIcon=1, Top=200, Height=6, EndlessCounter=5))
         try:
             program.line()
             poll("the tray icon in icewm's tray", lambda: docked_tray_icon(prefix.session),
@@ -301,6 +302,7 @@ def case_end_balloon_at_exit(prefix, exe, folder):
                   f"the balloon: {balloon}")
             check(program.proc.poll() is None and docked_tray_icon(prefix.session),
                   "the icon went with the balloon")
+            check(program.settings()["EndlessCounter"] == "0", "not saved before the wait")
             poll("the line to go", lambda: not program.windows("^Form0$"), timeout=3)
             code = program.exited(timeout=15)
             check(code == 0, f"exit code {code}")
