@@ -54,8 +54,10 @@ class LineWindowEvents {
   // order of LineMenu::SetActionChoices).
   virtual void ChoiceTriggered(int actionIndex, int choiceIndex) = 0;
   // The pop-up menu is about to open, however it was asked for; the core
-  // may still change its entries, which the menu then shows.
-  virtual void MenuOpening() = 0;
+  // may still change its entries, which the menu then shows. False while a
+  // box of the program is open: no menu opens, and the adapter brings that
+  // box to the front instead.
+  [[nodiscard]] virtual bool MenuOpening() = 0;
   // The window is about to close, whoever asked for it: the program, the
   // window manager, or the system asking the program to end (on Linux also
   // SIGTERM, SIGINT and SIGHUP). Closing is never refused, and the core
@@ -74,6 +76,10 @@ class LineWindowEvents {
   // away from under it, or the desktop hid it (a key, a click, its own time
   // out). Harmless when none was shown.
   virtual void ToolTipHidden() = 0;
+  // A notification area appeared and the tray icon went into it, later than
+  // the start (a panel started after the program, a window manager that came
+  // late, a restarted taskbar).
+  virtual void TrayDocked() = 0;
 };
 
 struct ActionSpec {
@@ -88,6 +94,8 @@ using MenuEntry = std::optional<int>;
 // the line window's pop-up menu, as a right click on the line does
 // (LineWindowEvents::MenuOpening first), with the buttons the platform's
 // convention gives. Created hidden; removed from the tray when destroyed.
+// Once shown, it docks whenever a tray appears, and the window's events hear
+// of it (LineWindowEvents::TrayDocked).
 class TrayIcon {
  public:
   virtual ~TrayIcon() = default;

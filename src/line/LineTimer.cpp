@@ -55,6 +55,7 @@ void LineTimer::Close() { window_->Close(); }
 
 void LineTimer::Serve(const std::function<void()>& handler) {
   if (closed_) return;
+  ++serving_;  // the error handler lets nothing escape
   errors_.Run([&] {
     try {
       handler();
@@ -64,6 +65,7 @@ void LineTimer::Serve(const std::function<void()>& handler) {
     }
     if (!closed_) ShowSettings();
   });
+  --serving_;
 }
 
 void LineTimer::Activated() {
@@ -71,23 +73,33 @@ void LineTimer::Activated() {
 }
 
 void LineTimer::MousePressed(port::MouseButton button) {
+  if (BoxOpen()) return;
   Serve([this, button] { OnMouseDown(button); });
 }
 
 void LineTimer::ActionTriggered(int actionIndex) {
-  if (actionIndex < 0 || actionIndex >= CommandCount) return;
+  if (actionIndex < 0 || actionIndex >= CommandCount || BoxOpen()) return;
   Serve([this, actionIndex] { commands_.Run(static_cast<Command>(actionIndex)); });
 }
 
 void LineTimer::ChoiceTriggered(int actionIndex, int choiceIndex) {
-  if (actionIndex != static_cast<int>(Command::ChooseDisplay)) return;
+  if (actionIndex != static_cast<int>(Command::ChooseDisplay) || BoxOpen()) return;
   Serve([this, choiceIndex] { commands_.Displays().ChooseListed(choiceIndex); });
 }
 
-void LineTimer::MenuOpening() {
+bool LineTimer::MenuOpening() {
+  if (BoxOpen() || closed_) return false;
   Serve([this] {
     view_.SetTrayAvailable(desktop_.TrayAvailable());
     commands_.Displays().ListDisplays();
+  });
+  return !closed_;
+}
+
+void LineTimer::TrayDocked() {
+  Serve([this] {
+    view_.SetTrayAvailable(desktop_.TrayAvailable());
+    if (activated_) view_.ShowClickThrough(model_.Values());
   });
 }
 
@@ -129,9 +141,9 @@ void LineTimer::SetPeriodFromCommandLine(int32_t seconds) {
 
 void LineTimer::Launch() {
   model_.Launch(clock_.Sample());
-  const bool trayAvailable = desktop_.TrayAvailable();
-  view_.SetTrayAvailable(trayAvailable);
-  model_.KeepReachable(trayAvailable);
+  // Without a tray yet the line takes clicks, and the stored click-through
+  // waits for one (TrayDocked).
+  view_.SetTrayAvailable(desktop_.TrayAvailable());
   view_.ShowColor(model_.Values());
   ShowSettings();
 }
@@ -175,6 +187,8 @@ void LineTimer::ShowTimeLeft() {
 
 RemoteReply LineTimer::RunRemote(const RemoteRequest& request) {
   if (closed_) return {RemoteNoRunningCopy, "the line is closing"};
+  // The status changes nothing, so a box need not hold it up.
+  if (BoxOpen() && request.verb != RemoteVerb::Status) return {RemoteBoxOpen, RemoteBoxOpenText};
   RemoteReply reply{1, "the command failed; the line shows why"};
   Serve([&] { reply = {RemoteDone, commands_.RunRemote(request)}; });
   return reply;
@@ -184,11 +198,13 @@ RemoteReply LineTimer::RunRemote(const RemoteRequest& request) {
 
 void LineTimer::Tick() {
   if (closed_) return;
-  const PeriodTick::Outcome outcome = tick_.Run();
-  if (outcome == PeriodTick::Outcome::Running) return;
+  const PeriodTick::Result result = tick_.Run();
+  if (result.outcome == PeriodTick::Outcome::Running) return;
   const Settings& s = model_.Values();
-  if (s.endNotice) desktop_.Notify(errors_.Title(), EndNoticeText(s));
-  if (outcome == PeriodTick::Outcome::NextPeriod) return;
+  if (s.endNotice && result.ranOutWhileWatched) {
+    desktop_.Notify(errors_.Title(), EndNoticeText(s));
+  }
+  if (result.outcome == PeriodTick::Outcome::NextPeriod) return;
   if (s.endMessageOn) {
     timer_.SetEnabled(false);
     modal_.ShowMessage(s.endMessage);

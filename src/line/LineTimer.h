@@ -64,16 +64,21 @@ class LineTimer final : public port::LineWindowEvents,
   void MousePressed(port::MouseButton button) override;
   void ActionTriggered(int actionIndex) override;
   void ChoiceTriggered(int actionIndex, int choiceIndex) override;
-  void MenuOpening() override;
+  bool MenuOpening() override;
   void CloseQuery() override;
   void SessionEnding() override;
   void ToolTipShown() override;
   void ToolTipHidden() override;
+  void TrayDocked() override;
   void TimerFired() override;
 
   // Runs an event unless the line has closed, showing any error; the menu
   // then shows the settings as the event left them.
   void Serve(const std::function<void()>& handler);
+  // An event that comes while another is being served comes from the
+  // message loop of a box that one opened (a prompt, a message, a dialog,
+  // an error box, the drag): no second command may start there.
+  [[nodiscard]] bool BoxOpen() const { return serving_ > 0; }
   void OnFirstActivation();
   void OnMouseDown(port::MouseButton button);
   // The tooltip's text for the present moment.
@@ -97,4 +102,6 @@ class LineTimer final : public port::LineWindowEvents,
   PeriodTick tick_;
   bool activated_ = false;
   bool closed_ = false;
+  // How deep the events being served are nested.
+  int serving_ = 0;
 };

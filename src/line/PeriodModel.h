@@ -71,11 +71,11 @@ class PeriodModel {
   // shown in a tray that exists.
   void SetClickThrough(bool on, bool trayAvailable);
   void SetEndNotice(bool on);
-  // Click-through goes off, silently, where no tray icon would be left to
-  // turn it off again (a file from another desktop, a hand-edited one).
-  void KeepReachable(bool trayAvailable);
 
  private:
+  // Click-through goes off where no tray icon would be left to turn it off
+  // again.
+  void KeepReachable(bool trayAvailable);
   // Moves the start by whole periods up to the latest one that has begun.
   void CatchUp(int64_t now);
 

@@ -3,7 +3,7 @@
 #include "line/LineGeometry.h"
 #include "time/Int32.h"
 
-PeriodTick::Outcome PeriodTick::Run() {
+PeriodTick::Result PeriodTick::Run() {
   const TimeLeftReading timing = model_.ReadingAt(clock_.Sample());
   const Settings& s = model_.Values();
   // One reading of the work area serves the whole tick, so the length and
@@ -27,7 +27,7 @@ PeriodTick::Outcome PeriodTick::Run() {
     tray_.Show(s, timing);
     SetInterval(timing.period, extent);
     idle_ = true;
-    return Outcome::Running;
+    return {};
   }
   // The line moved to another display (the chosen one went away or came
   // back): the interval follows its extent.
@@ -40,15 +40,26 @@ PeriodTick::Outcome PeriodTick::Run() {
   const long double elapsed = static_cast<long double>(timing.now) - timing.start;
   const int64_t length = LineLength(elapsed, timing.period, extent);
   window_.SetBounds(LinePlacement(line, area, length));
-  if (length > 0) {
+  const long double end = timing.start + timing.period;
+  const bool watched = watchedEnd_ == end;
+  // The last fraction of a pixel shows an empty line, yet in endless mode
+  // the period has not run out: there is no whole period to move on by.
+  const bool ranOut = elapsed >= timing.period;
+  if (length > 0 || (s.endless && !ranOut)) {
+    watchedEnd_ = end;
     tray_.Show(s, timing);
-    return Outcome::Running;
+    return {};
   }
-  if (!s.endless) return Outcome::Over;
+  watchedEnd_.reset();
+  // Here a period still running in its last fraction of a pixel ends in
+  // sight of the tick.
+  if (!s.endless) return {Outcome::Over, watched || !ranOut};
   model_.StartNextPeriod(timing.now);
   // The next period's pie, full again rather than one tick empty.
-  tray_.Show(s, model_.ReadingAt(timing.now));
-  return Outcome::NextPeriod;
+  const TimeLeftReading next = model_.ReadingAt(timing.now);
+  tray_.Show(s, next);
+  watchedEnd_ = next.start + next.period;
+  return {Outcome::NextPeriod, watched};
 }
 
 void PeriodTick::SetInterval(long double period, int32_t extent) {

@@ -2,10 +2,13 @@
 // timer's interval in step with the period and the line's extent, and brings
 // the tray icon up to date. In endless mode a period that runs out is
 // followed by the next; what else follows a period's end (the notice, the end
-// message, the close) is the line's to decide.
+// message, the close) is the line's to decide. Only the tick sees a period
+// run: it tells a period that ran out while it watched from one that a
+// command or the launch put in the past.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "desktop/Desktop.h"
 #include "line/PeriodModel.h"
@@ -34,7 +37,14 @@ class PeriodTick {
     // The line stands empty; the period is over for good.
     Over,
   };
-  Outcome Run();
+  struct Result {
+    Outcome outcome = Outcome::Running;
+    // The period this tick ended is the one an earlier tick saw running, so
+    // its end is news; a start or period that a command or the launch moved
+    // into the past ends without any.
+    bool ranOutWhileWatched = false;
+  };
+  Result Run();
   // The interval for the period and the extent of the current orientation;
   // follows every change of the start, the period, the orientation and the
   // display.
@@ -54,4 +64,7 @@ class PeriodTick {
   bool idle_ = false;
   // The last tick found the chosen display away and used the primary one.
   bool fellBack_ = false;
+  // Where the period the last tick saw running ends, in milliseconds; a
+  // period whose start or length changed since ends elsewhere.
+  std::optional<long double> watchedEnd_;
 };

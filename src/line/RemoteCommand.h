@@ -30,6 +30,11 @@ struct RemoteArguments {
 inline constexpr int RemoteDone = 0;
 inline constexpr int RemoteBadArguments = 2;
 inline constexpr int RemoteNoRunningCopy = 3;
+// A prompt, message or dialog of the running copy is open, and a command
+// waits until it is closed: nothing ran, nothing changed.
+inline constexpr int RemoteBoxOpen = 1;
+inline constexpr const char* RemoteBoxOpenText =
+    "a box is open in the running line; close it and try again (nothing was changed)";
 
 inline constexpr const char* RemoteUsage =
     "usage: Morvane [SECONDS] | --restart | --period SECONDS | --hourly | --endless on|off | "

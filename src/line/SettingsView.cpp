@@ -106,7 +106,8 @@ void SettingsView::ShowTaskbarButton(const Settings& settings) {
 }
 
 void SettingsView::ShowClickThrough(const Settings& settings) {
-  window_.SetClickThrough(settings.clickThrough);
+  // The tray icon is the way back to a line that takes no clicks.
+  window_.SetClickThrough(settings.clickThrough && settings.trayIcon && trayAvailable_);
 }
 
 const std::string& SettingsView::Caption(Command command) const {

@@ -34,6 +34,7 @@ class SettingsView {
   void ShowMenu(const Settings& settings);
   void ShowColor(const Settings& settings);
   void ShowTaskbarButton(const Settings& settings);
+  // Click-through as the settings ask, once the tray icon shows in a tray.
   void ShowClickThrough(const Settings& settings);
   // Whether the desktop has a tray, as last asked; the next ShowMenu greys
   // the commands that need one.

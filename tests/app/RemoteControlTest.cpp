@@ -229,15 +229,20 @@ TEST_F(RemoteControlTest, ASecondCopyOnTheFileSaysSoAndTakesOverOnceTheFirstQuit
   EXPECT_NE(err.find("Morvane: the other copy quit"), std::string::npos) << err;
 }
 
-TEST_F(RemoteControlTest, QuitWhileAPromptIsOpenEndsThePrompt) {
-  desktop.onInput = [&] { EXPECT_EQ(Call({"--quit"}).exitCode, RemoteDone); };
+// The prompt's answer is the user's: a command from outside waits for it.
+TEST_F(RemoteControlTest, QuitWhileAPromptIsOpenIsRefusedAndThePromptsAnswerHolds) {
+  desktop.onInput = [&] {
+    const CommandLineCall call = Call({"--quit"});
+    EXPECT_EQ(call.exitCode, 1);
+    EXPECT_NE(call.err.find("a box is open"), std::string::npos) << call.err;
+  };
   desktop.inputAnswers = {"1800"};
   Run([&](ScriptedDesktop& d) {
     d.PressShortcut('T');
-    EXPECT_TRUE(d.Line().Closed());
+    EXPECT_FALSE(d.Line().Closed());
   });
   EXPECT_TRUE(desktop.errors.empty());
-  EXPECT_EQ(Stored("Timer"), "3600");
+  EXPECT_EQ(Stored("Timer"), "1800");
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ TEST_F(ProgramTest, HelpOpensTheFileBesideTheProgramOrSaysItIsMissing) {
   Run([&](ScriptedDesktop& d) {
     d.PressShortcut('H');
     WriteFileBytes(helpPath, "help");
-    d.ChooseMenuEntry(26);
+    d.ChooseMenuEntry(27);
   });
   ASSERT_EQ(desktop.messages.size(), 1u);
   EXPECT_EQ(desktop.messages[0].title, "My");

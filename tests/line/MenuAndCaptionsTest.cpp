@@ -8,17 +8,17 @@ namespace {
 TEST_F(ProgramTest, MenuHoldsTheCommandsInNineGroups) {
   Run([&](ScriptedDesktop& d) {
     const std::vector<port::MenuEntry>& menu = d.Line().PopupMenu();
-    ASSERT_EQ(menu.size(), 30u);
-    const std::set<int> separators = {6, 8, 10, 14, 16, 23, 25, 28};
-    // The eighteen classic commands in the order of the action list; the
-    // monitor command, listed behind them, sits with orientation and
-    // direction, and the three switches of the tray and the notice, listed
-    // last, follow the taskbar button's.
+    ASSERT_EQ(menu.size(), 31u);
+    const std::set<int> separators = {6, 8, 10, 14, 16, 20, 24, 26, 29};
+    // The eighteen classic commands in the order of the action list, in
+    // their groups; the monitor command, listed behind them, sits with
+    // orientation and direction, and the three switches of the tray and the
+    // notice, listed last, form a group of their own after the look's.
     const std::string keys = "SUTAR6EZDMIOWCHVPXN";
     const int commands[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  18, 9,
-                            10, 19, 20, 21, 11, 12, 13, 14, 15, 16, 17};
+                            10, 11, 12, 19, 20, 21, 13, 14, 15, 16, 17};
     int next = 0;
-    for (int position = 1; position <= 30; ++position) {
+    for (int position = 1; position <= 31; ++position) {
       const port::MenuEntry& entry = menu[static_cast<std::size_t>(position) - 1];
       if (separators.count(position)) {
         EXPECT_FALSE(entry.has_value()) << position;

@@ -5,10 +5,10 @@
 
 namespace {
 
-// Menu positions of the three switches, after the taskbar button's.
-constexpr int TrayIconEntry = 18;
-constexpr int ClickThroughEntry = 19;
-constexpr int EndNoticeEntry = 20;
+// Menu positions of the three switches, a group after the look's.
+constexpr int TrayIconEntry = 21;
+constexpr int ClickThroughEntry = 22;
+constexpr int EndNoticeEntry = 23;
 
 constexpr int TrayIconAction = static_cast<int>(Command::ToggleTrayIcon);
 constexpr int ClickThroughAction = static_cast<int>(Command::ToggleClickThrough);
@@ -95,27 +95,36 @@ TEST_F(TrayTest, ClickThroughGoesOnOnlyWithATrayIconShownInATray) {
   EXPECT_TRUE(desktop.errors.empty());
 }
 
-TEST_F(TrayTest, ClickThroughFromTheFileNeedsATrayIconInATrayAndElseStartsOffSilently) {
+TEST_F(TrayTest, ClickThroughFromTheFileWaitsForATrayIconInATrayAndIsKept) {
   const struct {
     bool trayAvailable;
     const char* trayIcon;
-    bool clickThrough;
+    bool clickThrough;  // at the start
   } cases[] = {
       {true, "1", true},
       {false, "1", false},
       {true, "0", false},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("tray ") + (c.trayAvailable ? "there" : "away") + ", icon " +
+                 c.trayIcon);
     WriteClassicSettings({{"TrayIcon", c.trayIcon}, {"ClickThrough", "1"}});
     desktop.trayAvailable = c.trayAvailable;
     Run([&](ScriptedDesktop& d) {
-      EXPECT_EQ(d.Line().ClickThrough(), c.clickThrough) << c.trayAvailable << c.trayIcon;
-      EXPECT_EQ(d.ActionAt(ClickThroughAction).checked, c.clickThrough);
+      EXPECT_EQ(d.Line().ClickThrough(), c.clickThrough);
+      // The menu shows the setting, greyed while it cannot apply.
+      EXPECT_TRUE(d.ActionAt(ClickThroughAction).checked);
+      EXPECT_EQ(d.ActionAt(ClickThroughAction).enabled, c.trayAvailable && c.trayIcon[0] == '1');
       EXPECT_EQ(d.ActionAt(TrayIconAction).enabled, c.trayAvailable);
+      // A panel starts later, and the icon docks in its tray.
+      d.trayAvailable = true;
+      d.Line().Events().TrayDocked();
+      EXPECT_EQ(d.Line().ClickThrough(), c.trayIcon[0] == '1');
+      EXPECT_TRUE(d.ActionAt(ClickThroughAction).checked);
     });
     EXPECT_TRUE(desktop.messages.empty());
     EXPECT_TRUE(desktop.errors.empty());
-    EXPECT_EQ(Stored("ClickThrough"), c.clickThrough ? "1" : "0");
+    EXPECT_EQ(Stored("ClickThrough"), "1") << "only the user changes it";
     EXPECT_EQ(Stored("TrayIcon"), c.trayIcon);
   }
 }

@@ -18,6 +18,9 @@ struct FakeLineEvents : port::LineWindowEvents {
   std::vector<int> triggered;
   std::vector<std::pair<int, int>> choicesTriggered;
   int menuOpenings = 0;
+  // What MenuOpening answers: false while the core has a box open.
+  bool menuAllowed = true;
+  int traysDocked = 0;
   std::function<void(port::MouseButton)> onPress;
   std::function<void(int)> onTrigger;
   std::function<void()> onToolTipShown;
@@ -34,7 +37,10 @@ struct FakeLineEvents : port::LineWindowEvents {
   void ChoiceTriggered(int actionIndex, int choiceIndex) override {
     choicesTriggered.emplace_back(actionIndex, choiceIndex);
   }
-  void MenuOpening() override { ++menuOpenings; }
+  bool MenuOpening() override {
+    ++menuOpenings;
+    return menuAllowed;
+  }
   void CloseQuery() override { ++closeQueries; }
   void SessionEnding() override { ++sessionEnds; }
   void ToolTipShown() override {
@@ -42,4 +48,5 @@ struct FakeLineEvents : port::LineWindowEvents {
     if (onToolTipShown) onToolTipShown();
   }
   void ToolTipHidden() override { ++toolTipsHidden; }
+  void TrayDocked() override { ++traysDocked; }
 };

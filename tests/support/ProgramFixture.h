@@ -74,6 +74,8 @@ class ProgramTest : public ::testing::Test {
   int Run(std::function<void(ScriptedDesktop&)> script = {},
           const std::optional<RemoteRequest>& atStart = std::nullopt) {
     desktop.script = std::move(script);
+    // The run before lets go of its address first, as a copy that ended has.
+    program.reset();
     program = std::make_unique<Program>(desktop, desktop.remote,
                                         ProgramTitle(desktop.programFilePath), atStart);
     return program->Run();

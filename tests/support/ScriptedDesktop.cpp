@@ -207,13 +207,25 @@ void ScriptedDesktop::MakePrimary(const std::string& name) {
   for (port::Display& d : displays) d.primary = d.name == name;
 }
 
-void ScriptedDesktop::RightClick() {
+bool ScriptedDesktop::RightClick() {
   line_->Events().MousePressed(port::MouseButton::Right);
-  line_->Events().MenuOpening();
+  return OpenMenu();
+}
+
+bool ScriptedDesktop::OpenMenu() {
+  if (line_->Events().MenuOpening()) {
+    ++menusOpened;
+    return true;
+  }
+  ++boxesBroughtToFront;
+  return false;
 }
 
 std::optional<int> ScriptedDesktop::OpenMenuAt(int position) {
-  RightClick();
+  if (!RightClick()) {
+    ADD_FAILURE() << "no menu opened: a box is open";
+    return std::nullopt;
+  }
   const auto& menu = line_->PopupMenu();
   if (position < 1 || static_cast<std::size_t>(position) > menu.size()) {
     ADD_FAILURE() << "the menu has no entry " << position;
@@ -265,6 +277,7 @@ void ScriptedDesktop::ShowMessage(const std::string& title, const std::string& t
 
 void ScriptedDesktop::ShowError(const std::string& title, const std::string& text) {
   errors.push_back({title, text});
+  if (onError) onError();
 }
 
 std::string ScriptedDesktop::InputBox(const std::string& title, const std::string& prompt,

@@ -249,6 +249,8 @@ class ScriptedDesktop : public port::Desktop {
   std::function<void()> onMessage;
   std::function<void()> onInput;
   std::function<void()> onColor;
+  // Runs while the error box is shown.
+  std::function<void()> onError;
   // Runs while the left button holds the line in a drag.
   std::function<void()> onDrag;
   // Stands in for the message loop, after the line window was first shown
@@ -268,6 +270,10 @@ class ScriptedDesktop : public port::Desktop {
   std::vector<uint32_t> colorCalls;
   std::vector<std::string> openedDocuments;
   std::vector<MessageCall> notices;
+  // Menus that opened, and clicks that brought the open box to the front
+  // instead.
+  int menusOpened = 0;
+  int boxesBroughtToFront = 0;
   // The title the program gave its line window for the taskbar button.
   std::string lineTitle;
   // What the program asked of the desktop.
@@ -299,8 +305,10 @@ class ScriptedDesktop : public port::Desktop {
   void ChooseMenuEntry(int position);
   // The 1-based choice of the submenu of the entry at that position.
   void ChooseSubmenuEntry(int position, int choice);
-  // Presses the right button, and the menu opens.
-  void RightClick();
+  // Presses the right button, and the menu opens; false when it did not.
+  bool RightClick();
+  // A click on the tray icon; false when no menu opened.
+  bool ClickTray() { return OpenMenu(); }
   void DragTo(int32_t left, int32_t top);
   void CloseFromOutside() { line_->Close(); }
   // Caption and check mark of a command, by its shortcut key.
@@ -342,6 +350,7 @@ class ScriptedDesktop : public port::Desktop {
   // Opens the menu and gives the action of the entry at the 1-based
   // position; a failure of the test when there is none.
   std::optional<int> OpenMenuAt(int position);
+  bool OpenMenu();
 
   int64_t nowMSecs_ = 0;
   int64_t zoneOffset_ = 9 * 3'600'000;  // Japan, no daylight saving

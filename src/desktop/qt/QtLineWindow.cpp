@@ -1,5 +1,6 @@
 #include "QtLineWindow.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
@@ -9,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QMoveEvent>
+#include <QTimer>
 #include <QWindow>
 #include <algorithm>
 #include <utility>
@@ -53,6 +55,12 @@ QtLineWindow::QtLineWindow(port::LineWindowEvents& events, const QString& title,
   setGeometry(placed_);
   winId();
   ownPlacements_ = std::make_unique<x11::OwnPlacements>(*windowHandle());
+  // After Qt's tray icon has docked on the same message.
+  trayAppears_ = std::make_unique<x11::TrayAppears>(*windowHandle(), [this] {
+    QTimer::singleShot(0, this, [this] {
+      if (!closing_) events_.TrayDocked();
+    });
+  });
   // On X the server fills the line with its colour: a tick that lengthens it
   // then costs one request, and Qt paints nothing.
   serverFilled_ = x11::SetBackground(*windowHandle(), palette().color(QPalette::Window));
@@ -241,7 +249,14 @@ void QtLineWindow::mousePressEvent(QMouseEvent* event) {
 
 void QtLineWindow::OpenMenu() {
   if (closing_) return;
-  events_.MenuOpening();
+  if (!events_.MenuOpening()) {
+    // A box of the program is open.
+    if (QWidget* box = QApplication::activeModalWidget()) {
+      box->raise();
+      box->activateWindow();
+    }
+    return;
+  }
   if (!closing_) menu_.Exec(QCursor::pos());
 }
 

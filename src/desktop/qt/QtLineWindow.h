@@ -22,6 +22,7 @@ class QtTrayIcon;
 namespace x11 {
 class KeptAbove;
 class OwnPlacements;
+class TrayAppears;
 }  // namespace x11
 
 class QtLineWindow final : public QWidget, public port::LineWindow {
@@ -73,8 +74,9 @@ class QtLineWindow final : public QWidget, public port::LineWindow {
   QRect placed_{1, 1, 1, 1};         // where the line was put, in device pixels
   std::unique_ptr<x11::OwnPlacements> ownPlacements_;
   std::unique_ptr<x11::KeptAbove> keptAbove_;  // while click-through is on
-  bool serverFilled_ = false;                  // the X server paints the line
-  bool sizeHintsReplaced_ = false;             // ours, not Qt's, since it last showed the window
+  std::unique_ptr<x11::TrayAppears> trayAppears_;
+  bool serverFilled_ = false;       // the X server paints the line
+  bool sizeHintsReplaced_ = false;  // ours, not Qt's, since it last showed the window
   bool empty_ = false;
   bool taskbarButton_ = true;
   bool clickThrough_ = false;

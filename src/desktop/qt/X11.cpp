@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 #endif
@@ -309,6 +310,45 @@ KeptAbove::KeptAbove(QWindow& window) {
   QCoreApplication::instance()->installNativeEventFilter(this);
 }
 
+TrayAppears::TrayAppears(QWindow& window, std::function<void()> appeared)
+    : appeared_(std::move(appeared)) {
+  xcb_connection_t* c = Connection();
+  if (!c) return;
+  root_ = RootOf(c, static_cast<xcb_window_t>(window.winId()));
+  manager_ = Atom(c, "MANAGER");
+  // The screen's number names the selection; Qt opens one screen's display.
+  const xcb_setup_t* setup = xcb_get_setup(c);
+  int screen = 0;
+  for (xcb_screen_iterator_t it = xcb_setup_roots_iterator(setup); it.rem;
+       xcb_screen_next(&it), ++screen) {
+    if (it.data->root == root_) break;
+  }
+  selection_ = Atom(c, ("_NET_SYSTEM_TRAY_S" + std::to_string(screen)).c_str());
+  // The message goes to the root's StructureNotify listeners.
+  const auto attributes =
+      Own(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, root_), nullptr));
+  const uint32_t events = (attributes ? attributes->your_event_mask : 0) |
+                          static_cast<uint32_t>(XCB_EVENT_MASK_STRUCTURE_NOTIFY);
+  xcb_change_window_attributes(c, root_, XCB_CW_EVENT_MASK, &events);
+  xcb_flush(c);
+  QCoreApplication::instance()->installNativeEventFilter(this);
+}
+
+TrayAppears::~TrayAppears() {
+  if (root_ != 0) QCoreApplication::instance()->removeNativeEventFilter(this);
+}
+
+bool TrayAppears::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
+  if (eventType != "xcb_generic_event_t") return false;
+  const auto* event = static_cast<const xcb_generic_event_t*>(message);
+  if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE) return false;
+  const auto* client = static_cast<const xcb_client_message_event_t*>(message);
+  if (client->window == root_ && client->type == manager_ && client->data.data32[1] == selection_) {
+    appeared_();
+  }
+  return false;  // Qt's tray icon docks on it too
+}
+
 KeptAbove::~KeptAbove() {
   xcb_connection_t* c = Connection();
   if (!c || id_ == 0) return;
@@ -434,6 +474,10 @@ void TakeFromWindowManager(QWindow& window) { window.setFlag(Qt::WindowTranspare
 void GiveToWindowManager(QWindow& window, bool) {
   window.setFlag(Qt::WindowTransparentForInput, false);
 }
+TrayAppears::TrayAppears(QWindow&, std::function<void()> appeared)
+    : appeared_(std::move(appeared)) {}
+TrayAppears::~TrayAppears() = default;
+bool TrayAppears::nativeEventFilter(const QByteArray&, void*, qintptr*) { return false; }
 KeptAbove::KeptAbove(QWindow&) {}
 KeptAbove::~KeptAbove() = default;
 bool KeptAbove::nativeEventFilter(const QByteArray&, void*, qintptr*) { return false; }

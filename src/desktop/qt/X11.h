@@ -9,6 +9,7 @@
 #include <QPoint>
 #include <QRect>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 class QColor;
@@ -100,6 +101,27 @@ class KeptAbove final : public QAbstractNativeEventFilter {
   uint32_t id_ = 0;  // the native window; 0 when not on X
   uint32_t root_ = 0;
   uint32_t rootEvents_ = 0;  // what the program watched on the root before
+};
+
+// Hears a system tray announce itself on the window's screen: the MANAGER
+// message that a tray sends to the root window when it takes the
+// _NET_SYSTEM_TRAY_S<n> selection, as a panel that starts after the program
+// does. Qt's tray icon docks in it on the same message. Does nothing when
+// not on X.
+class TrayAppears final : public QAbstractNativeEventFilter {
+ public:
+  TrayAppears(QWindow& window, std::function<void()> appeared);
+  ~TrayAppears() override;
+  TrayAppears(const TrayAppears&) = delete;
+  TrayAppears& operator=(const TrayAppears&) = delete;
+
+  bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
+
+ private:
+  std::function<void()> appeared_;
+  uint32_t root_ = 0;       // 0 when not on X
+  uint32_t manager_ = 0;    // the MANAGER atom
+  uint32_t selection_ = 0;  // _NET_SYSTEM_TRAY_S<n>
 };
 
 // Has the X server fill the window with color, so that Qt need not paint it:

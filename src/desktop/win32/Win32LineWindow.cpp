@@ -119,8 +119,22 @@ void Win32LineWindow::OnClose() {
   if (closing_) return;
   closing_ = true;
   events_.CloseQuery();
-  // The line's WM_DESTROY ends the message loop.
-  DestroyWindow(hwnd_.get());
+  if (trayIcon_ != nullptr && trayIcon_->BalloonUp()) {
+    // The notice of the end would go with the icon: the line goes, and the
+    // icon stays until the balloon does, a few seconds at most. The
+    // settings are saved already.
+    ShowWindow(hwnd_.get(), SW_HIDE);
+    ShowWindow(owner_.get(), SW_HIDE);
+    SetTimer(hwnd_.get(), BalloonWaitTimer, BalloonWaitMs, nullptr);
+    return;
+  }
+  Destroy();
+}
+
+void Win32LineWindow::Destroy() {
+  // The line's WM_DESTROY ends the message loop. The owner goes last, as it
+  // would take the line with it.
+  if (hwnd_) DestroyWindow(hwnd_.get());
   owner_.reset();
 }
 
@@ -148,6 +162,12 @@ void Win32LineWindow::OnTrayIcon(WPARAM wParam, LPARAM lParam) {
     case WM_CONTEXTMENU:
     case NIN_SELECT:
     case NIN_KEYSELECT: OpenMenuAt({GET_X_LPARAM(wParam), GET_Y_LPARAM(wParam)}); break;
+    case NIN_BALLOONHIDE:
+    case NIN_BALLOONTIMEOUT:
+    case NIN_BALLOONUSERCLICK:
+      if (trayIcon_ != nullptr) trayIcon_->BalloonGone();
+      if (closing_) Destroy();
+      break;
   }
 }
 
@@ -156,14 +176,36 @@ std::unique_ptr<port::TrayIcon> Win32LineWindow::CreateTrayIcon() {
 }
 
 void Win32LineWindow::OpenMenuAt(POINT at) {
-  if (!menu_.Handle() || !hwnd_) return;
-  events_.MenuOpening();
+  if (!menu_.Handle() || !hwnd_ || closing_) return;
+  if (!events_.MenuOpening()) {
+    BringBoxToFront();
+    return;
+  }
   if (!menu_.Handle() || !hwnd_) return;
   // Without the foreground the menu would not close on a click elsewhere;
   // WM_NULL lets a second menu open at once after this one.
   SetForegroundWindow(hwnd_.get());
   TrackPopupMenuEx(menu_.Handle(), TPM_RIGHTBUTTON, at.x, at.y, hwnd_.get(), nullptr);
   PostMessageW(hwnd_.get(), WM_NULL, 0, 0);
+}
+
+// The line owns its boxes (message boxes, prompts, the colour chooser, the
+// start dialog), all made on this thread.
+void Win32LineWindow::BringBoxToFront() {
+  struct Search {
+    HWND owner;
+    HWND box = nullptr;
+  } search{hwnd_.get()};
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND window, LPARAM found) -> BOOL {
+        auto& s = *reinterpret_cast<Search*>(found);
+        if (GetWindow(window, GW_OWNER) != s.owner || !IsWindowVisible(window)) return TRUE;
+        s.box = window;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  if (search.box != nullptr) SetForegroundWindow(search.box);
 }
 
 bool Win32LineWindow::TranslateShortcut(MSG& message) {
@@ -217,10 +259,17 @@ LRESULT Win32LineWindow::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, L
     case WM_ENDSESSION:
       if (wParam) Close();
       return 0;
+    case WM_TIMER:
+      if (wParam != BalloonWaitTimer) break;
+      Destroy();
+      return 0;
     case WM_DESTROY: PostQuitMessage(0); return 0;
     case WM_NCDESTROY: static_cast<void>(hwnd_.release()); break;
   }
-  if (message == taskbarCreated_ && trayIcon_ != nullptr) trayIcon_->AddAgain();
+  if (message == taskbarCreated_) {
+    if (trayIcon_ != nullptr) trayIcon_->AddAgain();
+    if (!closing_) events_.TrayDocked();
+  }
   return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 

@@ -56,10 +56,17 @@ class Win32LineWindow final : public port::LineWindow {
   void OnActivate(WPARAM wParam);
   void OnContextMenu(LPARAM lParam);
   void OpenMenuAt(POINT at);
+  // In place of a menu while a box is open.
+  void BringBoxToFront();
   void OnTrayIcon(WPARAM wParam, LPARAM lParam);
   void OnClose();
+  void Destroy();
   void OnEraseBackground(HDC dc);
   void ApplyTaskbarButton();
+
+  // How long a closed line's tray icon waits for its balloon to go.
+  static constexpr UINT_PTR BalloonWaitTimer = 0x4257;
+  static constexpr UINT BalloonWaitMs = 5000;
 
   port::LineWindowEvents& events_;
   Win32LineWindow*& self_;

@@ -112,5 +112,5 @@ void Win32TrayIcon::ShowBalloon(const std::string& title, const std::string& tex
   CopyTruncated(data.szInfoTitle, Widen(title));
   CopyTruncated(data.szInfo, Widen(text));
   data.dwInfoFlags = NIIF_INFO;
-  Shell_NotifyIconW(NIM_MODIFY, &data);
+  balloonUp_ = Shell_NotifyIconW(NIM_MODIFY, &data) != FALSE;
 }

@@ -32,6 +32,9 @@ class Win32TrayIcon final : public port::TrayIcon {
   // A balloon from the icon, which Windows 10 and later show as a toast;
   // nothing while the icon is hidden.
   void ShowBalloon(const std::string& title, const std::string& text);
+  // Whether a balloon shows or waits to, until the tray says it went.
+  [[nodiscard]] bool BalloonUp() const { return balloonUp_ && visible_; }
+  void BalloonGone() { balloonUp_ = false; }
   // Explorer started again and has forgotten the icon.
   void AddAgain();
 
@@ -48,4 +51,5 @@ class Win32TrayIcon final : public port::TrayIcon {
   std::unique_ptr<std::remove_pointer_t<HICON>, IconDeleter> icon_;
   std::wstring toolTip_;
   bool visible_ = false;
+  bool balloonUp_ = false;
 };

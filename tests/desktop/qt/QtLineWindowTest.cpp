@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QCursor>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMetaMethod>
@@ -365,6 +367,34 @@ TEST_F(QtLineWindowTest, ClickThroughKeepsTheLineAndGivesBackTheFocus) {
   EXPECT_FALSE(window.windowHandle()->flags().testFlag(Qt::WindowTransparentForInput));
   EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
   EXPECT_EQ(window.GetBounds(), (port::Bounds{20, 30, 150, 5}));
+}
+
+// The core answers that a box of its own is open: no menu opens from the
+// line or the tray icon, and the box comes to the front.
+TEST_F(QtLineWindowTest, NoMenuOpensWhileABoxIsOpenAndTheBoxComesForward) {
+  window.Menu().AddAction({"x", 'X'});
+  window.Menu().SetPopupMenu({0});
+  ShowActive();
+  const std::unique_ptr<port::TrayIcon> tray = window.CreateTrayIcon();
+  auto* icon = dynamic_cast<QtTrayIcon*>(tray.get());
+  ASSERT_NE(icon, nullptr);
+  QDialog box(&window);
+  box.setModal(true);
+  box.show();
+  ASSERT_EQ(QApplication::activeModalWidget(), &box);
+  events.menuAllowed = false;
+  ModalDriver closeMenu(ActivePopup, [](QWidget& menu) { menu.close(); });
+  window.activateWindow();
+  emit icon->Icon().activated(QSystemTrayIcon::Context);
+  QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(0, 0), QPoint(0, 0));
+  QCoreApplication::sendEvent(&window, &menuKey);
+  QTest::qWait(50);
+  EXPECT_FALSE(closeMenu.Acted());
+  EXPECT_EQ(events.menuOpenings, 2);
+  for (int waited = 0; QApplication::activeWindow() != &box && waited < 2000; waited += 20) {
+    QTest::qWait(20);
+  }
+  EXPECT_EQ(QApplication::activeWindow(), &box);
 }
 
 TEST_F(QtLineWindowTest, TrayIconClicksOpenTheLinesMenuAndOthersDoNot) {

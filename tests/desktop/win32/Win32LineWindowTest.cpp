@@ -284,4 +284,31 @@ TEST_F(Win32LineWindowTest, ButtonsReachTheCoreAsTheirOwn) {
   }
 }
 
+// While the core has a box open, a click on the tray icon opens no menu but
+// brings the box (a window the line owns) to the front.
+TEST_F(Win32LineWindowTest, ATrayClickWhileABoxIsOpenBringsTheBoxForward) {
+  window->Menu().AddAction({"x", 'X'});
+  window->Menu().SetPopupMenu({0});
+  window->Show();
+  const std::unique_ptr<port::TrayIcon> tray = window->CreateTrayIcon();
+  HWND box = CreateWindowExW(0, L"STATIC", L"box", WS_POPUP | WS_VISIBLE, 10, 10, 100, 50, line,
+                             nullptr, nullptr, nullptr);
+  ASSERT_NE(box, nullptr);
+  SetForegroundWindow(line);
+  ASSERT_NE(GetForegroundWindow(), box);
+  events.menuAllowed = false;
+  SendMessageW(line, WM_TRAY_ICON, MAKEWPARAM(20, 20), NIN_SELECT);
+  EXPECT_EQ(events.menuOpenings, 1);
+  EXPECT_EQ(GetForegroundWindow(), box);
+  DestroyWindow(box);
+}
+
+// Explorer that starts again, or starts late, announces its tray.
+TEST_F(Win32LineWindowTest, TaskbarCreatedTellsTheCoreThatATrayIsThere) {
+  SendMessageW(line, RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
+  EXPECT_EQ(events.traysDocked, 1);
+  window->Close();
+  EXPECT_EQ(events.traysDocked, 1);
+}
+
 }  // namespace

@@ -111,10 +111,13 @@ class XSession:
         # Before the window manager starts, so that it lays out the monitors.
         for monitor in self.monitors:
             self.run("xrandr", "--setmonitor", *monitor)
-        if not window_manager:
-            self.work_area = (0, 0) + self.screen
-            return
-        log_path = os.path.join(workdir, "icewm.log")
+        self.work_area = (0, 0) + self.screen
+        if window_manager:
+            self.start_window_manager()
+
+    def start_window_manager(self):
+        """Starts icewm, with its taskbar and tray, and waits for its work area."""
+        log_path = os.path.join(self.workdir, "icewm.log")
         with open(log_path, "w") as log:
             icewm = subprocess.Popen(["icewm"], env=self.env, stdout=log, stderr=log)
         self.procs.append(icewm)

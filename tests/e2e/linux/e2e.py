@@ -694,6 +694,114 @@ def case_end_notice(program, workdir, notification_service=None, **_):
             bus.wait()
 
 
+def notify_calls(path):
+    """The Notify calls that dbus-monitor has written to its file so far."""
+    with open(path, errors="replace") as f:
+        return len(re.findall(r"member=Notify\b", f.read()))
+
+
+@case
+def case_notice_count(program, workdir, **_):
+    """Under a real notification service (dunst) on the test's session bus,
+    with dbus-monitor counting the Notify calls: a launch that catches a
+    period up posts none; the 10-second endless period that then runs out
+    posts one, not one for each tick of its last pixel; Ctrl+6, which moves
+    the start some 180,000 hours back, posts none."""
+    with XSession(workdir) as x:
+        check("DBUS_SESSION_BUS_ADDRESS" in x.env, "no session bus: run under dbus-run-session")
+        procs = []
+        try:
+            log = open(os.path.join(workdir, "dunst.log"), "w")
+            procs.append(subprocess.Popen(["dunst"], env=x.env, stdout=log, stderr=log))
+            poll("dunst on the bus", lambda: "boolean true" in x.run(
+                "dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
+                "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner",
+                "string:org.freedesktop.Notifications", check_result=False))
+            calls = os.path.join(workdir, "notify.log")
+            with open(calls, "w") as out:
+                procs.append(subprocess.Popen(
+                    ["dbus-monitor", "--session",
+                     "type='method_call',interface='org.freedesktop.Notifications',"
+                     "member='Notify'"], env=x.env, stdout=out, stderr=subprocess.DEVNULL))
+            poll("dbus-monitor to listen", lambda: os.path.getsize(calls) > 0)
+            # Three days of 10-second periods before the launch, the last
+            # of them 3 seconds from its end.
+            start = now() - timedelta(days=3, seconds=7)
+            values = settings(Start=text(start), Timer=10, EndlessTrue=1, EndNotice=1)
+            p = run_program(x, program, workdir, "run", values)
+            try:
+                p.line()
+                check(notify_calls(calls) == 0, "the launch's catching up posted a notice")
+                poll("the notice of the period's end", lambda: notify_calls(calls) >= 1,
+                     timeout=10)
+                holds("one notice", lambda: notify_calls(calls) == 1, duration=1.5)
+
+                def hourly():
+                    code, out, _ = call(x, p.path, "--status", "--json")
+                    return code == 0 and json.loads(out)["period"] == 3600
+                p.key_until("ctrl+6", "the hourly clock", hourly)
+                holds("no notice for Ctrl+6", lambda: notify_calls(calls) == 1, duration=2)
+                code, _, err = call(x, p.path, "--quit")
+                check(code == 0 and p.exited() == 0, f"--quit: {code} {err}")
+            finally:
+                p.stop()
+        finally:
+            for proc in reversed(procs):
+                proc.terminate()
+                proc.wait()
+
+
+@case
+def case_prompt_refuses_commands(program, workdir, **_):
+    """While the Ctrl+T prompt is open, --period 90 is refused at once with a
+    message on stderr, --status answers, and the prompt's Escape leaves the
+    period as it was."""
+    with XSession(workdir) as x:
+        p = run_program(x, program, workdir, "run", settings(Timer=3600))
+        try:
+            p.line()
+            prompt = p.key_for_window("ctrl+t")
+            begun = time.monotonic()
+            code, out, err = call(x, p.path, "--period", "90")
+            took = time.monotonic() - begun
+            check(code == 1 and "a box is open" in err and out == "",
+                  f"--period 90: {code} {out!r} {err!r}")
+            check(took < 1, f"the refusal took {took:.2f} s")
+            code, out, _ = call(x, p.path, "--status")
+            check(code == 0 and out.startswith("残り "), f"--status: {code} {out!r}")
+            x.key(prompt, "Escape")
+            poll("the prompt to close", lambda: prompt not in x.visible_windows(p.proc.pid))
+            code, out, _ = call(x, p.path, "--status", "--json")
+            check(code == 0 and json.loads(out)["period"] == 3600, f"after Escape: {out}")
+            p.exit_by_ctrl_x()
+            check(p.settings()["Timer"] == "3600", f"saved {p.settings()}")
+        finally:
+            p.stop()
+
+
+@case
+def case_click_through_late_tray(program, workdir, **_):
+    """ClickThrough=1 with no window manager and so no tray at the start: the
+    line takes clicks, and the setting stays in the file. Once icewm and its
+    tray come, the icon docks and the line lets clicks through."""
+    with XSession(workdir, window_manager=False) as x:
+        values = settings(Top=100, Height=4, ClickThrough=1)
+        for name, tray_comes in (("alone", False), ("tray-later", True)):
+            p = run_program(x, program, workdir, name, values)
+            try:
+                line = p.line()
+                holds("the line takes clicks", lambda: not override_redirect(x, line), duration=1)
+                if tray_comes:
+                    x.start_window_manager()
+                    poll("the icon docked", lambda: tray_icon(x, p.proc.pid), timeout=20)
+                    poll("the line to let clicks through", lambda: override_redirect(x, line))
+                code, _, err = call(x, p.path, "--quit")
+                check(code == 0 and p.exited() == 0, f"--quit: {code} {err}")
+                check(p.settings().get("ClickThrough") == "1", f"{name}: saved {p.settings()}")
+            finally:
+                p.stop()
+
+
 @case
 def case_endless_end_mapped(program, workdir, **_):
     """At the end of each endless period the line has no length for a tick;
@@ -1493,6 +1601,8 @@ def main():
     missing = missing_tools() if options.case not in ("no-display", "lintian") else []
     if options.case in ("deb", "lintian"):
         missing += [t for t in PACKAGE_TOOLS if shutil.which(t) is None]
+    if options.case == "notice-count":
+        missing += [t for t in ("dunst", "dbus-monitor", "dbus-send") if shutil.which(t) is None]
     if missing:
         return unavailable(missing)
     program = os.path.abspath(options.program)

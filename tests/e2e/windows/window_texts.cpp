@@ -1,7 +1,8 @@
 // Reads the boxes on a Windows desktop from outside, for the Wine tests: for
 // every visible top-level window of the dialog class "#32770" (message boxes,
 // the input box, the start dialog), one JSON line on standard output with
-// its title and the texts of its controls, in UTF-8. With "menu", one JSON
+// its title, the texts of its controls, in UTF-8, and whether it is the
+// foreground window. With "menu", one JSON
 // line for each item of the open pop-up menu: its text, whether it is
 // checked and whether it is a separator; menu_hook.dll beside this program
 // reads them inside the menu's own process.
@@ -48,7 +49,8 @@ BOOL CALLBACK PrintDialog(HWND window, LPARAM) {
   EnumChildWindows(window, CollectChild, reinterpret_cast<LPARAM>(&texts));
   std::string line = "{\"title\": " + Json(TextOf(window)) + ", \"texts\": [";
   for (std::size_t i = 0; i < texts.size(); ++i) line += (i ? ", " : "") + Json(texts[i]);
-  line += "]}\n";
+  line += std::string("], \"foreground\": ") +
+          (window == GetForegroundWindow() ? "true" : "false") + "}\n";
   Print(line);
   return TRUE;
 }

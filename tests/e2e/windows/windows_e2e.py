@@ -283,6 +283,88 @@ def case_end_balloon(prefix, exe, folder):
 
 
 @case
+def case_end_balloon_at_exit(prefix, exe, folder):
+    """A period that ends the program posts its balloon, and the tray icon
+    stays, without the line, until the balloon has gone or a few seconds have
+    passed: the balloon is seen from outside while the icon is still there,
+    and the program then ends by itself. The settings are saved before: the
+    counter, reset at the launch, is in the file while the icon waits."""
+    with BalloonWitness(prefix, os.path.join(folder, "witness")) as witness:
+        program = WindowsProgram(prefix, exe, os.path.join(folder, "program"), settings(
+            Start=text(now()), Timer=15, EndlessTrue=0, ContinueTrue=0, EndNotice=1,
+            DialogMessage="お次は", TrayIcon=1, Top=200, Height=6, EndlessCounter=5))
+        try:
+            program.line()
+            poll("the tray icon in icewm's tray", lambda: docked_tray_icon(prefix.session),
+                 timeout=15)
+            witness.watch(30)
+            balloon = witness.balloon(timeout=40)
+            check(balloon == {"title": "Morvane", "text": "お次は", "shown": "お次は"},
+                  f"the balloon: {balloon}")
+            check(program.proc.poll() is None and docked_tray_icon(prefix.session),
+                  "the icon went with the balloon")
+            check(program.settings()["EndlessCounter"] == "0", "not saved before the wait")
+            poll("the line to go", lambda: not program.windows("^Form0$"), timeout=3)
+            code = program.exited(timeout=15)
+            check(code == 0, f"exit code {code}")
+            poll("the icon to go", lambda: not docked_tray_icon(prefix.session), timeout=10)
+        finally:
+            program.stop()
+
+
+@case
+def case_tray_click_during_prompt(prefix, exe, folder):
+    """While the period prompt is open, a click on the tray icon opens no
+    menu but brings the prompt to the front, and a command from the command
+    line is refused at once; Escape in the prompt leaves the period as it
+    was, and the icon's menu opens again."""
+    program = WindowsProgram(prefix, exe, os.path.join(folder, "program"),
+                             half_day_left(Top=200, Height=6, TrayIcon=1))
+    session = prefix.session
+
+    def click_icon():
+        left, top, width, height = poll("the tray icon in icewm's tray",
+                                        lambda: docked_tray_icon(session), timeout=15)
+        session.run("xdotool", "mousemove", str(left + width // 2), str(top + height // 2),
+                    "click", "3")
+
+    try:
+        program.line()
+        # The keys reach the icon's menu, not the line (see DEFAULTS).
+        before = program.windows()
+        click_icon()
+        poll("the tray icon's menu", prefix.open_menu)
+        menu = program.new_window(before)
+        session.run("xdotool", "windowfocus", "--sync", str(menu))
+        session.run("xdotool", "key", "t")
+        prompt, _ = program.box(before + [menu], "タイマー設定 1日")
+        with ClickWitness(prefix, os.path.join(folder, "witness")) as other:
+            # Another program's window in front of the prompt.
+            session.run("xdotool", "windowactivate", "--sync", str(poll(
+                "the other window", lambda: session.visible_windows(other.proc.pid)[0])))
+
+            def prompt_in_front():
+                return [d["foreground"] for d in prefix.dialogs()] == [True]
+            poll("the other window in front", lambda: not prompt_in_front())
+            click_icon()
+            holds("no menu over the prompt", lambda: not prefix.open_menu(), duration=1.5)
+            poll("the prompt in front", prompt_in_front, timeout=5)
+        code, out, err = call(prefix, program, "--period", "90")
+        check(code == 1 and "a box is open" in err, f"--period 90: {code} {out!r} {err!r}")
+        session.key(prompt, "Escape")
+        program.gone(prompt)
+        click_icon()
+        poll("the tray icon's menu once the prompt is closed", prefix.open_menu)
+        session.run("xdotool", "mousemove", "900", "600", "click", "1")
+        poll("the menu to close", lambda: not prefix.open_menu())
+        code, _, err = call(prefix, program, "--quit")
+        check(code == 0 and program.exited() == 0, f"--quit: {code} {err!r}")
+        check(program.settings()["Timer"] == "86400", f"saved {program.settings()}")
+    finally:
+        program.stop()
+
+
+@case
 def case_menu_texts(prefix, exe, folder):
     """The open menu shows the captions and check marks of the settings in
     effect, read inside Wine: the start and the period in their captions,

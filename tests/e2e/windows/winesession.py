@@ -63,8 +63,9 @@ class WinePrefix:
         self.run("wine", "reg", "add", r"HKCR\.txt", "/ve", "/d", "txtfile", "/f")
 
     def dialogs(self):
-        """Title and control texts of every visible dialog-class window
-        (message boxes, input box, start dialog), read inside Wine."""
+        """Title, control texts and whether it is the foreground window, of
+        every visible dialog-class window (message boxes, input box, start
+        dialog), read inside Wine."""
         return self._window_texts()
 
     def open_menu(self):
