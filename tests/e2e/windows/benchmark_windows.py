@@ -41,6 +41,12 @@ SHORT_PERIOD = 24
 SETTLE_SECONDS = 3
 # Wine's own processes in a second that counts as quiet, in CPU seconds.
 QUIET_SERVICES_SECONDS = 0.002
+# services.exe, plugplay.exe and winedevice.exe wake once on their own some
+# time after the prefix starts (up to 0.3 s of their time and as much of the
+# wineserver's), whichever program runs then: the round it falls in, the
+# bare window's as often as the program's, is measured again.
+DISTURBED_MS = 20
+DISTURBED_RETRIES = 2
 # What every Windows since 7 has; no runtime DLL of the compiler.
 SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "comctl32.dll", "comdlg32.dll",
                "shell32.dll", "ole32.dll", "advapi32.dll", "msvcrt.dll", "shlwapi.dll",
@@ -312,17 +318,24 @@ def main():
                     interval = tick_interval(period * 1000, extent)
                     rounds = []
                     for n in range(args.cpu_rounds):
-                        line, line_services = program_cpu(
-                            prefix, args.exe, os.path.join(workdir, f"cpu{period}-{n}"), period,
-                            args.seconds)
-                        bare, bare_services = bare_cpu(
-                            prefix, args.bare, os.path.join(workdir, f"bare{period}-{n}"), extent,
-                            interval, period * 1000, args.seconds)
+                        for attempt in range(1 + DISTURBED_RETRIES):
+                            name = f"{period}-{n}-{attempt}"
+                            line, line_services = program_cpu(
+                                prefix, args.exe, os.path.join(workdir, f"cpu{name}"), period,
+                                args.seconds)
+                            bare, bare_services = bare_cpu(
+                                prefix, args.bare, os.path.join(workdir, f"bare{name}"),
+                                extent, interval, period * 1000, args.seconds)
+                            disturbed = max(line_services, bare_services) > DISTURBED_MS
+                            print(f"CPU+wineserver at {period} s, round {n + 1}: Morvane "
+                                  f"{line:.3f} %, bare {bare:.3f} %, {line / bare:.2f}x; Wine's "
+                                  f"services meanwhile {line_services:.0f} ms, "
+                                  f"{bare_services:.0f} ms (load {load_average()[0]})"
+                                  + ("; disturbed, measured again" if disturbed and
+                                     attempt < DISTURBED_RETRIES else ""), flush=True)
+                            if not disturbed:
+                                break
                         rounds.append((line, bare))
-                        print(f"CPU+wineserver at {period} s, round {n + 1}: Morvane "
-                              f"{line:.3f} %, bare {bare:.3f} %, {line / bare:.2f}x; Wine's "
-                              f"services meanwhile {line_services:.0f} ms, {bare_services:.0f} "
-                              f"ms (load {load_average()[0]})", flush=True)
                     cpu[period] = interval, rounds
             finally:
                 prefix.close()
