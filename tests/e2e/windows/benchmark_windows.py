@@ -39,7 +39,7 @@ SHORT_PERIOD = 24
 # requests, up to 0.2 s of the wineserver's time). Both programs get as long
 # to settle before their CPU is measured.
 SETTLE_SECONDS = 3
-# Wine's own processes in a second that counts as quiet, in CPU seconds.
+# Wine's own services in a second that counts as quiet, in CPU seconds.
 QUIET_SERVICES_SECONDS = 0.002
 # services.exe, plugplay.exe and winedevice.exe wake once on their own some
 # time after the prefix starts (up to 0.3 s of their time and as much of the
@@ -85,11 +85,12 @@ def wineserver_pid(prefix):
 
 
 def services_cpu(prefix, measured):
-    """CPU seconds so far of Wine's own processes in the prefix (explorer.exe,
-    services.exe, plugplay.exe, ...): all but the measured pids."""
+    """CPU seconds so far of Wine's own services in the prefix (services.exe,
+    plugplay.exe, winedevice.exe, ...): all its processes but the measured
+    pids and explorer.exe, whose work for the tray icon is the program's."""
     total = 0
-    for pid in prefix_processes(prefix):
-        if pid not in measured:
+    for pid, program in prefix_processes(prefix).items():
+        if pid not in measured and program.lower() != "explorer.exe":
             try:
                 total += cpu_seconds(pid)
             except OSError:
@@ -98,7 +99,7 @@ def services_cpu(prefix, measured):
 
 
 def settle(prefix, pid):
-    """Waits SETTLE_SECONDS, then until Wine's own processes have been quiet
+    """Waits SETTLE_SECONDS, then until Wine's own services have been quiet
     for a second (they wake now and then on their own), up to 15 s more."""
     time.sleep(SETTLE_SECONDS)
     measured = (pid, wineserver_pid(prefix))
@@ -112,7 +113,7 @@ def settle(prefix, pid):
 
 def cpu_share(prefix, pid, seconds):
     """Per cent of a core used by pid and the wineserver over seconds, and
-    the ms that Wine's own processes used meanwhile: work of theirs shows in
+    the ms that Wine's own services used meanwhile: work of theirs shows in
     the wineserver's time too, so a round they disturbed can be told."""
     settle(prefix, pid)
     server = wineserver_pid(prefix)
