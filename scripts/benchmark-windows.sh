@@ -4,7 +4,8 @@
 # memory, start time and CPU use. Exits non-zero when a goal is missed. Needs
 # what the Wine tests need. Arguments go to tests/e2e/windows/benchmark_windows.py
 # (--seconds S: how long each CPU figure is measured; --cpu-rounds N: how many
-# times, the verdict going by the median ratio).
+# times, every round held to the goal; the load average is shown, and above
+# one per core the timed figures are not judged: exit code 2).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build-win

@@ -1,5 +1,10 @@
 // The tick at the end of a period, as whole runs.
+#include <map>
+#include <string>
+#include <vector>
+
 #include "ProgramFixture.h"
+#include "line/LineGeometry.h"
 
 namespace {
 
@@ -180,6 +185,89 @@ TEST_F(ProgramTest, TickThatChangesNoPixelAsksOnlyForTheClockAndTheWorkArea) {
       d.Advance(c.pixelMs);
       d.FireTimer();
       EXPECT_EQ(d.Line().Moves(), moves + 1) << c.name;
+    });
+    EXPECT_TRUE(desktop.errors.empty()) << c.name;
+  }
+}
+
+// What the line may ask of the desktop as users run it, the tray icon on:
+// between two ticks nothing, since no timer but the tick is armed; at a tick
+// the clock, the work area and a placement, and beyond that only what
+// changes on the screen (a pixel of the line, a step of the pie, the text of
+// the icon's tooltip). A line that stands still asks nothing more at all.
+// Anything that ran on its own between ticks, or told the desktop what it
+// already shows, would wake the program and the desktop's server each time.
+TEST_F(ProgramTest, BetweenTicksTheLineAsksNothingAndAtATickOnlyWhatChangesOnScreen) {
+  struct Case {
+    const char* name;
+    std::map<std::string, std::string> settings;
+    int32_t interval;
+    bool moves;
+  };
+  const Case cases[] = {
+      {"the default hour", {}, 375, true},
+      {"a line that stands still (period 0)", {{"Timer", "0"}}, IdleTickInterval, false},
+  };
+  for (const Case& c : cases) {
+    program.reset();
+    desktop = ScriptedDesktop();
+    desktop.programFilePath = dir.File("Morvane");
+    desktop.SetNow(At("2026/12/15 10:15:00"));
+    WriteClassicSettings(c.settings);
+    Run([&](ScriptedDesktop& d) {
+      ASSERT_NE(d.Tray(), nullptr) << c.name;
+      const ScriptedTrayIcon& tray = *d.Tray();
+      ScriptedLineWindow& line = d.Line();
+      const int clock = d.clockReadings, displays = d.displayReadings, zones = d.ZoneLookups();
+      const int other = line.OtherCalls(), arms = d.Timer().ArmCount();
+      const int placements = line.Placements(), moves = line.Moves();
+      const int pictures = tray.Pictures(), toolTips = tray.ToolTips();
+      const int sizes = tray.SizeQueries(), visibility = tray.VisibilityCalls();
+      int ticks = 0, linePixels = 0, pieSteps = 0, texts = 0;
+      // Ten minutes, tick by tick as the timer says.
+      while (d.NowMSecs() < At("2026/12/15 10:25:00")) {
+        ASSERT_EQ(d.ArmedTimers(), 1) << c.name << ": only the tick may wake the line";
+        ASSERT_TRUE(d.Timer().Armed()) << c.name;
+        ASSERT_EQ(d.Timer().Interval(), c.interval) << c.name;
+        const port::Bounds bounds = line.Bounds();
+        const std::vector<uint32_t> pixels = tray.Pixels();
+        const std::string text = tray.ToolTip();
+        const int picturesBefore = tray.Pictures(), toolTipsBefore = tray.ToolTips();
+        d.Advance(d.Timer().Interval());
+        d.FireTimer();
+        ++ticks;
+        linePixels += line.Bounds() != bounds;
+        if (tray.Pictures() != picturesBefore) {
+          ASSERT_NE(tray.Pixels(), pixels) << c.name << ": the same pie drawn again";
+          ++pieSteps;
+        }
+        if (tray.ToolTips() != toolTipsBefore) {
+          ASSERT_NE(tray.ToolTip(), text) << c.name << ": the same tooltip set again";
+          ++texts;
+        }
+      }
+      EXPECT_EQ(d.clockReadings - clock, ticks) << c.name;
+      EXPECT_EQ(d.displayReadings - displays, ticks) << c.name;
+      EXPECT_LE(d.ZoneLookups() - zones, 11) << c.name << ": at most one a minute";
+      EXPECT_LE(line.Placements() - placements, ticks) << c.name;
+      EXPECT_EQ(line.Moves() - moves, linePixels) << c.name;
+      EXPECT_EQ(line.OtherCalls(), other) << c.name << ": no caption, colour, menu or tooltip";
+      EXPECT_EQ(line.BoundsReadings(), 0) << c.name;
+      EXPECT_EQ(d.Timer().ArmCount(), arms) << c.name << ": the tick is not re-armed";
+      EXPECT_EQ(tray.Pictures() - pictures, pieSteps) << c.name;
+      EXPECT_EQ(tray.ToolTips() - toolTips, texts) << c.name;
+      EXPECT_LE(tray.SizeQueries() - sizes, 11) << c.name << ": the icon size, once a minute";
+      EXPECT_EQ(tray.VisibilityCalls(), visibility) << c.name;
+      if (c.moves) {
+        // 1920 px over the hour: a pixel each 1.875 s; the pie's 75 steps,
+        // one each 48 s; the tooltip's text, each minute.
+        EXPECT_EQ(ticks, 1600) << c.name;
+        EXPECT_NEAR(linePixels, 320, 1) << c.name;
+        EXPECT_NEAR(pieSteps, 12, 1) << c.name;
+        EXPECT_EQ(texts, 10) << c.name;
+      } else {
+        EXPECT_EQ(linePixels + pieSteps + texts, 0) << c.name;
+      }
     });
     EXPECT_TRUE(desktop.errors.empty()) << c.name;
   }

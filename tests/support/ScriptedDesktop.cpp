@@ -303,6 +303,10 @@ std::optional<uint32_t> ScriptedDesktop::ChooseColor(uint32_t initialBgr) {
   return answer;
 }
 
+int ScriptedDesktop::ArmedTimers() const {
+  return static_cast<int>(std::ranges::count_if(timers_, [](const auto& t) { return t->Armed(); }));
+}
+
 std::unique_ptr<port::TimerDriver> ScriptedDesktop::CreateTimer(port::TimerEvents& events) {
   timers_.push_back(std::make_shared<ScriptedTimer>(events));
   return std::make_unique<TimerHandle>(timers_.back());

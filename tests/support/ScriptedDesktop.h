@@ -41,8 +41,14 @@ class ScriptedTimer : public port::TimerDriver {
 class ScriptedTrayIcon : public port::TrayIcon {
  public:
   explicit ScriptedTrayIcon(const int32_t& size) : size_(size) {}
-  int32_t PictureSize() override { return size_; }
-  void SetVisible(bool visible) override { visible_ = visible; }
+  int32_t PictureSize() override {
+    ++sizeQueries_;
+    return size_;
+  }
+  void SetVisible(bool visible) override {
+    ++visibilityCalls_;
+    visible_ = visible;
+  }
   void SetPicture(const std::vector<uint32_t>& pixels, int32_t size) override;
   void SetToolTip(const std::string& text) override {
     toolTip_ = text;
@@ -56,6 +62,9 @@ class ScriptedTrayIcon : public port::TrayIcon {
   [[nodiscard]] int Pictures() const { return pictures_; }
   [[nodiscard]] const std::string& ToolTip() const { return toolTip_; }
   [[nodiscard]] int ToolTips() const { return toolTips_; }
+  // How often the size was asked for, the icon shown or hidden.
+  [[nodiscard]] int SizeQueries() const { return sizeQueries_; }
+  [[nodiscard]] int VisibilityCalls() const { return visibilityCalls_; }
 
  private:
   const int32_t& size_;
@@ -65,6 +74,8 @@ class ScriptedTrayIcon : public port::TrayIcon {
   int pictures_ = 0;
   std::string toolTip_;
   int toolTips_ = 0;
+  int sizeQueries_ = 0;
+  int visibilityCalls_ = 0;
 };
 
 struct ScriptedAction {
@@ -287,6 +298,9 @@ class ScriptedDesktop : public port::Desktop {
   // refresh, made just after it.
   [[nodiscard]] ScriptedTimer& Timer() const { return *timers_.at(timersBeforeLine_ - 1); }
   [[nodiscard]] ScriptedTimer& ToolTipTimer() const { return *timers_.at(timersBeforeLine_); }
+  // How many of the program's timers, the tick's among them, are armed:
+  // each armed one wakes the program on its own.
+  [[nodiscard]] int ArmedTimers() const;
   [[nodiscard]] ScriptedStartDialog& StartDialog() const { return *startDialog_; }
   [[nodiscard]] bool HasLine() const { return line_ != nullptr; }
   // The tray icon, once the program made one.

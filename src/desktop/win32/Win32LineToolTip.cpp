@@ -27,18 +27,24 @@ void Win32LineToolTip::Create(HWND line, WPARAM wParam, LPARAM lParam) {
                              nullptr);
   // The line does without; the next hover tries again.
   if (control_ == nullptr) return;
-  // The control watches the pointer over the line itself and asks for the
-  // text each time it shows.
+  // The control asks for the text each time it shows. It hears of the
+  // pointer from Relay, not through a subclass of the line: under Wine a
+  // subclass costs a wineserver request for every message the line gets,
+  // and outlives the control.
   TTTOOLINFOW tool = WholeLine(line);
-  tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+  tool.uFlags = TTF_IDISHWND;
   SendMessageW(control_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
   // The text changes every second; it stays as long as it can while the
   // pointer rests.
   SendMessageW(control_, TTM_SETDELAYTIME, TTDT_AUTOPOP, MAKELPARAM(SHRT_MAX, 0));
+  Relay(line, WM_MOUSEMOVE, wParam, lParam);
+}
 
+void Win32LineToolTip::Relay(HWND line, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (control_ == nullptr) return;
   MSG relayed{};
   relayed.hwnd = line;
-  relayed.message = WM_MOUSEMOVE;
+  relayed.message = message;
   relayed.wParam = wParam;
   relayed.lParam = lParam;
   relayed.time = static_cast<DWORD>(GetMessageTime());

@@ -20,6 +20,9 @@ class Win32LineToolTip {
   // The pointer rests on the line for the first time; the control hears of
   // that moment as a move.
   void Create(HWND line, WPARAM wParam, LPARAM lParam);
+  // A mouse message of the line, which the control needs to show and hide
+  // the tip; nothing before the control exists.
+  void Relay(HWND line, UINT message, WPARAM wParam, LPARAM lParam);
   void SetText(HWND line, const std::string& text);
   // A WM_NOTIFY the line received.
   void OnNotify(NMHDR& header);

@@ -219,6 +219,9 @@ void Win32LineWindow::OnActivate(WPARAM wParam) {
 // ---- messages ----
 
 LRESULT Win32LineWindow::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) {
+    toolTip_.Relay(hwnd, message, wParam, lParam);
+  }
   switch (message) {
     case WM_ERASEBKGND: OnEraseBackground(reinterpret_cast<HDC>(wParam)); return 1;
     case WM_WINDOWPOSCHANGED:

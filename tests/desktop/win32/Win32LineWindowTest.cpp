@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -309,6 +310,40 @@ TEST_F(Win32LineWindowTest, TaskbarCreatedTellsTheCoreThatATrayIsThere) {
   EXPECT_EQ(events.traysDocked, 1);
   window->Close();
   EXPECT_EQ(events.traysDocked, 1);
+}
+
+// The tooltip control comes with the first hover. It hears of the pointer
+// from the line, which relays its mouse messages: a subclass of the line
+// would put the common controls' procedure before the line's own for every
+// message the line gets, a wineserver request each under Wine, for as long
+// as the program runs.
+TEST_F(Win32LineWindowTest, TheTooltipMadeByAHoverLeavesTheLinesProcedureAsItWas) {
+  window->Show();
+  window->SetBounds({10, 20, 300, 30});
+  const LONG_PTR procedure = GetWindowLongPtrW(line, GWLP_WNDPROC);
+  SendMessageW(line, WM_MOUSEHOVER, 0, MAKELPARAM(5, 5));
+  struct Found {
+    HWND owner;
+    HWND control = nullptr;
+  } found{line};
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND hwnd, LPARAM lParam) {
+        auto& f = *reinterpret_cast<Found*>(lParam);
+        wchar_t name[64] = {};
+        GetClassNameW(hwnd, name, 64);
+        if (GetWindow(hwnd, GW_OWNER) == f.owner && std::wstring(name) == L"tooltips_class32") {
+          f.control = hwnd;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&found));
+  ASSERT_NE(found.control, nullptr) << "no tooltip control after the hover";
+  EXPECT_EQ(GetWindowLongPtrW(line, GWLP_WNDPROC), procedure);
+  // Moves and presses still reach the line as before.
+  SendMessageW(line, WM_MOUSEMOVE, 0, MAKELPARAM(6, 5));
+  SendMessageW(line, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(6, 5));
+  EXPECT_EQ(events.presses, std::vector<port::MouseButton>{port::MouseButton::Right});
 }
 
 }  // namespace
