@@ -6,10 +6,10 @@
 #include <string>
 
 #include "app/RemoteControl.h"
-#include "desktop/Desktop.h"
-#include "desktop/RemoteChannel.h"
 #include "line/ErrorHandler.h"
 #include "line/LineTimer.h"
+#include "port/Desktop.h"
+#include "port/RemoteChannel.h"
 #include "settings/SettingsFile.h"
 
 class Program {

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "desktop/RemoteChannel.h"
 #include "line/LineTimer.h"
 #include "line/RemoteCommand.h"
 #include "line/RemoteLog.h"
+#include "port/RemoteChannel.h"
 
 // What a command line comes to before any line starts.
 struct CommandLineCall {

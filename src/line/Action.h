@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "desktop/Desktop.h"
+#include "port/Desktop.h"
 
 class Action {
  public:

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "desktop/Desktop.h"
+#include "port/Desktop.h"
 
 enum class Command {
   EditStart,

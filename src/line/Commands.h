@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "desktop/Desktop.h"
 #include "line/CommandTable.h"
 #include "line/LineControl.h"
 #include "line/ModalPause.h"
@@ -17,6 +16,7 @@
 #include "line/SettingsView.h"
 #include "line/StartDialog.h"
 #include "line/WorkArea.h"
+#include "port/Desktop.h"
 #include "settings/SettingsFile.h"
 #include "time/LocalClock.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "desktop/Desktop.h"
+#include "port/Desktop.h"
 
 // "1: 1920×1080 (主)": the 1-based position, the display's full size, and
 // "(主)" for the primary one.

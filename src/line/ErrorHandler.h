@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "desktop/Desktop.h"
+#include "port/Desktop.h"
 
 // Ends an operation without a message: the window closed under a modal box.
 class QuietAbort {};

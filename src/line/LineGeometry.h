@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "desktop/Desktop.h"
+#include "port/Desktop.h"
 #include "time/Rounding.h"
 
 // Longest line ever placed. Past any real display, and small enough that the

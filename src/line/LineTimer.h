@@ -10,7 +10,6 @@
 #include <memory>
 #include <string>
 
-#include "desktop/Desktop.h"
 #include "line/Commands.h"
 #include "line/ErrorHandler.h"
 #include "line/LineControl.h"
@@ -24,6 +23,7 @@
 #include "line/ToolTipClock.h"
 #include "line/TrayView.h"
 #include "line/WorkArea.h"
+#include "port/Desktop.h"
 #include "settings/SettingsFile.h"
 #include "time/LocalClock.h"
 

@@ -7,9 +7,9 @@
 #include <functional>
 #include <string>
 
-#include "desktop/Desktop.h"
 #include "line/LineControl.h"
 #include "line/Timer.h"
+#include "port/Desktop.h"
 
 class ModalPause {
  public:

@@ -1,5 +1,6 @@
 #include "line/PeriodModel.h"
 
+#include "line/WholePeriods.h"
 #include "text/Exception.h"
 #include "text/Utf8.h"
 #include "time/Int32.h"
@@ -12,11 +13,6 @@ std::string FullStartText(const std::string& text) {
   return Utf8Length(text) == 10 ? text + " 00:00:00" : text;
 }
 }  // namespace
-
-WholePeriodsAdvance AdvanceWholePeriods(long double start, long double period, int64_t now) {
-  const long double periods = WholePart((static_cast<long double>(now) - start) / period);
-  return {RoundHalfEven(period * periods + start), Low32(TruncToInt64(periods))};
-}
 
 PeriodModel::PeriodModel(Settings loaded, std::function<void()> timingChanged)
     : settings_(std::move(loaded)), timingChanged_(std::move(timingChanged)) {}

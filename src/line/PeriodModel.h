@@ -15,17 +15,6 @@
 #include "time/DateTimeTextCache.h"
 #include "time/Rounding.h"
 
-// The start moved on by the whole periods that have passed by a moment.
-struct WholePeriodsAdvance {
-  int64_t start = 0;    // in milliseconds
-  int32_t periods = 0;  // as the endless counter adds them, wrapping
-};
-
-// The one rule for moving on after a period has run out: the tick, the
-// catch-up at launch and the tooltip all count whole periods this way.
-[[nodiscard]] WholePeriodsAdvance AdvanceWholePeriods(long double start, long double period,
-                                                      int64_t now);
-
 class PeriodModel {
  public:
   PeriodModel(Settings loaded, std::function<void()> timingChanged);

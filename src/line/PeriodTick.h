@@ -10,11 +10,11 @@
 #include <cstdint>
 #include <optional>
 
-#include "desktop/Desktop.h"
 #include "line/PeriodModel.h"
 #include "line/Timer.h"
 #include "line/TrayView.h"
 #include "line/WorkArea.h"
+#include "port/Desktop.h"
 #include "time/LocalClock.h"
 
 class PeriodTick {

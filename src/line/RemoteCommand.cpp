@@ -141,20 +141,6 @@ bool StartsTheLine(RemoteVerb verb) {
          verb == RemoteVerb::Endless;
 }
 
-std::string EncodeReply(const RemoteReply& reply) {
-  return std::to_string(reply.exitCode) + "\n" + reply.output;
-}
-
-std::optional<RemoteReply> DecodeReply(const std::string& text) {
-  const std::size_t newline = text.find('\n');
-  int32_t code = 0;
-  if (newline == std::string::npos || !IsDigits(text.substr(0, newline)) ||
-      !TryParseInt32(text.substr(0, newline), code) || code > 255) {
-    return std::nullopt;
-  }
-  return RemoteReply{code, text.substr(newline + 1)};
-}
-
 std::string RemoteAddress(const std::string& iniFileName, const std::string& section) {
   // FNV-1a: stable across runs and builds, which std::hash need not be.
   uint64_t hash = 0xcbf29ce484222325u;

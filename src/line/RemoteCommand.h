@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "line/TimeLeft.h"
+#include "port/RemoteProtocol.h"
 
 enum class RemoteVerb { Restart, Period, Hourly, Endless, End, Quit, Status };
 
@@ -26,28 +27,13 @@ struct RemoteArguments {
   std::string error;
 };
 
-// Exit codes of a command-line call.
-inline constexpr int RemoteDone = 0;
-inline constexpr int RemoteBadArguments = 2;
-inline constexpr int RemoteNoRunningCopy = 3;
-// A prompt, message or dialog of the running copy is open, and a command
-// waits until it is closed: nothing ran, nothing changed.
-inline constexpr int RemoteBoxOpen = 1;
+// What a call answers with RemoteBoxOpen.
 inline constexpr const char* RemoteBoxOpenText =
     "a box is open in the running line; close it and try again (nothing was changed)";
 
 inline constexpr const char* RemoteUsage =
     "usage: Morvane [SECONDS] | --restart | --period SECONDS | --hourly | --endless on|off | "
     "--end | --quit | --status [--json]";
-
-// A message larger than this is no message of ours.
-inline constexpr std::size_t RemoteMessageLimit = 4096;
-// A running copy runs a command only within this time of its call; later,
-// the caller may have given up, and its exit code said that nothing ran.
-inline constexpr int64_t RemoteCommandDeadlineMs = 1000;
-// The caller gives up after this, whatever it waits for (the bus, a socket,
-// the answer), so that the whole call ends within two seconds.
-inline constexpr int64_t RemoteCallBudgetMs = 1800;
 
 // nullopt when the first argument does not start with "--": the command line
 // of old, the period as a whole number. A period must lie in 1 to
@@ -71,14 +57,6 @@ struct DatedMessage {
 
 // Whether a request finds the line already running or may start one.
 [[nodiscard]] bool StartsTheLine(RemoteVerb verb);
-
-struct RemoteReply {
-  int exitCode = RemoteDone;
-  std::string output;  // printed to stdout, a line
-};
-[[nodiscard]] std::string EncodeReply(const RemoteReply& reply);
-// nullopt for an answer that is not one of ours.
-[[nodiscard]] std::optional<RemoteReply> DecodeReply(const std::string& text);
 
 // The address a running copy serves: one per settings file and section, so
 // that copies under other names keep their own control. Letters and digits.

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "desktop/Desktop.h"
 #include "line/Action.h"
 #include "line/CommandTable.h"
+#include "port/Desktop.h"
 #include "settings/Settings.h"
 
 // The caption a command shows for these settings; launchTime is the launch

@@ -7,10 +7,10 @@
 
 #include <memory>
 
-#include "desktop/Desktop.h"
 #include "line/ErrorHandler.h"
 #include "line/LineControl.h"
 #include "line/PeriodModel.h"
+#include "port/Desktop.h"
 #include "time/LocalClock.h"
 
 class StartDialog : public port::StartDialogEvents {

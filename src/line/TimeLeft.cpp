@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "line/PeriodModel.h"
+#include "line/WholePeriods.h"
 #include "time/Int32.h"
 #include "time/MSecs.h"
 

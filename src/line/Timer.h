@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "desktop/Desktop.h"
+#include "port/Desktop.h"
 
 class Timer {
  public:

@@ -7,8 +7,8 @@
 #include <functional>
 #include <memory>
 
-#include "desktop/Desktop.h"
 #include "line/TimeLeft.h"
+#include "port/Desktop.h"
 
 class ToolTipClock final : public port::TimerEvents {
  public:

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "desktop/Desktop.h"
 #include "line/TimeLeft.h"
+#include "port/Desktop.h"
 #include "settings/Settings.h"
 
 // How many pictures the pie has at this edge length: one step per pixel of

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "desktop/Desktop.h"
+#include "port/Desktop.h"
 
 class WorkArea {
  public:

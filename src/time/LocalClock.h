@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "time/Calendar.h"
 #include "time/Clock.h"
-#include "time/Values.h"
 
 class LocalClock {
  public:

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "time/Values.h"
+#include "time/Calendar.h"
 
 inline constexpr int64_t MSecsPerDay = 86'400'000;
 // The valid range: 0001/01/01 00:00:00.000 to 9999/12/31 23:59:59.999.

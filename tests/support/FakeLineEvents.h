@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "desktop/Desktop.h"
+#include "port/Desktop.h"
 
 struct FakeLineEvents : port::LineWindowEvents {
   int activations = 0;

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "ScriptedRemote.h"
-#include "desktop/Desktop.h"
+#include "port/Desktop.h"
 #include "time/MSecs.h"
 
 class ScriptedDesktop;

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "desktop/RemoteChannel.h"
+#include "port/RemoteChannel.h"
 
 class ScriptedRemoteChannel final : public port::RemoteChannel {
  public:

@@ -7,7 +7,7 @@
 #include <QWidget>
 #include <memory>
 
-#include "desktop/Desktop.h"
+#include "port/Desktop.h"
 
 class QtStartDialog;
 

@@ -18,7 +18,7 @@
 #include <optional>
 #include <utility>
 
-#include "line/RemoteCommand.h"
+#include "port/RemoteProtocol.h"
 
 namespace localsocket {
 

@@ -15,7 +15,7 @@
 #include <memory>
 #include <string>
 
-#include "desktop/RemoteChannel.h"
+#include "port/RemoteChannel.h"
 
 namespace localsocket {
 

@@ -7,7 +7,7 @@
 #include <QObject>
 #include <vector>
 
-#include "desktop/Desktop.h"
+#include "port/Desktop.h"
 
 class QScreen;
 

@@ -6,7 +6,7 @@
 #include <QPoint>
 #include <vector>
 
-#include "desktop/Desktop.h"
+#include "port/Desktop.h"
 
 class QAction;
 class QMenu;

@@ -6,7 +6,7 @@
 #include <QPoint>
 #include <string>
 
-#include "desktop/Desktop.h"
+#include "port/Desktop.h"
 
 class QWidget;
 

@@ -14,7 +14,7 @@
 #include "QtLineDrag.h"
 #include "QtLineMenu.h"
 #include "QtLineToolTip.h"
-#include "desktop/Desktop.h"
+#include "port/Desktop.h"
 
 class QSystemTrayIcon;
 class QtTrayIcon;

@@ -4,7 +4,7 @@
 // see different sessions still meet.
 #pragma once
 
-#include "desktop/RemoteChannel.h"
+#include "port/RemoteChannel.h"
 
 class QtRemoteChannel final : public port::RemoteChannel {
  public:

@@ -7,7 +7,7 @@
 #include <QPoint>
 #include <optional>
 
-#include "desktop/Desktop.h"
+#include "port/Desktop.h"
 
 class QDateEdit;
 class QTimeEdit;

@@ -4,7 +4,7 @@
 
 #include <QTimer>
 
-#include "desktop/Desktop.h"
+#include "port/Desktop.h"
 
 class QtTimerDriver final : public port::TimerDriver {
  public:

@@ -5,7 +5,7 @@
 #include <QSystemTrayIcon>
 #include <functional>
 
-#include "desktop/Desktop.h"
+#include "port/Desktop.h"
 
 class QtTrayIcon final : public port::TrayIcon {
  public:

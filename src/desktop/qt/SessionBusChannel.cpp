@@ -14,7 +14,7 @@
 #include <thread>
 #include <utility>
 
-#include "line/RemoteCommand.h"
+#include "port/RemoteProtocol.h"
 
 namespace sessionbus {
 

@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "desktop/RemoteChannel.h"
+#include "port/RemoteChannel.h"
 
 namespace sessionbus {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Win32.h"
-#include "desktop/Desktop.h"
+#include "port/Desktop.h"
 
 class Win32LineWindow;
 

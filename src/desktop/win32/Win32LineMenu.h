@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Handles.h"
-#include "desktop/Desktop.h"
+#include "port/Desktop.h"
 
 class Win32LineMenu final : public port::LineMenu {
  public:

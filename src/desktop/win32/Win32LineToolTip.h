@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "desktop/Desktop.h"
+#include "port/Desktop.h"
 
 class Win32LineToolTip {
  public:

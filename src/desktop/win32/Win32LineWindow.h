@@ -14,7 +14,7 @@
 #include "Win32LineMenu.h"
 #include "Win32LineToolTip.h"
 #include "Win32TrayIcon.h"
-#include "desktop/Desktop.h"
+#include "port/Desktop.h"
 
 class Win32LineWindow final : public port::LineWindow {
  public:

@@ -7,7 +7,7 @@
 
 #include "Handles.h"
 #include "WindowClass.h"
-#include "line/RemoteCommand.h"
+#include "port/RemoteProtocol.h"
 #include "text/WideText.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "Win32.h"
 
-#include "desktop/RemoteChannel.h"
+#include "port/RemoteChannel.h"
 
 class Win32RemoteChannel final : public port::RemoteChannel {
  public:

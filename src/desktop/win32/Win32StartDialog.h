@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "Win32.h"
-#include "desktop/Desktop.h"
+#include "port/Desktop.h"
 
 class Win32StartDialog final : public port::StartDialogWindow {
  public:

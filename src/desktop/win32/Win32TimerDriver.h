@@ -5,7 +5,7 @@
 #include "Win32.h"
 
 #include "Handles.h"
-#include "desktop/Desktop.h"
+#include "port/Desktop.h"
 
 class Win32TimerDriver final : public port::TimerDriver {
  public:

@@ -10,7 +10,7 @@
 #include <string>
 #include <type_traits>
 
-#include "desktop/Desktop.h"
+#include "port/Desktop.h"
 
 // The message the tray sends the line window about its icon.
 constexpr UINT WM_TRAY_ICON = WM_APP + 1;

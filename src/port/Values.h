@@ -1,22 +1,11 @@
-// The plain values that cross the desktop port: dates, times, rectangles and
-// displays. They live down here so that the time values and every layer
-// above can use them without knowing the port.
+// The plain values of the screen that cross the desktop port: rectangles
+// and displays.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 namespace port {
-
-struct CalendarDate {
-  int year = 1, month = 1, day = 1;
-  bool operator==(const CalendarDate&) const = default;
-};
-
-struct TimeOfDay {
-  int hour = 0, minute = 0, second = 0, millisecond = 0;
-  bool operator==(const TimeOfDay&) const = default;
-};
 
 // A rectangle of the screen; right and bottom are exclusive.
 struct Rect {

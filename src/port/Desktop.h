@@ -13,8 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "port/Values.h"
+#include "time/Calendar.h"
 #include "time/Clock.h"
-#include "time/Values.h"
 
 namespace port {
 

@@ -1,0 +1,34 @@
+// What every remote channel keeps alike, whatever carries the messages: the
+// size of a message, the time a call may take, and the answer's exit code
+// and output.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+// Exit codes of a command-line call.
+inline constexpr int RemoteDone = 0;
+inline constexpr int RemoteBadArguments = 2;
+inline constexpr int RemoteNoRunningCopy = 3;
+// A prompt, message or dialog of the running copy is open, and a command
+// waits until it is closed: nothing ran, nothing changed.
+inline constexpr int RemoteBoxOpen = 1;
+
+// A message larger than this is no message of ours.
+inline constexpr std::size_t RemoteMessageLimit = 4096;
+// A running copy runs a command only within this time of its call; later,
+// the caller may have given up, and its exit code said that nothing ran.
+inline constexpr int64_t RemoteCommandDeadlineMs = 1000;
+// The caller gives up after this, whatever it waits for (the bus, a socket,
+// the answer), so that the whole call ends within two seconds.
+inline constexpr int64_t RemoteCallBudgetMs = 1800;
+
+struct RemoteReply {
+  int exitCode = RemoteDone;
+  std::string output;  // printed to stdout, a line
+};
+[[nodiscard]] std::string EncodeReply(const RemoteReply& reply);
+// nullopt for an answer that is not one of ours.
+[[nodiscard]] std::optional<RemoteReply> DecodeReply(const std::string& text);
