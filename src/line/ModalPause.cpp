@@ -24,7 +24,7 @@ void ModalPause::Paused(const std::function<void()>& work) {
 }
 
 void ModalPause::AbortIfClosed() const {
-  if (line_.Closed()) throw QuietAbort();
+  if (line_.Closed()) throw ClosedWhileBoxOpen();
 }
 
 std::string ModalPause::InputBox(const std::string& title, const std::string& prompt,

@@ -1,6 +1,6 @@
 #include "line/PeriodModel.h"
 
-#include "text/Exception.h"
+#include "text/ParseError.h"
 #include "text/Utf8.h"
 #include "time/Int32.h"
 #include "time/MSecs.h"
@@ -74,7 +74,7 @@ void PeriodModel::ResetCount() { settings_.endlessCount = 0; }
 void PeriodModel::RepairUnreadableStart(int64_t now) {
   try {
     (void)StartMSecs();
-  } catch (const ConvertError&) {
+  } catch (const ParseError&) {
     // Asking at every tick would bury the user in error boxes.
     SetStart(MSecsToDateTimeText(now - now % 1000));
   }

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include "text/Exception.h"
+#include "text/ParseError.h"
 
 namespace {
 
@@ -103,7 +103,7 @@ constexpr std::string_view NotTime = "'%s' は時刻ではありません";
 
 [[noreturn]] void Fail(std::string_view message, const std::string& text) {
   const std::size_t at = message.find("%s");
-  throw ConvertError(std::string(message.substr(0, at)) + text +
+  throw ParseError(std::string(message.substr(0, at)) + text +
                      std::string(message.substr(at + 2)));
 }
 
