@@ -110,7 +110,7 @@ void LineTimer::TimerFired() {
   Serve([this] { Tick(); });
 }
 
-void LineTimer::CloseQuery() {
+void LineTimer::CloseRequested() {
   Serve([this] { CloseOnce(); });
 }
 

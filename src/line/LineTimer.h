@@ -65,7 +65,7 @@ class LineTimer final : public port::LineWindowEvents,
   void ActionTriggered(int actionIndex) override;
   void ChoiceTriggered(int actionIndex, int choiceIndex) override;
   bool MenuOpening() override;
-  void CloseQuery() override;
+  void CloseRequested() override;
   void SessionEnding() override;
   void ToolTipShown() override;
   void ToolTipHidden() override;

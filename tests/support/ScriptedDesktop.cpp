@@ -86,7 +86,7 @@ void ScriptedLineWindow::SetBounds(const port::Bounds& bounds) {
 void ScriptedLineWindow::Close() {
   closed_ = true;
   ++closeRequests_;
-  events_.CloseQuery();
+  events_.CloseRequested();
 }
 
 void ScriptedLineWindow::DragWithLeftButton() {

@@ -121,7 +121,7 @@ class ScriptedLineWindow : public port::LineWindow, public port::LineMenu {
   [[nodiscard]] uint32_t Color() const { return color_; }
   [[nodiscard]] bool Shown() const { return shown_; }
   [[nodiscard]] bool Closed() const { return closed_; }
-  // Every close request, each delivered as a close query: a desktop may ask
+  // Every close request, each delivered as CloseRequested: a desktop may ask
   // again (a second close box click, the session end after a close).
   [[nodiscard]] int CloseRequests() const { return closeRequests_; }
   [[nodiscard]] std::optional<bool> TaskbarButton() const { return taskbarButton_; }

@@ -118,7 +118,7 @@ void Win32LineWindow::Close() {
 void Win32LineWindow::OnClose() {
   if (closing_) return;
   closing_ = true;
-  events_.CloseQuery();
+  events_.CloseRequested();
   if (trayIcon_ != nullptr && trayIcon_->BalloonUp()) {
     // The notice of the end would go with the icon: the line goes, and the
     // icon stays until the balloon does, a few seconds at most. The
