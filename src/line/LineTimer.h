@@ -20,7 +20,7 @@
 #include "line/RemoteCommand.h"
 #include "line/SettingsView.h"
 #include "line/StartDialog.h"
-#include "line/Timer.h"
+#include "line/TickTimer.h"
 #include "line/ToolTipClock.h"
 #include "line/TrayView.h"
 #include "line/WorkArea.h"
@@ -91,7 +91,7 @@ class LineTimer final : public port::LineWindowEvents,
   const std::string launchTime_;
   PeriodModel model_;
   WorkArea workArea_;
-  Timer timer_;
+  TickTimer timer_;
   std::unique_ptr<port::LineWindow> window_;
   TrayView tray_;
   ToolTipClock toolTip_;

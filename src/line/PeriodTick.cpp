@@ -63,7 +63,7 @@ PeriodTick::Result PeriodTick::Run() {
 }
 
 void PeriodTick::SetInterval(long double period, int32_t extent) {
-  timer_.SetInterval(TickInterval(period, extent));
+  timer_.SetIntervalMSecs(TickInterval(period, extent));
 }
 
 void PeriodTick::UpdateInterval() {

@@ -49,10 +49,10 @@ TEST_F(MonitorTest, ChoosingTheSecondDisplayMovesTheLineAndChangesTheInterval) {
   WriteClassicSettings();
   Run([&](ScriptedDesktop& d) {
     EXPECT_EQ(d.Line().Bounds(), OnPrimary);
-    EXPECT_EQ(d.Timer().Interval(), PrimaryInterval);
+    EXPECT_EQ(d.TickTimer().Interval(), PrimaryInterval);
     d.ChooseSubmenuEntry(MonitorEntry, 2);
     EXPECT_EQ(d.Line().Bounds(), OnSecond);
-    EXPECT_EQ(d.Timer().Interval(), SecondInterval);
+    EXPECT_EQ(d.TickTimer().Interval(), SecondInterval);
     EXPECT_EQ(settings().display, "HDMI-2");
     // The next ticks keep it there, and a vertical line runs along the
     // second display's height at the same distance from its left edge.
@@ -78,7 +78,7 @@ TEST_F(MonitorTest, CtrlNCyclesThroughTheDisplaysAndWraps) {
     d.PressShortcut('N');
     EXPECT_EQ(settings().display, "DP-1");
     EXPECT_EQ(d.Line().Bounds(), OnPrimary);
-    EXPECT_EQ(d.Timer().Interval(), PrimaryInterval);
+    EXPECT_EQ(d.TickTimer().Interval(), PrimaryInterval);
   });
   // Once a display was chosen, the choice is kept, the primary one too.
   EXPECT_EQ(Stored("Monitor"), "DP-1");
@@ -111,7 +111,7 @@ TEST_F(MonitorTest, AnUnpluggedDisplayFallsBackToThePrimaryAndIsKeptForItsReturn
     d.FireTimer();
     // Along the primary display's edge, at the position the line had.
     EXPECT_EQ(d.Line().Bounds(), (port::Bounds{0, 330, 1440, 1}));
-    EXPECT_EQ(d.Timer().Interval(), PrimaryInterval);
+    EXPECT_EQ(d.TickTimer().Interval(), PrimaryInterval);
     d.RightClick();
     EXPECT_EQ(d.ActionByKey('N').choices, (std::vector<std::string>{"1: 1920×1080 (主)"}));
     EXPECT_EQ(d.ActionByKey('N').checkedChoice, 0);
@@ -121,7 +121,7 @@ TEST_F(MonitorTest, AnUnpluggedDisplayFallsBackToThePrimaryAndIsKeptForItsReturn
     d.Plug(second);
     d.FireTimer();
     EXPECT_EQ(d.Line().Bounds(), OnSecond);
-    EXPECT_EQ(d.Timer().Interval(), SecondInterval);
+    EXPECT_EQ(d.TickTimer().Interval(), SecondInterval);
   });
   EXPECT_EQ(ReadFileBytes(IniPath()), chosen);
 
@@ -130,7 +130,7 @@ TEST_F(MonitorTest, AnUnpluggedDisplayFallsBackToThePrimaryAndIsKeptForItsReturn
   desktop.Unplug("HDMI-2");
   Run([&](ScriptedDesktop& d) {
     EXPECT_EQ(d.Line().Bounds(), (port::Bounds{0, 330, 1440, 1}));
-    EXPECT_EQ(d.Timer().Interval(), PrimaryInterval);
+    EXPECT_EQ(d.TickTimer().Interval(), PrimaryInterval);
   });
   EXPECT_EQ(ReadFileBytes(IniPath()), chosen);
 }

@@ -29,7 +29,7 @@ TEST_F(ProgramTest, EndMessageHoldsTheTimerUntilTheUserClosesIt) {
   bool timerArmedDuringMessage = true;
   bool closedDuringMessage = true;
   desktop.onMessage = [&] {
-    timerArmedDuringMessage = desktop.Timer().Armed();
+    timerArmedDuringMessage = desktop.TickTimer().Armed();
     closedDuringMessage = desktop.Line().Closed();
   };
   Run([&](ScriptedDesktop& d) {
@@ -81,7 +81,7 @@ TEST_F(ProgramTest, LineFollowsTheWorkAreaAtTheNextTick) {
     d.FireTimer();
     EXPECT_EQ(d.Line().Bounds(), (port::Bounds{525, 100, 1395, 1}));
     // The interval waits for the next change of start, period or orientation.
-    EXPECT_EQ(d.Timer().Interval(), 375);
+    EXPECT_EQ(d.TickTimer().Interval(), 375);
   });
 }
 
@@ -158,7 +158,7 @@ TEST_F(ProgramTest, TickThatChangesNoPixelAsksOnlyForTheClockAndTheWorkArea) {
       d.SetNow(At("2026/12/15 10:30:00"));  // the length stands at half a pixel's way
       d.FireTimer();
       const int clock = d.clockReadings, displays = d.displayReadings;
-      const int placements = d.Line().Placements(), arms = d.Timer().ArmCount();
+      const int placements = d.Line().Placements(), arms = d.TickTimer().ArmCount();
       const int other = d.Line().OtherCalls(), moves = d.Line().Moves();
       const port::Bounds before = d.Line().Bounds();
       for (int tick = 1; tick <= 2; ++tick) {
@@ -172,8 +172,8 @@ TEST_F(ProgramTest, TickThatChangesNoPixelAsksOnlyForTheClockAndTheWorkArea) {
       EXPECT_EQ(d.Line().Moves(), moves) << c.name << ": nothing to move";
       EXPECT_LE(d.Line().Placements() - placements, 2) << c.name << ": one placement a tick";
       EXPECT_EQ(d.Line().OtherCalls(), other) << c.name << ": no caption, colour or tooltip";
-      EXPECT_EQ(d.Timer().ArmCount(), arms) << c.name << ": the timer is not re-armed";
-      EXPECT_TRUE(d.Timer().Armed()) << c.name;
+      EXPECT_EQ(d.TickTimer().ArmCount(), arms) << c.name << ": the timer is not re-armed";
+      EXPECT_TRUE(d.TickTimer().Armed()) << c.name;
       EXPECT_FALSE(d.ToolTipTimer().Armed()) << c.name << ": nobody hovers";
 
       // A pixel's worth of time later the line does move, once.

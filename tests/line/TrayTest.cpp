@@ -142,7 +142,7 @@ TEST_F(TrayTest, ThePieIsRedrawnOnlyWhenItsStepChangesAndIsFullAgainInTheNextPer
     const int picturesBefore = tray.Pictures();
     const int toolTipsBefore = tray.ToolTips();
     // Every tick to the end of the period and a minute into the next one.
-    const int32_t interval = d.Timer().Interval();
+    const int32_t interval = d.TickTimer().Interval();
     ASSERT_GT(interval, 0);
     int ticks = 0;
     bool fullAfterTheEnd = false;

@@ -285,7 +285,7 @@ class ScriptedDesktop : public port::Desktop {
   [[nodiscard]] ScriptedLineWindow& Line() const { return *line_; }
   // The line's tick, made just before the line window, and the tooltip's
   // refresh, made just after it.
-  [[nodiscard]] ScriptedTimer& Timer() const { return *timers_.at(timersBeforeLine_ - 1); }
+  [[nodiscard]] ScriptedTimer& TickTimer() const { return *timers_.at(timersBeforeLine_ - 1); }
   [[nodiscard]] ScriptedTimer& ToolTipTimer() const { return *timers_.at(timersBeforeLine_); }
   [[nodiscard]] ScriptedStartDialog& StartDialog() const { return *startDialog_; }
   [[nodiscard]] bool HasLine() const { return line_ != nullptr; }
@@ -297,7 +297,7 @@ class ScriptedDesktop : public port::Desktop {
   }
 
   // ---- a person at the desktop ----
-  void FireTimer() { Timer().Fire(); }
+  void FireTimer() { TickTimer().Fire(); }
   // Ctrl + key, while the line has the keyboard focus.
   void PressShortcut(char key);
   // The 1-based position of an entry of the pop-up menu; a right click
