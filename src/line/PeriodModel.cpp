@@ -110,7 +110,7 @@ void PeriodModel::SetHorizontal(bool on) {
   timingChanged_();
 }
 
-void PeriodModel::SetDirection(bool on) { settings_.direction = on; }
+void PeriodModel::SetLeftOrTopEndStays(bool on) { settings_.leftOrTopEndStays = on; }
 
 void PeriodModel::SetThickness(int32_t pixels) {
   (settings_.horizontal ? settings_.height : settings_.width) = pixels;

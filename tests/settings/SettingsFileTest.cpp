@@ -87,7 +87,7 @@ TEST_F(SettingsFileTest, WithoutAFileTheDefaultsHoldAndTheFirstSaveWritesAllKeys
   EXPECT_EQ(settings.start, "2006/06/04 01:00:00");
   EXPECT_EQ(settings.period, 3600);
   EXPECT_EQ(settings.horizontal, 1);
-  EXPECT_EQ(settings.direction, 1);
+  EXPECT_EQ(settings.leftOrTopEndStays, 1);
   EXPECT_EQ(settings.endMessageOn, 0);
   EXPECT_EQ(settings.endMessage, "時間がきました、お次は？");
   EXPECT_EQ(settings.width, 1);
@@ -168,7 +168,7 @@ TEST_F(SettingsFileTest, ASaveOfAllFifteenChangedSettingsRewritesEveryKey) {
   settings.start = "2024/05/06 07:08:09";
   settings.period = 90;
   settings.horizontal = 0;
-  settings.direction = 0;
+  settings.leftOrTopEndStays = 0;
   settings.endMessageOn = 1;
   settings.endMessage = "次は？";
   settings.width = 3;
@@ -233,7 +233,7 @@ TEST_F(SettingsFileTest, AWindowsWrittenFileLoadsAndASaveChangesOnlyTheChangedLi
   EXPECT_EQ(settings.start, "2024/01/02 03:04:05");
   EXPECT_EQ(settings.period, 120);
   EXPECT_EQ(settings.horizontal, 0);
-  EXPECT_EQ(settings.direction, 0);
+  EXPECT_EQ(settings.leftOrTopEndStays, 0);
   EXPECT_EQ(settings.endMessageOn, 1);
   EXPECT_EQ(settings.endMessage, "お疲れさま");
   EXPECT_EQ(settings.width, 3);
