@@ -26,7 +26,7 @@ class MonitorTest : public ProgramTest {
 };
 
 TEST_F(MonitorTest, TheSubmenuListsTheDisplaysAndChecksTheOneInUse) {
-  WriteClassicSettings();
+  WriteEarlierVersionSettings();
   Run([&](ScriptedDesktop& d) {
     d.RightClick();
     const ScriptedAction& monitor = d.ActionByKey('N');
@@ -46,7 +46,7 @@ TEST_F(MonitorTest, TheSubmenuListsTheDisplaysAndChecksTheOneInUse) {
 }
 
 TEST_F(MonitorTest, ChoosingTheSecondDisplayMovesTheLineAndChangesTheInterval) {
-  WriteClassicSettings();
+  WriteEarlierVersionSettings();
   Run([&](ScriptedDesktop& d) {
     EXPECT_EQ(d.Line().Bounds(), OnPrimary);
     EXPECT_EQ(d.TickTimer().Interval(), PrimaryInterval);
@@ -68,7 +68,7 @@ TEST_F(MonitorTest, ChoosingTheSecondDisplayMovesTheLineAndChangesTheInterval) {
 
 TEST_F(MonitorTest, CtrlNCyclesThroughTheDisplaysAndWraps) {
   desktop.Plug({"DP-3", false, {-1280, 0, 0, 1024}, {-1280, 0, 0, 1024}});
-  WriteClassicSettings();
+  WriteEarlierVersionSettings();
   Run([&](ScriptedDesktop& d) {
     d.PressShortcut('N');
     EXPECT_EQ(d.Line().Bounds(), OnSecond);
@@ -85,7 +85,7 @@ TEST_F(MonitorTest, CtrlNCyclesThroughTheDisplaysAndWraps) {
 }
 
 TEST_F(MonitorTest, TheKeyStaysAwayUntilAnotherDisplayThanThePrimaryIsChosen) {
-  WriteClassicSettings();
+  WriteEarlierVersionSettings();
   const std::string before = ReadFileBytes(IniPath());
   desktop.Unplug("HDMI-2");
   Run([&](ScriptedDesktop& d) {
@@ -101,7 +101,7 @@ TEST_F(MonitorTest, TheKeyStaysAwayUntilAnotherDisplayThanThePrimaryIsChosen) {
 }
 
 TEST_F(MonitorTest, AnUnpluggedDisplayFallsBackToThePrimaryAndIsKeptForItsReturn) {
-  WriteClassicSettings();
+  WriteEarlierVersionSettings();
   Run([&](ScriptedDesktop& d) { d.ChooseSubmenuEntry(MonitorEntry, 2); });
   const std::string chosen = ReadFileBytes(IniPath());
 
@@ -136,7 +136,7 @@ TEST_F(MonitorTest, AnUnpluggedDisplayFallsBackToThePrimaryAndIsKeptForItsReturn
 }
 
 TEST_F(MonitorTest, AwayTheDisplayTheLineStaysInSightOnThePrimaryOne) {
-  WriteClassicSettings();
+  WriteEarlierVersionSettings();
   Run([&](ScriptedDesktop& d) {
     d.PressShortcut('Z');  // vertical, at Left=100
     d.ChooseSubmenuEntry(MonitorEntry, 2);
@@ -160,7 +160,7 @@ TEST_F(MonitorTest, AwayTheDisplayTheLineStaysInSightOnThePrimaryOne) {
 }
 
 TEST_F(MonitorTest, WithNoChoiceTheLineFollowsANewPrimaryDisplay) {
-  WriteClassicSettings();
+  WriteEarlierVersionSettings();
   Run([&](ScriptedDesktop& d) {
     d.MakePrimary("HDMI-2");
     d.FireTimer();
