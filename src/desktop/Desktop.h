@@ -24,8 +24,8 @@ enum class MouseButton { Left, Right, Middle };
 class TimerDriver {
  public:
   virtual ~TimerDriver() = default;
-  // Starts a full new interval of intervalMs (>= 1), replacing any running one.
-  virtual void Arm(int32_t intervalMs) = 0;
+  // Starts a full new interval of intervalMSecs (>= 1), replacing any running one.
+  virtual void Arm(int32_t intervalMSecs) = 0;
   virtual void Disarm() = 0;
 };
 

@@ -44,10 +44,10 @@ inline constexpr const char* RemoteUsage =
 inline constexpr std::size_t RemoteMessageLimit = 4096;
 // A running copy runs a command only within this time of its call; later,
 // the caller may have given up, and its exit code said that nothing ran.
-inline constexpr int64_t RemoteCommandDeadlineMs = 1000;
+inline constexpr int64_t RemoteCommandDeadlineMSecs = 1000;
 // The caller gives up after this, whatever it waits for (the bus, a socket,
 // the answer), so that the whole call ends within two seconds.
-inline constexpr int64_t RemoteCallBudgetMs = 1800;
+inline constexpr int64_t RemoteCallBudgetMSecs = 1800;
 
 // nullopt when the first argument does not start with "--": the command line
 // of old, the period as a whole number. A period must lie in 1 to
@@ -60,14 +60,14 @@ inline constexpr int64_t RemoteCallBudgetMs = 1800;
 [[nodiscard]] RemoteArguments ParseRemoteMessage(const std::string& message);
 
 // A message with the time after which it must not run: the caller's clock
-// (port::RemoteChannel::NowMs) is the running copy's.
+// (port::RemoteChannel::NowMSecs) is the running copy's.
 struct DatedMessage {
-  std::optional<int64_t> deadlineMs;  // none from other D-Bus clients
+  std::optional<int64_t> deadlineMSecs;  // none from other D-Bus clients
   std::string message;
 };
-[[nodiscard]] std::string DateMessage(const std::string& message, int64_t deadlineMs);
+[[nodiscard]] std::string DateMessage(const std::string& message, int64_t deadlineMSecs);
 [[nodiscard]] DatedMessage ReadDatedMessage(const std::string& text);
-[[nodiscard]] bool ArrivedTooLate(const DatedMessage& dated, int64_t nowMs);
+[[nodiscard]] bool ArrivedTooLate(const DatedMessage& dated, int64_t nowMSecs);
 
 // Whether a request finds the line already running or may start one.
 [[nodiscard]] bool StartsTheLine(RemoteVerb verb);

@@ -136,7 +136,7 @@ TEST_F(ProgramTest, TickThatChangesNoPixelAsksOnlyForTheClockAndTheWorkArea) {
   struct Case {
     const char* name;
     std::map<std::string, std::string> settings;
-    int64_t tickMs, pixelMs;
+    int64_t tickMSecs, pixelMSecs;
   };
   const Case cases[] = {
       {"horizontal, 375 ms ticks", {{"HorizontalTrue", "1"}}, 375, 1875},
@@ -162,7 +162,7 @@ TEST_F(ProgramTest, TickThatChangesNoPixelAsksOnlyForTheClockAndTheWorkArea) {
       const int other = d.Line().OtherCalls(), moves = d.Line().Moves();
       const port::Bounds before = d.Line().Bounds();
       for (int tick = 1; tick <= 2; ++tick) {
-        d.Advance(c.tickMs);
+        d.Advance(c.tickMSecs);
         d.FireTimer();
       }
       EXPECT_EQ(d.Line().Bounds(), before) << c.name << ": the length did not change";
@@ -177,7 +177,7 @@ TEST_F(ProgramTest, TickThatChangesNoPixelAsksOnlyForTheClockAndTheWorkArea) {
       EXPECT_FALSE(d.ToolTipTimer().Armed()) << c.name << ": nobody hovers";
 
       // A pixel's worth of time later the line does move, once.
-      d.Advance(c.pixelMs);
+      d.Advance(c.pixelMSecs);
       d.FireTimer();
       EXPECT_EQ(d.Line().Moves(), moves + 1) << c.name;
     });

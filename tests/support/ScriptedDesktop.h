@@ -21,7 +21,7 @@ class ScriptedDesktop;
 class ScriptedTimer : public port::TimerDriver {
  public:
   explicit ScriptedTimer(port::TimerEvents& events) : events_(events) {}
-  void Arm(int32_t intervalMs) override;
+  void Arm(int32_t intervalMSecs) override;
   void Disarm() override { armed_ = false; }
 
   [[nodiscard]] bool Armed() const { return armed_; }

@@ -125,7 +125,7 @@ void Win32LineWindow::OnClose() {
     // settings are saved already.
     ShowWindow(hwnd_.get(), SW_HIDE);
     ShowWindow(owner_.get(), SW_HIDE);
-    SetTimer(hwnd_.get(), BalloonWaitTimer, BalloonWaitMs, nullptr);
+    SetTimer(hwnd_.get(), BalloonWaitTimer, BalloonWaitMSecs, nullptr);
     return;
   }
   Destroy();
