@@ -17,7 +17,7 @@
 
 namespace {
 
-double MonotonicMs() {
+double MonotonicMSecs() {
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);
   return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
@@ -72,11 +72,11 @@ int main(int argc, char* argv[]) {
   const timespec every{interval / 1000, interval % 1000 * 1'000'000};
   const itimerspec ticks{every, every};
   timerfd_settime(timer, 0, &ticks, nullptr);
-  const double began = MonotonicMs();
+  const double began = MonotonicMSecs();
   int placed = extent;
   uint64_t expirations = 0;
   while (read(timer, &expirations, sizeof expirations) == sizeof expirations) {
-    const double left_over = 1.0 - std::fmod(MonotonicMs() - began, period) / period;
+    const double left_over = 1.0 - std::fmod(MonotonicMSecs() - began, period) / period;
     const int length = std::max(1, static_cast<int>(std::lround(extent * left_over)));
     if (length == placed) continue;
     placed = length;

@@ -27,10 +27,10 @@ CommandLineCall CallRunningCopy(const std::vector<std::string>& arguments,
     return Exit(RemoteBadArguments, "Morvane: " + parsed->error + "\n" + RemoteUsage + "\n");
   }
   const RemoteRequest& request = *parsed->request;
-  const int64_t calledAt = channel.NowMs();
-  const port::RemoteAnswer answer =
-      channel.Send(address, DateMessage(RemoteMessage(request), calledAt + RemoteCommandDeadlineMs),
-                   calledAt + RemoteCallBudgetMs);
+  const int64_t calledAt = channel.NowMSecs();
+  const port::RemoteAnswer answer = channel.Send(
+      address, DateMessage(RemoteMessage(request), calledAt + RemoteCommandDeadlineMSecs),
+      calledAt + RemoteCallBudgetMSecs);
   switch (answer.delivery) {
     case port::Delivery::NoServer:
       if (StartsTheLine(request.verb)) {
@@ -63,16 +63,16 @@ RemoteServer::RemoteServer(LineTimer& line, port::RemoteChannel& channel,
 
 std::string RemoteServer::MessageReceived(const std::string& message) {
   const DatedMessage dated = ReadDatedMessage(message);
-  if (ArrivedTooLate(dated, channel_.NowMs())) {
+  if (ArrivedTooLate(dated, channel_.NowMSecs())) {
     // Its caller has given up and told its user that nothing happened.
-    log_.Note(channel_.NowMs(), "dropped a command that came after its caller had given up");
+    log_.Note(channel_.NowMSecs(), "dropped a command that came after its caller had given up");
     return EncodeReply({1, "too late"});
   }
   const RemoteArguments parsed = ParseRemoteMessage(dated.message);
   if (!parsed.request) {
     // Our own command line sends only what it has checked: this came from
     // elsewhere, and goes no further.
-    log_.Note(channel_.NowMs(), "dropped a command: " + parsed.error);
+    log_.Note(channel_.NowMSecs(), "dropped a command: " + parsed.error);
     return EncodeReply({RemoteBadArguments, parsed.error});
   }
   return EncodeReply(line_.RunRemote(*parsed.request));
@@ -95,5 +95,5 @@ void RemoteServer::Noted(port::RemoteNote note) {
       break;
     case BusLost: text = "the session bus stopped answering: connecting again"; break;
   }
-  log_.Note(channel_.NowMs(), text);
+  log_.Note(channel_.NowMSecs(), text);
 }

@@ -28,7 +28,7 @@ struct CommandLineCall {
                                             const std::function<std::string()>& userSettingsFolder);
 
 // Nothing to do (exitCode and atStart empty) for a command line without
-// "--" words. Returns within RemoteCallBudgetMs.
+// "--" words. Returns within RemoteCallBudgetMSecs.
 [[nodiscard]] CommandLineCall CallRunningCopy(const std::vector<std::string>& arguments,
                                               port::RemoteChannel& channel,
                                               const std::string& address);

@@ -14,7 +14,7 @@ void AppearanceCommands::ToggleOrientation() {
 }
 
 void AppearanceCommands::ToggleDirection() {
-  c_.model.SetDirection(!c_.model.Values().direction);
+  c_.model.SetLeftOrTopEndStays(!c_.model.Values().leftOrTopEndStays);
   c_.line.Tick();
 }
 

@@ -29,8 +29,8 @@ enum class Command {
   ShowVersion,
   EndTimer,
   Exit,
-  // Behind the classic eighteen, so that they keep their places. A new
-  // command goes last, here and in the table.
+  // Behind the eighteen commands of earlier versions, so that they keep
+  // their places. A new command goes last, here and in the table.
   ChooseDisplay,
   ToggleTrayIcon,
   ToggleClickThrough,

@@ -2,7 +2,6 @@
 
 #include <exception>
 
-#include "text/Exception.h"
 #include "text/Utf8.h"
 
 ErrorHandler::ErrorHandler(port::Desktop& desktop, std::string title)
@@ -12,10 +11,10 @@ void ErrorHandler::ShowError(const std::string& message) {
   desktop_.ShowError(title_, ErrorBoxText(message));
 }
 
-void ErrorHandler::ShowCurrentException() noexcept {
+void ErrorHandler::ShowCurrentError() noexcept {
   try {
     throw;
-  } catch (const QuietAbort&) {
+  } catch (const ClosedWhileBoxOpen&) {
     // Silent by design.
   } catch (const std::exception& e) {
     try {

@@ -9,8 +9,10 @@
 
 #include "port/Desktop.h"
 
-// Ends an operation without a message: the window closed under a modal box.
-class QuietAbort {};
+// Thrown when the line closed while a modal box was open: it unwinds the
+// operation that opened the box, which has nothing left to do, without a
+// message. Not a std::exception, so that no handler takes it for an error.
+class ClosedWhileBoxOpen {};
 
 class ErrorHandler {
  public:
@@ -27,13 +29,13 @@ class ErrorHandler {
     try {
       std::forward<F>(f)();
     } catch (...) {
-      ShowCurrentException();
+      ShowCurrentError();
     }
   }
 
  private:
   void ShowError(const std::string& message);
-  void ShowCurrentException() noexcept;
+  void ShowCurrentError() noexcept;
 
   port::Desktop& desktop_;
   std::string title_;

@@ -33,10 +33,10 @@ LineSettings KeptOnWorkArea(const LineSettings& line, const port::Rect& workArea
 port::Bounds LinePlacement(const LineSettings& line, const port::Rect& workArea, int64_t length) {
   const auto l32 = static_cast<int32_t>(std::clamp<int64_t>(length, 0, MaxLineLength));
   if (line.horizontal) {
-    const int32_t left = line.direction ? workArea.left : WrappingSub(workArea.right, l32);
+    const int32_t left = line.leftOrTopEndStays ? workArea.left : WrappingSub(workArea.right, l32);
     return {left, line.top, l32, line.height};
   }
-  const int32_t top = line.direction ? workArea.top : WrappingSub(workArea.bottom, l32);
+  const int32_t top = line.leftOrTopEndStays ? workArea.top : WrappingSub(workArea.bottom, l32);
   return {line.left, top, line.width, l32};
 }
 

@@ -22,10 +22,10 @@ inline constexpr int32_t IdleTickInterval = 1000;
 [[nodiscard]] int64_t LineLength(long double elapsed, long double period, int32_t extent);
 
 struct LineSettings {
-  bool horizontal = true;       // along the width of the work area
-  bool direction = true;        // the left (top) end stays at the edge
-  int32_t top = 0, height = 0;  // a horizontal line's position and thickness
-  int32_t left = 0, width = 0;  // a vertical line's position and thickness
+  bool horizontal = true;         // along the width of the work area
+  bool leftOrTopEndStays = true;  // else the right (bottom) end stays at the edge
+  int32_t top = 0, height = 0;    // a horizontal line's position and thickness
+  int32_t left = 0, width = 0;    // a vertical line's position and thickness
 };
 
 // The line moved across onto the work area where its stored position lies

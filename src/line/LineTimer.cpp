@@ -106,11 +106,11 @@ void LineTimer::TrayDocked() {
 void LineTimer::TimerFired() {
   // A timer event queued before the timer was stopped still arrives (Win32
   // keeps a posted WM_TIMER after KillTimer); a paused line must not tick.
-  if (!timer_.Enabled()) return;
+  if (!timer_.Ticking()) return;
   Serve([this] { Tick(); });
 }
 
-void LineTimer::CloseQuery() {
+void LineTimer::CloseRequested() {
   Serve([this] { CloseOnce(); });
 }
 
@@ -172,7 +172,7 @@ void LineTimer::OnMouseDown(port::MouseButton button) {
 void LineTimer::CloseOnce() {
   if (closed_) return;
   closed_ = true;
-  timer_.SetEnabled(false);
+  timer_.SetTicking(false);
   toolTip_.Stop();
   settingsFile_.Save(model_.Values());
 }
@@ -206,7 +206,7 @@ void LineTimer::Tick() {
   }
   if (result.outcome == PeriodTick::Outcome::NextPeriod) return;
   if (s.endMessageOn) {
-    timer_.SetEnabled(false);
+    timer_.SetTicking(false);
     modal_.ShowMessage(s.endMessage);
   }
   Close();

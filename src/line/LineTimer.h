@@ -19,7 +19,7 @@
 #include "line/RemoteCommand.h"
 #include "line/SettingsView.h"
 #include "line/StartDialog.h"
-#include "line/Timer.h"
+#include "line/TickTimer.h"
 #include "line/ToolTipClock.h"
 #include "line/TrayView.h"
 #include "line/WorkArea.h"
@@ -65,7 +65,7 @@ class LineTimer final : public port::LineWindowEvents,
   void ActionTriggered(int actionIndex) override;
   void ChoiceTriggered(int actionIndex, int choiceIndex) override;
   bool MenuOpening() override;
-  void CloseQuery() override;
+  void CloseRequested() override;
   void SessionEnding() override;
   void ToolTipShown() override;
   void ToolTipHidden() override;
@@ -91,7 +91,7 @@ class LineTimer final : public port::LineWindowEvents,
   const std::string launchTime_;
   PeriodModel model_;
   WorkArea workArea_;
-  Timer timer_;
+  TickTimer timer_;
   std::unique_ptr<port::LineWindow> window_;
   TrayView tray_;
   ToolTipClock toolTip_;

@@ -2,16 +2,16 @@
 
 #include "line/ErrorHandler.h"
 
-ModalPause::ModalPause(port::Desktop& desktop, Timer& timer, LineControl& line,
+ModalPause::ModalPause(port::Desktop& desktop, TickTimer& timer, LineControl& line,
                        const std::string& title)
     : desktop_(desktop), timer_(timer), line_(line), title_(title) {}
 
 void ModalPause::Paused(const std::function<void()>& work) {
-  const bool wasEnabled = timer_.Enabled();
-  timer_.SetEnabled(false);
+  const bool wasTicking = timer_.Ticking();
+  timer_.SetTicking(false);
   const auto resume = [&] {
     if (line_.Closed()) return;  // the timer stays off for good
-    timer_.SetEnabled(wasEnabled);
+    timer_.SetTicking(wasTicking);
     line_.Tick();
   };
   try {
@@ -24,7 +24,7 @@ void ModalPause::Paused(const std::function<void()>& work) {
 }
 
 void ModalPause::AbortIfClosed() const {
-  if (line_.Closed()) throw QuietAbort();
+  if (line_.Closed()) throw ClosedWhileBoxOpen();
 }
 
 std::string ModalPause::InputBox(const std::string& title, const std::string& prompt,

@@ -8,13 +8,13 @@
 #include <string>
 
 #include "line/LineControl.h"
-#include "line/Timer.h"
+#include "line/TickTimer.h"
 #include "port/Desktop.h"
 
 class ModalPause {
  public:
   // title: the program's title, which captions the message box.
-  ModalPause(port::Desktop& desktop, Timer& timer, LineControl& line, const std::string& title);
+  ModalPause(port::Desktop& desktop, TickTimer& timer, LineControl& line, const std::string& title);
   ModalPause(const ModalPause&) = delete;
   ModalPause& operator=(const ModalPause&) = delete;
 
@@ -27,7 +27,7 @@ class ModalPause {
 
  private:
   port::Desktop& desktop_;
-  Timer& timer_;
+  TickTimer& timer_;
   LineControl& line_;
   const std::string& title_;
 };

@@ -1,7 +1,7 @@
 #include "line/PeriodModel.h"
 
 #include "line/WholePeriods.h"
-#include "text/Exception.h"
+#include "text/ParseError.h"
 #include "text/Utf8.h"
 #include "time/Int32.h"
 #include "time/MSecs.h"
@@ -70,7 +70,7 @@ void PeriodModel::ResetCount() { settings_.endlessCount = 0; }
 void PeriodModel::RepairUnreadableStart(int64_t now) {
   try {
     (void)StartMSecs();
-  } catch (const ConvertError&) {
+  } catch (const ParseError&) {
     // Asking at every tick would bury the user in error boxes.
     SetStart(MSecsToDateTimeText(now - now % 1000));
   }
@@ -106,7 +106,7 @@ void PeriodModel::SetHorizontal(bool on) {
   timingChanged_();
 }
 
-void PeriodModel::SetDirection(bool on) { settings_.direction = on; }
+void PeriodModel::SetLeftOrTopEndStays(bool on) { settings_.leftOrTopEndStays = on; }
 
 void PeriodModel::SetThickness(int32_t pixels) {
   (settings_.horizontal ? settings_.height : settings_.width) = pixels;

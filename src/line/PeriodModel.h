@@ -48,7 +48,7 @@ class PeriodModel {
   void SetEndMessage(const std::string& text);
   void SetContinue(bool on);
   void SetHorizontal(bool on);
-  void SetDirection(bool on);
+  void SetLeftOrTopEndStays(bool on);
   void SetThickness(int32_t pixels);  // of the present orientation
   void SetColor(int32_t color);
   void SetTaskbarButton(bool on);

@@ -10,7 +10,7 @@ PeriodTick::Result PeriodTick::Run() {
   // the place of the line cannot come from two different work areas.
   const WorkArea::Reading reading = workArea_.Read();
   const port::Rect& area = reading.rect;
-  LineSettings line{s.horizontal, s.direction, s.top, s.height, s.left, s.width};
+  LineSettings line{s.horizontal, s.leftOrTopEndStays, s.top, s.height, s.left, s.width};
   // Standing in for a display that is away, the primary one shows the line
   // even where its place was off the primary; the stored place is kept for
   // the display's return.
@@ -63,7 +63,7 @@ PeriodTick::Result PeriodTick::Run() {
 }
 
 void PeriodTick::SetInterval(long double period, int32_t extent) {
-  timer_.SetInterval(TickInterval(period, extent));
+  timer_.SetIntervalMSecs(TickInterval(period, extent));
 }
 
 void PeriodTick::UpdateInterval() {

@@ -11,7 +11,7 @@
 #include <optional>
 
 #include "line/PeriodModel.h"
-#include "line/Timer.h"
+#include "line/TickTimer.h"
 #include "line/TrayView.h"
 #include "line/WorkArea.h"
 #include "port/Desktop.h"
@@ -19,7 +19,7 @@
 
 class PeriodTick {
  public:
-  PeriodTick(LocalClock& clock, PeriodModel& model, WorkArea& workArea, Timer& timer,
+  PeriodTick(LocalClock& clock, PeriodModel& model, WorkArea& workArea, TickTimer& timer,
              port::LineWindow& window, TrayView& tray)
       : clock_(clock),
         model_(model),
@@ -57,7 +57,7 @@ class PeriodTick {
   LocalClock& clock_;
   PeriodModel& model_;
   WorkArea& workArea_;
-  Timer& timer_;
+  TickTimer& timer_;
   port::LineWindow& window_;
   TrayView& tray_;
   // The last tick found nothing to shrink and slowed the timer down.

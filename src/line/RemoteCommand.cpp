@@ -116,8 +116,8 @@ namespace {
 constexpr std::string_view DeadlineWord = "--until\n";
 }  // namespace
 
-std::string DateMessage(const std::string& message, int64_t deadlineMs) {
-  return std::string(DeadlineWord) + std::to_string(deadlineMs) + "\n" + message;
+std::string DateMessage(const std::string& message, int64_t deadlineMSecs) {
+  return std::string(DeadlineWord) + std::to_string(deadlineMSecs) + "\n" + message;
 }
 
 DatedMessage ReadDatedMessage(const std::string& text) {
@@ -132,8 +132,8 @@ DatedMessage ReadDatedMessage(const std::string& text) {
   return {ParseInt64(digits), text.substr(end + 1)};
 }
 
-bool ArrivedTooLate(const DatedMessage& dated, int64_t nowMs) {
-  return dated.deadlineMs && nowMs > *dated.deadlineMs;
+bool ArrivedTooLate(const DatedMessage& dated, int64_t nowMSecs) {
+  return dated.deadlineMSecs && nowMSecs > *dated.deadlineMSecs;
 }
 
 bool StartsTheLine(RemoteVerb verb) {

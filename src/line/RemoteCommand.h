@@ -46,14 +46,14 @@ inline constexpr const char* RemoteUsage =
 [[nodiscard]] RemoteArguments ParseRemoteMessage(const std::string& message);
 
 // A message with the time after which it must not run: the caller's clock
-// (port::RemoteChannel::NowMs) is the running copy's.
+// (port::RemoteChannel::NowMSecs) is the running copy's.
 struct DatedMessage {
-  std::optional<int64_t> deadlineMs;  // none from other D-Bus clients
+  std::optional<int64_t> deadlineMSecs;  // none from other D-Bus clients
   std::string message;
 };
-[[nodiscard]] std::string DateMessage(const std::string& message, int64_t deadlineMs);
+[[nodiscard]] std::string DateMessage(const std::string& message, int64_t deadlineMSecs);
 [[nodiscard]] DatedMessage ReadDatedMessage(const std::string& text);
-[[nodiscard]] bool ArrivedTooLate(const DatedMessage& dated, int64_t nowMs);
+[[nodiscard]] bool ArrivedTooLate(const DatedMessage& dated, int64_t nowMSecs);
 
 // Whether a request finds the line already running or may start one.
 [[nodiscard]] bool StartsTheLine(RemoteVerb verb);

@@ -63,9 +63,9 @@ std::string LoggableText(const std::string& text) {
 
 RemoteLog::RemoteLog(std::function<void(const std::string&)> write) : write_(std::move(write)) {}
 
-void RemoteLog::Note(int64_t nowMs, const std::string& text) {
-  if (inSecond_ == 0 || nowMs - secondBegan_ >= 1000 || nowMs < secondBegan_) {
-    secondBegan_ = nowMs;
+void RemoteLog::Note(int64_t nowMSecs, const std::string& text) {
+  if (inSecond_ == 0 || nowMSecs - secondBegan_ >= 1000 || nowMSecs < secondBegan_) {
+    secondBegan_ = nowMSecs;
     inSecond_ = 0;
   }
   if (inSecond_ == RemoteNotesPerSecond) {

@@ -21,8 +21,8 @@ class RemoteLog {
   // write: one line, with its line end.
   explicit RemoteLog(std::function<void(const std::string&)> write);
 
-  // nowMs: any clock that nobody sets.
-  void Note(int64_t nowMs, const std::string& text);
+  // nowMSecs: any clock that nobody sets.
+  void Note(int64_t nowMSecs, const std::string& text);
 
  private:
   std::function<void(const std::string&)> write_;

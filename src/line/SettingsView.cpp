@@ -30,7 +30,7 @@ bool CommandEnabled(Command command, const Settings& s, bool trayAvailable) {
 
 std::string CommandCaption(Command command, const Settings& s, const std::string& launchTime) {
   const bool horizontal = s.horizontal;
-  const bool fromLeftOrTop = s.direction;
+  const bool fromLeftOrTop = s.leftOrTopEndStays;
   switch (command) {
     case Command::EditStart: return s.start + " スタート日時(&S)";
     case Command::StartAtLaunchTime: return launchTime + "（起動日時）をスタート日時に(&U)";

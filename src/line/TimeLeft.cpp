@@ -58,9 +58,9 @@ PeriodNow ReadPeriodNow(const TimeLeftReading& reading) {
     start = static_cast<long double>(next.start);
     count = WrappingAdd(count, next.periods);
   }
-  const int64_t startMs = RoundHalfEven(start);
-  return {.phase = reading.now < startMs ? PeriodPhase::Ahead : PeriodPhase::Running,
-          .start = startMs,
+  const int64_t startMSecs = RoundHalfEven(start);
+  return {.phase = reading.now < startMSecs ? PeriodPhase::Ahead : PeriodPhase::Running,
+          .start = startMSecs,
           .end = RoundHalfEven(start + period),
           .count = count};
 }

@@ -19,7 +19,7 @@ struct TimeLeft {
   std::string text;
   // Milliseconds until the text next changes: from 1 to 1000, so that a
   // refresh armed with it shows each second as it begins.
-  int32_t changesInMs = 1000;
+  int32_t changesInMSecs = 1000;
 };
 
 enum class PeriodPhase { Stopped, Ahead, Running };

@@ -8,7 +8,7 @@ void ToolTipClock::Show(const TimeLeft& left) {
   shown_ = true;
   // Armed first: the window may find the tooltip gone and report it hidden
   // from inside SetToolTipText, which disarms the refresh again.
-  timer_->Arm(left.changesInMs);
+  timer_->Arm(left.changesInMSecs);
   window_.SetToolTipText(left.text);
 }
 

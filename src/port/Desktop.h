@@ -25,8 +25,8 @@ enum class MouseButton { Left, Right, Middle };
 class TimerDriver {
  public:
   virtual ~TimerDriver() = default;
-  // Starts a full new interval of intervalMs (>= 1), replacing any running one.
-  virtual void Arm(int32_t intervalMs) = 0;
+  // Starts a full new interval of intervalMSecs (>= 1), replacing any running one.
+  virtual void Arm(int32_t intervalMSecs) = 0;
   virtual void Disarm() = 0;
 };
 
@@ -64,7 +64,7 @@ class LineWindowEvents {
   // SIGTERM, SIGINT and SIGHUP). Closing is never refused, and the core
   // closes once however often this comes; after this returns the adapter
   // closes the window and ends the message loop.
-  virtual void CloseQuery() = 0;
+  virtual void CloseRequested() = 0;
   // The desktop session is ending (log-off, shutdown) and may still be
   // cancelled; the window stays open until a real close follows.
   virtual void SessionEnding() = 0;
@@ -146,7 +146,7 @@ class LineWindow {
   [[nodiscard]] virtual Bounds GetBounds() const = 0;
   virtual void SetColor(uint32_t colorBgr) = 0;  // 0x00BBGGRR
   virtual void Show() = 0;
-  // Asks the window to close: the adapter raises CloseQuery, closes the
+  // Asks the window to close: the adapter raises CloseRequested, closes the
   // window and ends the message loop. Safe to call more than once.
   virtual void Close() = 0;
   // Moves the window with the mouse while the left button stays down;

@@ -57,12 +57,12 @@ class RemoteChannel {
   // once that copy quits. nullptr when the desktop offers no channel.
   [[nodiscard]] virtual std::unique_ptr<RemoteService> Serve(const std::string& address,
                                                              RemoteEvents& events) = 0;
-  // Returns by deadlineMs (on NowMs's clock), whatever the other side does.
+  // Returns by deadlineMSecs (on NowMSecs's clock), whatever the other side does.
   [[nodiscard]] virtual RemoteAnswer Send(const std::string& address, const std::string& message,
-                                          int64_t deadlineMs) = 0;
+                                          int64_t deadlineMSecs) = 0;
   // Milliseconds on a clock that every process of the session reads alike
   // and that nobody sets (not the time of day).
-  [[nodiscard]] virtual int64_t NowMs() = 0;
+  [[nodiscard]] virtual int64_t NowMSecs() = 0;
 };
 
 }  // namespace port

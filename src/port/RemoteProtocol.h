@@ -20,10 +20,10 @@ inline constexpr int RemoteBoxOpen = 1;
 inline constexpr std::size_t RemoteMessageLimit = 4096;
 // A running copy runs a command only within this time of its call; later,
 // the caller may have given up, and its exit code said that nothing ran.
-inline constexpr int64_t RemoteCommandDeadlineMs = 1000;
+inline constexpr int64_t RemoteCommandDeadlineMSecs = 1000;
 // The caller gives up after this, whatever it waits for (the bus, a socket,
 // the answer), so that the whole call ends within two seconds.
-inline constexpr int64_t RemoteCallBudgetMs = 1800;
+inline constexpr int64_t RemoteCallBudgetMSecs = 1800;
 
 struct RemoteReply {
   int exitCode = RemoteDone;

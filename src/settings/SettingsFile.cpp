@@ -22,7 +22,7 @@ void ForEachKey(Visit visit) {
   visit("Start", &Settings::start);
   visit("Timer", &Settings::period);
   visit("HorizontalTrue", &Settings::horizontal);
-  visit("VectorTrue", &Settings::direction);
+  visit("VectorTrue", &Settings::leftOrTopEndStays);
   visit("DialogMessageTrue", &Settings::endMessageOn);
   visit("DialogMessage", &Settings::endMessage);
   visit("Width", &Settings::width);

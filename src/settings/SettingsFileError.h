@@ -1,13 +1,12 @@
 // A settings file that cannot be written: "%s に書き込めません".
 #pragma once
 
+#include <stdexcept>
 #include <string>
 
-#include "text/Exception.h"
-
-class SettingsFileError : public Exception {
+class SettingsFileError : public std::runtime_error {
  public:
-  using Exception::Exception;
+  using std::runtime_error::runtime_error;
 };
 
 // The error for the settings file at the full path fileName.

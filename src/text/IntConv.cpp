@@ -3,7 +3,7 @@
 #include <charconv>
 #include <system_error>
 
-#include "text/Exception.h"
+#include "text/ParseError.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ bool ParseDecimal(const std::string& text, Int& value) {
 }
 
 [[noreturn]] void ThrowNotInteger(const std::string& text) {
-  throw ConvertError("'" + text + "' は整数ではありません");
+  throw ParseError("'" + text + "' は整数ではありません");
 }
 
 }  // namespace

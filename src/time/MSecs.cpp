@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include "text/Exception.h"
+#include "text/ParseError.h"
 
 namespace {
 
@@ -103,8 +103,7 @@ constexpr std::string_view NotTime = "'%s' は時刻ではありません";
 
 [[noreturn]] void Fail(std::string_view message, const std::string& text) {
   const std::size_t at = message.find("%s");
-  throw ConvertError(std::string(message.substr(0, at)) + text +
-                     std::string(message.substr(at + 2)));
+  throw ParseError(std::string(message.substr(0, at)) + text + std::string(message.substr(at + 2)));
 }
 
 }  // namespace
@@ -133,11 +132,11 @@ port::CalendarDate DateOfDayNumber(int64_t day) {
 }
 
 port::TimeOfDay TimeOfDayOf(int64_t value) {
-  const auto ms = static_cast<int>(std::clamp(value, MinMSecs, MaxMSecs) % MSecsPerDay);
-  return {.hour = ms / 3'600'000,
-          .minute = ms / 60'000 % 60,
-          .second = ms / 1000 % 60,
-          .millisecond = ms % 1000};
+  const auto msecs = static_cast<int>(std::clamp(value, MinMSecs, MaxMSecs) % MSecsPerDay);
+  return {.hour = msecs / 3'600'000,
+          .minute = msecs / 60'000 % 60,
+          .second = msecs / 1000 % 60,
+          .millisecond = msecs % 1000};
 }
 
 std::string MSecsToDateTimeText(int64_t value) {

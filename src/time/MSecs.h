@@ -35,12 +35,12 @@ inline constexpr int64_t MSecsOf1970 = 719'163 * MSecsPerDay;
 // decimal digits, spaces around fields and separators skipped; nothing else is
 // accepted (no two-digit years, no fractions, no AM/PM).
 // A date alone is that date at 00:00:00; a date, a space and a time otherwise.
-// Throws ConvertError "'%s' は日付または時刻ではありません".
+// Throws ParseError "'%s' は日付または時刻ではありません".
 [[nodiscard]] int64_t DateTimeTextToMSecs(const std::string& text);
 
 [[nodiscard]] std::string DateToText(const port::CalendarDate& date);
 [[nodiscard]] std::string TimeToText(const port::TimeOfDay& time);
-// Throws ConvertError "'%s' は日付ではありません".
+// Throws ParseError "'%s' は日付ではありません".
 [[nodiscard]] port::CalendarDate TextToDate(const std::string& text);
-// Throws ConvertError "'%s' は時刻ではありません".
+// Throws ParseError "'%s' は時刻ではありません".
 [[nodiscard]] port::TimeOfDay TextToTime(const std::string& text);

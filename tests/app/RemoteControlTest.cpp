@@ -123,7 +123,8 @@ TEST_F(RemoteControlTest, MalformedMessagesAreDroppedAndAnswered) {
   Run([&](ScriptedDesktop& d) {
     for (const std::string& message : {std::string("--period\n0"), std::string("--quit\n--end"),
                                        std::string(5000, 'x'), std::string("--restart\0", 10)}) {
-      const port::RemoteAnswer answer = d.remote.Send(Address(), message, d.remote.NowMs() + 1000);
+      const port::RemoteAnswer answer =
+          d.remote.Send(Address(), message, d.remote.NowMSecs() + 1000);
       ASSERT_EQ(answer.delivery, port::Delivery::Answered);
       EXPECT_EQ(DecodeReply(answer.text)->exitCode, RemoteBadArguments);
     }

@@ -10,8 +10,8 @@ TEST_F(ProgramTest, FirstLaunchShowsWhatIsLeftOfTheCurrentClockHour) {
     // Placed out of sight before the loop; never at its design size.
     EXPECT_EQ(d.Line().Bounds(), (port::Bounds{1, 1, 1, 1}));
     EXPECT_TRUE(d.Line().Shown());
-    EXPECT_EQ(d.Timer().Interval(), 375);
-    EXPECT_TRUE(d.Timer().Armed());
+    EXPECT_EQ(d.TickTimer().Interval(), 375);
+    EXPECT_TRUE(d.TickTimer().Armed());
 
     d.Line().Events().Activated();
     // Default start 2006/06/04 01:00:00, endless hourly periods: caught up
@@ -199,7 +199,7 @@ TEST_F(ProgramTest, PeriodOfNoSecondsShowsAStillLineAndNeverEnds) {
   for (const char* period : {"0", "-90"}) {
     WriteSettings({{"Timer", period}, {"EndlessTrue", "0"}, {"Start", "2026/12/15 10:00:00"}});
     Run([&](ScriptedDesktop& d) {
-      EXPECT_EQ(d.Timer().Interval(), 1000);
+      EXPECT_EQ(d.TickTimer().Interval(), 1000);
       for (int i = 0; i < 5; ++i) {
         d.Advance(1000);
         d.FireTimer();
@@ -220,25 +220,25 @@ TEST_F(ProgramTest, WorkAreaWithoutExtentHidesTheLineUntilItIsBack) {
   desktop.Primary().workArea = {0, 0, 0, 0};
   desktop.inputAnswers = {"24"};
   Run([&](ScriptedDesktop& d) {
-    EXPECT_EQ(d.Timer().Interval(), 1000);
+    EXPECT_EQ(d.TickTimer().Interval(), 1000);
     EXPECT_EQ(d.Line().Bounds().width, 0);
     d.SetNow(At("2026/12/15 10:30:00"));
     d.Primary().workArea = {0, 0, 1920, 1040};
     d.FireTimer();
     EXPECT_EQ(d.Line().Bounds().width, 960);
-    EXPECT_EQ(d.Timer().Interval(), 375) << "the tick speeds up again";
+    EXPECT_EQ(d.TickTimer().Interval(), 375) << "the tick speeds up again";
     EXPECT_FALSE(d.Line().Closed());
 
     // A short period ticks every 2 ms; a display that goes away must not
     // leave it ticking that fast for nothing.
     d.PressShortcut('A');
-    EXPECT_EQ(d.Timer().Interval(), 2);
+    EXPECT_EQ(d.TickTimer().Interval(), 2);
     d.Primary().workArea = {0, 0, 0, 1040};
     d.FireTimer();
-    EXPECT_EQ(d.Timer().Interval(), 1000);
+    EXPECT_EQ(d.TickTimer().Interval(), 1000);
     d.Primary().workArea = {0, 0, 1920, 1040};
     d.FireTimer();
-    EXPECT_EQ(d.Timer().Interval(), 2);
+    EXPECT_EQ(d.TickTimer().Interval(), 2);
   });
   EXPECT_TRUE(desktop.errors.empty());
 }
@@ -247,7 +247,7 @@ TEST_F(ProgramTest, StartCenturiesAheadGivesABoundedLine) {
   WriteSettings({{"Start", "9999/12/31 23:59:59"}, {"Timer", "1"}, {"ContinueTrue", "1"}});
   Run([&](ScriptedDesktop& d) {
     EXPECT_EQ(d.Line().Bounds(), (port::Bounds{0, 100, 32767, 1}));
-    EXPECT_EQ(d.Timer().Interval(), 1);
+    EXPECT_EQ(d.TickTimer().Interval(), 1);
   });
   EXPECT_TRUE(desktop.errors.empty());
 }

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "text/Exception.h"
+#include "text/ParseError.h"
 #include "time/MSecs.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
@@ -13,18 +13,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   try {
     const int64_t value = DateTimeTextToMSecs(text);
     if (DateTimeTextToMSecs(MSecsToDateTimeText(value)) != value) std::abort();
-  } catch (const ConvertError&) {
+  } catch (const ParseError&) {
   }
   try {
     const port::CalendarDate date = TextToDate(text);
     if (!IsValidDate(date.year, date.month, date.day)) std::abort();
     if (TextToDate(DateToText(date)) != date) std::abort();
-  } catch (const ConvertError&) {
+  } catch (const ParseError&) {
   }
   try {
     const port::TimeOfDay time = TextToTime(text);
     if (TextToTime(TimeToText(time)) != time) std::abort();
-  } catch (const ConvertError&) {
+  } catch (const ParseError&) {
   }
   return 0;
 }

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "text/Exception.h"
 #include "text/IntConv.h"
+#include "text/ParseError.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   std::optional<int64_t> wide;
   try {
     wide = ParseInt64(text);
-  } catch (const ConvertError&) {
+  } catch (const ParseError&) {
   }
   if (wide != Reference<int64_t>(text)) std::abort();
   return 0;

@@ -34,7 +34,7 @@ TEST_F(AppearanceCommandsTest, OrientationAndDirectionChangeTheLineAtOnce) {
       EXPECT_EQ(d.ActionByKey('Z').caption, step.horizontalCaption) << step.key;
       EXPECT_EQ(d.ActionByKey('D').caption, step.vectorCaption) << step.key;
       EXPECT_EQ(d.Line().Bounds(), step.bounds) << step.key;
-      EXPECT_EQ(d.Timer().Interval(), step.interval) << step.key;
+      EXPECT_EQ(d.TickTimer().Interval(), step.interval) << step.key;
     }
   });
   EXPECT_EQ(Stored("HorizontalTrue"), "1");
@@ -74,7 +74,7 @@ TEST_F(AppearanceCommandsTest, ThicknessOfZeroIsTakenAndTooBigIsAnError) {
     EXPECT_EQ(d.Line().Bounds().height, 0);
     d.PressShortcut('W');
     EXPECT_EQ(settings().height, 0);
-    EXPECT_TRUE(d.Timer().Armed());
+    EXPECT_TRUE(d.TickTimer().Armed());
   });
   ASSERT_EQ(desktop.errors.size(), 1u);
   EXPECT_EQ(desktop.errors[0].text, "'2147483648' は整数ではありません.");
@@ -88,7 +88,7 @@ TEST_F(AppearanceCommandsTest, ColourChooserOpensWithTheLinesColour) {
     EXPECT_EQ(settings().color, 0x00FF8800);
     d.PressShortcut('O');  // cancelled
     EXPECT_EQ(d.Line().Color(), 0x00FF8800u);
-    EXPECT_TRUE(d.Timer().Armed());
+    EXPECT_TRUE(d.TickTimer().Armed());
   });
   EXPECT_EQ(desktop.colorCalls, (std::vector<uint32_t>{255u, 0x00FF8800u}));
   EXPECT_EQ(Stored("Color"), std::to_string(0x00FF8800));
@@ -114,7 +114,7 @@ TEST_F(AppearanceCommandsTest, DragMovesTheLineAcrossItsEdgeOnly) {
     EXPECT_EQ(settings().top, 450);
     EXPECT_EQ(settings().left, 700);
     EXPECT_EQ(d.Line().Bounds(), (port::Bounds{0, 450, 1440, 3}));
-    EXPECT_TRUE(d.Timer().Armed());
+    EXPECT_TRUE(d.TickTimer().Armed());
 
     const int placements = d.Line().Placements();
     d.RightClick();

@@ -116,7 +116,8 @@ TEST_F(EndNoticeTest, OneNoticeForEachPeriodThatRunsOutWhileTheLineRuns) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    WriteClassicSettings({{"Start", c.start}, {"EndlessTrue", c.endless}, {"EndNotice", "1"}});
+    WriteEarlierVersionSettings(
+        {{"Start", c.start}, {"EndlessTrue", c.endless}, {"EndNotice", "1"}});
     desktop.notices.clear();
     desktop.SetNow(At("2026/12/15 10:15:00"));
     Run([&](ScriptedDesktop& d) {
@@ -135,7 +136,7 @@ TEST_F(EndNoticeTest, OneNoticeForEachPeriodThatRunsOutWhileTheLineRuns) {
 TEST_F(EndNoticeTest, CommandsFromOtherProcessesMoveTheStartWithoutANotice) {
   for (const std::vector<std::string>& arguments :
        {std::vector<std::string>{"--hourly"}, std::vector<std::string>{"--period", "90"}}) {
-    WriteClassicSettings({{"Start", "2026/12/15 10:00:00"}, {"EndNotice", "1"}});
+    WriteEarlierVersionSettings({{"Start", "2026/12/15 10:00:00"}, {"EndNotice", "1"}});
     desktop.notices.clear();
     Run([&](ScriptedDesktop& d) {
       d.SetNow(At("2026/12/15 10:30:00"));

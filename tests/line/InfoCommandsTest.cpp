@@ -5,10 +5,10 @@ namespace {
 
 TEST_F(ProgramTest, VersionMessageHoldsTheTimerWhileItIsOpen) {
   bool armedDuringMessage = true;
-  desktop.onMessage = [&] { armedDuringMessage = desktop.Timer().Armed(); };
+  desktop.onMessage = [&] { armedDuringMessage = desktop.TickTimer().Armed(); };
   Run([&](ScriptedDesktop& d) {
     d.PressShortcut('V');
-    EXPECT_TRUE(d.Timer().Armed());
+    EXPECT_TRUE(d.TickTimer().Armed());
   });
   ASSERT_EQ(desktop.messages.size(), 1u);
   EXPECT_EQ(desktop.messages[0].title, "Morvane");
@@ -21,7 +21,7 @@ TEST_F(ProgramTest, HelpOpensTheFileBesideTheProgramOrSaysItIsMissing) {
   desktop.programFilePath = dir.File("My.Timer.bin");
   const std::string helpPath = dir.File("Morvane20.txt");
   bool armedDuringMessage = false;
-  desktop.onMessage = [&] { armedDuringMessage = desktop.Timer().Armed(); };
+  desktop.onMessage = [&] { armedDuringMessage = desktop.TickTimer().Armed(); };
   Run([&](ScriptedDesktop& d) {
     d.PressShortcut('H');
     WriteFileBytes(helpPath, "help");

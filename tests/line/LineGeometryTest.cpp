@@ -33,7 +33,7 @@ TEST(LineLengthTest, FractionOfThePeriodLeftTimesTheExtent) {
 TEST(LinePlacementTest, OneEndStaysAtTheWorkAreasEdge) {
   const port::Rect workArea{60, 20, 1920, 1040};  // taskbars at the left and the top
   struct Case {
-    bool horizontal, direction;
+    bool horizontal, leftOrTopEndStays;
     port::Bounds bounds;
   };
   const Case cases[] = {
@@ -43,9 +43,10 @@ TEST(LinePlacementTest, OneEndStaysAtTheWorkAreasEdge) {
       {false, false, {400, 540, 5, 500}},
   };
   for (const Case& c : cases) {
-    const LineSettings line{c.horizontal, c.direction, 300, 3, 400, 5};
+    const LineSettings line{c.horizontal, c.leftOrTopEndStays, 300, 3, 400, 5};
     EXPECT_EQ(LinePlacement(line, workArea, 500), c.bounds)
-        << "horizontal " << int(c.horizontal) << ", direction " << int(c.direction);
+        << "horizontal " << int(c.horizontal) << ", left or top end stays "
+        << int(c.leftOrTopEndStays);
   }
 }
 

@@ -10,8 +10,8 @@ TEST_F(ProgramTest, MenuHoldsTheCommandsInNineGroups) {
     const std::vector<port::MenuEntry>& menu = d.Line().PopupMenu();
     ASSERT_EQ(menu.size(), 31u);
     const std::set<int> separators = {6, 8, 10, 14, 16, 20, 24, 26, 29};
-    // The eighteen classic commands in the order of the action list, in
-    // their groups; the monitor command, listed behind them, sits with
+    // The eighteen commands of earlier versions in the order of the action
+    // list, in their groups; the monitor command, listed behind them, sits with
     // orientation and direction, and the three switches of the tray and the
     // notice, listed last, form a group of their own after the look's.
     const std::string keys = "SUTAR6EZDMIOWCHVPXN";

@@ -26,7 +26,7 @@ class MonitorTest : public ProgramTest {
 };
 
 TEST_F(MonitorTest, TheSubmenuListsTheDisplaysAndChecksTheOneInUse) {
-  WriteClassicSettings();
+  WriteEarlierVersionSettings();
   Run([&](ScriptedDesktop& d) {
     d.RightClick();
     const ScriptedAction& monitor = d.ActionByKey('N');
@@ -46,13 +46,13 @@ TEST_F(MonitorTest, TheSubmenuListsTheDisplaysAndChecksTheOneInUse) {
 }
 
 TEST_F(MonitorTest, ChoosingTheSecondDisplayMovesTheLineAndChangesTheInterval) {
-  WriteClassicSettings();
+  WriteEarlierVersionSettings();
   Run([&](ScriptedDesktop& d) {
     EXPECT_EQ(d.Line().Bounds(), OnPrimary);
-    EXPECT_EQ(d.Timer().Interval(), PrimaryInterval);
+    EXPECT_EQ(d.TickTimer().Interval(), PrimaryInterval);
     d.ChooseSubmenuEntry(MonitorEntry, 2);
     EXPECT_EQ(d.Line().Bounds(), OnSecond);
-    EXPECT_EQ(d.Timer().Interval(), SecondInterval);
+    EXPECT_EQ(d.TickTimer().Interval(), SecondInterval);
     EXPECT_EQ(settings().display, "HDMI-2");
     // The next ticks keep it there, and a vertical line runs along the
     // second display's height at the same distance from its left edge.
@@ -68,7 +68,7 @@ TEST_F(MonitorTest, ChoosingTheSecondDisplayMovesTheLineAndChangesTheInterval) {
 
 TEST_F(MonitorTest, CtrlNCyclesThroughTheDisplaysAndWraps) {
   desktop.Plug({"DP-3", false, {-1280, 0, 0, 1024}, {-1280, 0, 0, 1024}});
-  WriteClassicSettings();
+  WriteEarlierVersionSettings();
   Run([&](ScriptedDesktop& d) {
     d.PressShortcut('N');
     EXPECT_EQ(d.Line().Bounds(), OnSecond);
@@ -78,14 +78,14 @@ TEST_F(MonitorTest, CtrlNCyclesThroughTheDisplaysAndWraps) {
     d.PressShortcut('N');
     EXPECT_EQ(settings().display, "DP-1");
     EXPECT_EQ(d.Line().Bounds(), OnPrimary);
-    EXPECT_EQ(d.Timer().Interval(), PrimaryInterval);
+    EXPECT_EQ(d.TickTimer().Interval(), PrimaryInterval);
   });
   // Once a display was chosen, the choice is kept, the primary one too.
   EXPECT_EQ(Stored("Monitor"), "DP-1");
 }
 
 TEST_F(MonitorTest, TheKeyStaysAwayUntilAnotherDisplayThanThePrimaryIsChosen) {
-  WriteClassicSettings();
+  WriteEarlierVersionSettings();
   const std::string before = ReadFileBytes(IniPath());
   desktop.Unplug("HDMI-2");
   Run([&](ScriptedDesktop& d) {
@@ -101,7 +101,7 @@ TEST_F(MonitorTest, TheKeyStaysAwayUntilAnotherDisplayThanThePrimaryIsChosen) {
 }
 
 TEST_F(MonitorTest, AnUnpluggedDisplayFallsBackToThePrimaryAndIsKeptForItsReturn) {
-  WriteClassicSettings();
+  WriteEarlierVersionSettings();
   Run([&](ScriptedDesktop& d) { d.ChooseSubmenuEntry(MonitorEntry, 2); });
   const std::string chosen = ReadFileBytes(IniPath());
 
@@ -111,7 +111,7 @@ TEST_F(MonitorTest, AnUnpluggedDisplayFallsBackToThePrimaryAndIsKeptForItsReturn
     d.FireTimer();
     // Along the primary display's edge, at the position the line had.
     EXPECT_EQ(d.Line().Bounds(), (port::Bounds{0, 330, 1440, 1}));
-    EXPECT_EQ(d.Timer().Interval(), PrimaryInterval);
+    EXPECT_EQ(d.TickTimer().Interval(), PrimaryInterval);
     d.RightClick();
     EXPECT_EQ(d.ActionByKey('N').choices, (std::vector<std::string>{"1: 1920×1080 (主)"}));
     EXPECT_EQ(d.ActionByKey('N').checkedChoice, 0);
@@ -121,7 +121,7 @@ TEST_F(MonitorTest, AnUnpluggedDisplayFallsBackToThePrimaryAndIsKeptForItsReturn
     d.Plug(second);
     d.FireTimer();
     EXPECT_EQ(d.Line().Bounds(), OnSecond);
-    EXPECT_EQ(d.Timer().Interval(), SecondInterval);
+    EXPECT_EQ(d.TickTimer().Interval(), SecondInterval);
   });
   EXPECT_EQ(ReadFileBytes(IniPath()), chosen);
 
@@ -130,13 +130,13 @@ TEST_F(MonitorTest, AnUnpluggedDisplayFallsBackToThePrimaryAndIsKeptForItsReturn
   desktop.Unplug("HDMI-2");
   Run([&](ScriptedDesktop& d) {
     EXPECT_EQ(d.Line().Bounds(), (port::Bounds{0, 330, 1440, 1}));
-    EXPECT_EQ(d.Timer().Interval(), PrimaryInterval);
+    EXPECT_EQ(d.TickTimer().Interval(), PrimaryInterval);
   });
   EXPECT_EQ(ReadFileBytes(IniPath()), chosen);
 }
 
 TEST_F(MonitorTest, AwayTheDisplayTheLineStaysInSightOnThePrimaryOne) {
-  WriteClassicSettings();
+  WriteEarlierVersionSettings();
   Run([&](ScriptedDesktop& d) {
     d.PressShortcut('Z');  // vertical, at Left=100
     d.ChooseSubmenuEntry(MonitorEntry, 2);
@@ -160,7 +160,7 @@ TEST_F(MonitorTest, AwayTheDisplayTheLineStaysInSightOnThePrimaryOne) {
 }
 
 TEST_F(MonitorTest, WithNoChoiceTheLineFollowsANewPrimaryDisplay) {
-  WriteClassicSettings();
+  WriteEarlierVersionSettings();
   Run([&](ScriptedDesktop& d) {
     d.MakePrimary("HDMI-2");
     d.FireTimer();

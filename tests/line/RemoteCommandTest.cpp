@@ -93,7 +93,7 @@ TEST(RemoteCommandTest, MessagesFromElsewhereAreReadWithCare) {
 
 TEST(RemoteCommandTest, AMessageCarriesTheTimeAfterWhichItMustNotRun) {
   const DatedMessage dated = ReadDatedMessage(DateMessage("--period\n90", 5000));
-  EXPECT_EQ(dated.deadlineMs, 5000);
+  EXPECT_EQ(dated.deadlineMSecs, 5000);
   EXPECT_EQ(dated.message, "--period\n90");
   EXPECT_FALSE(ArrivedTooLate(dated, 5000));
   EXPECT_TRUE(ArrivedTooLate(dated, 5001));
@@ -114,7 +114,7 @@ TEST(RemoteCommandTest, AMessageCarriesTheTimeAfterWhichItMustNotRun) {
   };
   for (const Case& c : cases) {
     const DatedMessage read = ReadDatedMessage(c.text);
-    EXPECT_EQ(read.deadlineMs, c.deadline) << c.text;
+    EXPECT_EQ(read.deadlineMSecs, c.deadline) << c.text;
     EXPECT_EQ(read.message, c.message) << c.text;
     EXPECT_FALSE(ArrivedTooLate(read, 0)) << c.text;
   }

@@ -32,7 +32,7 @@ TEST_F(StartDialogTest, NewTimeIsStoredTheCounterResetAndTheLineRedrawn) {
   StoreStart("2006/06/04 01:00:00");
   bool timerArmedInDialog = true;
   desktop.onStartDialog = [&](ScriptedStartDialog& dialog) {
-    timerArmedInDialog = desktop.Timer().Armed();
+    timerArmedInDialog = desktop.TickTimer().Armed();
     dialog.SetTime({1, 15, 0, 400});
     dialog.ClickOk();
   };
@@ -43,7 +43,7 @@ TEST_F(StartDialogTest, NewTimeIsStoredTheCounterResetAndTheLineRedrawn) {
     EXPECT_EQ(settings().endlessCount, 0);
     EXPECT_EQ(d.ActionByKey('S').caption, "2006/06/04 01:15:00 スタート日時(&S)");
     EXPECT_EQ(d.Line().Bounds().width, 1440);
-    EXPECT_TRUE(d.Timer().Armed());
+    EXPECT_TRUE(d.TickTimer().Armed());
   });
   EXPECT_FALSE(timerArmedInDialog);
 }
@@ -85,7 +85,7 @@ TEST_F(StartDialogTest, StartThatIsNoDateIsAnErrorAndTheDialogStaysShut) {
   StoreStart("2006/6/4 1:00:00");
   Run([&](ScriptedDesktop& d) {
     d.PressShortcut('S');
-    EXPECT_TRUE(d.Timer().Armed());
+    EXPECT_TRUE(d.TickTimer().Armed());
   });
   EXPECT_EQ(desktop.StartDialog().Showings(), 0);
   ASSERT_EQ(desktop.errors.size(), 1u);

@@ -34,7 +34,7 @@ TEST_F(ProgramTest, EndMessageHoldsTheTimerUntilTheUserClosesIt) {
   bool timerArmedDuringMessage = true;
   bool closedDuringMessage = true;
   desktop.onMessage = [&] {
-    timerArmedDuringMessage = desktop.Timer().Armed();
+    timerArmedDuringMessage = desktop.TickTimer().Armed();
     closedDuringMessage = desktop.Line().Closed();
   };
   Run([&](ScriptedDesktop& d) {
@@ -86,7 +86,7 @@ TEST_F(ProgramTest, LineFollowsTheWorkAreaAtTheNextTick) {
     d.FireTimer();
     EXPECT_EQ(d.Line().Bounds(), (port::Bounds{525, 100, 1395, 1}));
     // The interval waits for the next change of start, period or orientation.
-    EXPECT_EQ(d.Timer().Interval(), 375);
+    EXPECT_EQ(d.TickTimer().Interval(), 375);
   });
 }
 
@@ -141,7 +141,7 @@ TEST_F(ProgramTest, TickThatChangesNoPixelAsksOnlyForTheClockAndTheWorkArea) {
   struct Case {
     const char* name;
     std::map<std::string, std::string> settings;
-    int64_t tickMs, pixelMs;
+    int64_t tickMSecs, pixelMSecs;
   };
   const Case cases[] = {
       {"horizontal, 375 ms ticks", {{"HorizontalTrue", "1"}}, 375, 1875},
@@ -163,11 +163,11 @@ TEST_F(ProgramTest, TickThatChangesNoPixelAsksOnlyForTheClockAndTheWorkArea) {
       d.SetNow(At("2026/12/15 10:30:00"));  // the length stands at half a pixel's way
       d.FireTimer();
       const int clock = d.clockReadings, displays = d.displayReadings;
-      const int placements = d.Line().Placements(), arms = d.Timer().ArmCount();
+      const int placements = d.Line().Placements(), arms = d.TickTimer().ArmCount();
       const int other = d.Line().OtherCalls(), moves = d.Line().Moves();
       const port::Bounds before = d.Line().Bounds();
       for (int tick = 1; tick <= 2; ++tick) {
-        d.Advance(c.tickMs);
+        d.Advance(c.tickMSecs);
         d.FireTimer();
       }
       EXPECT_EQ(d.Line().Bounds(), before) << c.name << ": the length did not change";
@@ -177,12 +177,12 @@ TEST_F(ProgramTest, TickThatChangesNoPixelAsksOnlyForTheClockAndTheWorkArea) {
       EXPECT_EQ(d.Line().Moves(), moves) << c.name << ": nothing to move";
       EXPECT_LE(d.Line().Placements() - placements, 2) << c.name << ": one placement a tick";
       EXPECT_EQ(d.Line().OtherCalls(), other) << c.name << ": no caption, colour or tooltip";
-      EXPECT_EQ(d.Timer().ArmCount(), arms) << c.name << ": the timer is not re-armed";
-      EXPECT_TRUE(d.Timer().Armed()) << c.name;
+      EXPECT_EQ(d.TickTimer().ArmCount(), arms) << c.name << ": the timer is not re-armed";
+      EXPECT_TRUE(d.TickTimer().Armed()) << c.name;
       EXPECT_FALSE(d.ToolTipTimer().Armed()) << c.name << ": nobody hovers";
 
       // A pixel's worth of time later the line does move, once.
-      d.Advance(c.pixelMs);
+      d.Advance(c.pixelMSecs);
       d.FireTimer();
       EXPECT_EQ(d.Line().Moves(), moves + 1) << c.name;
     });
@@ -213,13 +213,13 @@ TEST_F(ProgramTest, BetweenTicksTheLineAsksNothingAndAtATickOnlyWhatChangesOnScr
     desktop = ScriptedDesktop();
     desktop.programFilePath = dir.File("Morvane");
     desktop.SetNow(At("2026/12/15 10:15:00"));
-    WriteClassicSettings(c.settings);
+    WriteEarlierVersionSettings(c.settings);
     Run([&](ScriptedDesktop& d) {
       ASSERT_NE(d.Tray(), nullptr) << c.name;
       const ScriptedTrayIcon& tray = *d.Tray();
       ScriptedLineWindow& line = d.Line();
       const int clock = d.clockReadings, displays = d.displayReadings, zones = d.ZoneLookups();
-      const int other = line.OtherCalls(), arms = d.Timer().ArmCount();
+      const int other = line.OtherCalls(), arms = d.TickTimer().ArmCount();
       const int placements = line.Placements(), moves = line.Moves();
       const int pictures = tray.Pictures(), toolTips = tray.ToolTips();
       const int sizes = tray.SizeQueries(), visibility = tray.VisibilityCalls();
@@ -227,13 +227,13 @@ TEST_F(ProgramTest, BetweenTicksTheLineAsksNothingAndAtATickOnlyWhatChangesOnScr
       // Ten minutes, tick by tick as the timer says.
       while (d.NowMSecs() < At("2026/12/15 10:25:00")) {
         ASSERT_EQ(d.ArmedTimers(), 1) << c.name << ": only the tick may wake the line";
-        ASSERT_TRUE(d.Timer().Armed()) << c.name;
-        ASSERT_EQ(d.Timer().Interval(), c.interval) << c.name;
+        ASSERT_TRUE(d.TickTimer().Armed()) << c.name;
+        ASSERT_EQ(d.TickTimer().Interval(), c.interval) << c.name;
         const port::Bounds bounds = line.Bounds();
         const std::vector<uint32_t> pixels = tray.Pixels();
         const std::string text = tray.ToolTip();
         const int picturesBefore = tray.Pictures(), toolTipsBefore = tray.ToolTips();
-        d.Advance(d.Timer().Interval());
+        d.Advance(d.TickTimer().Interval());
         d.FireTimer();
         ++ticks;
         linePixels += line.Bounds() != bounds;
@@ -253,7 +253,7 @@ TEST_F(ProgramTest, BetweenTicksTheLineAsksNothingAndAtATickOnlyWhatChangesOnScr
       EXPECT_EQ(line.Moves() - moves, linePixels) << c.name;
       EXPECT_EQ(line.OtherCalls(), other) << c.name << ": no caption, colour, menu or tooltip";
       EXPECT_EQ(line.BoundsReadings(), 0) << c.name;
-      EXPECT_EQ(d.Timer().ArmCount(), arms) << c.name << ": the tick is not re-armed";
+      EXPECT_EQ(d.TickTimer().ArmCount(), arms) << c.name << ": the tick is not re-armed";
       EXPECT_EQ(tray.Pictures() - pictures, pieSteps) << c.name;
       EXPECT_EQ(tray.ToolTips() - toolTips, texts) << c.name;
       EXPECT_LE(tray.SizeQueries() - sizes, 11) << c.name << ": the icon size, once a minute";

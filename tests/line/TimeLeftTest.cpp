@@ -6,7 +6,7 @@
 
 namespace {
 
-long double Ms(const std::string& text, int64_t extraMSecs = 0) {
+long double DateTimeMSecs(const std::string& text, int64_t extraMSecs = 0) {
   return static_cast<long double>(DateTimeTextToMSecs(text) + extraMSecs);
 }
 
@@ -20,7 +20,7 @@ TEST(TimeLeftTest, TimeLeftAndEndForGivenClocks) {
     bool endless;
     int32_t count;
     std::string text;
-    int32_t changesInMs;
+    int32_t changesInMSecs;
   };
   const std::string day = "2026/12/15 ";
   const Case cases[] = {
@@ -61,12 +61,12 @@ TEST(TimeLeftTest, TimeLeftAndEndForGivenClocks) {
   for (const Case& c : cases) {
     const TimeLeft left =
         DescribeTimeLeft({.now = DateTimeTextToMSecs(c.now) + c.nowExtra,
-                          .start = Ms(c.start),
+                          .start = DateTimeMSecs(c.start),
                           .period = static_cast<long double>(c.periodSeconds) * 1000,
                           .endless = c.endless,
                           .endlessCount = c.count});
     EXPECT_EQ(left.text, c.text) << c.what;
-    EXPECT_EQ(left.changesInMs, c.changesInMs) << c.what;
+    EXPECT_EQ(left.changesInMSecs, c.changesInMSecs) << c.what;
   }
 }
 

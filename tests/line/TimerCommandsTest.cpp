@@ -20,8 +20,8 @@ TEST_F(TimerCommandsTest, PeriodPromptRefusesAnswersUntilOneIsUsable) {
     d.PressShortcut('T');
     EXPECT_EQ(settings().period, 1800);
     EXPECT_EQ(d.ActionByKey('T').caption, "タイマー設定 30分(&T)");
-    EXPECT_TRUE(d.Timer().Armed());
-    EXPECT_EQ(d.Timer().Interval(), 188);  // 187.5 ms per fifth of a pixel
+    EXPECT_TRUE(d.TickTimer().Armed());
+    EXPECT_EQ(d.TickTimer().Interval(), 188);  // 187.5 ms per fifth of a pixel
     EXPECT_EQ(d.Line().Bounds().width, 960);
   });
   ASSERT_EQ(desktop.inputCalls.size(), 12u);
@@ -62,14 +62,14 @@ TEST_F(TimerCommandsTest, PeriodPromptResetsTheCounter) {
     desktop.inputAnswers = {c.answer};
     Run([&](ScriptedDesktop& d) {
       settings().endlessCount = 7;
-      const int arms = d.Timer().ArmCount();
+      const int arms = d.TickTimer().ArmCount();
       d.PressShortcut('T');
       EXPECT_EQ(settings().period, c.period);
       EXPECT_EQ(settings().endlessCount, 0);
       // The pause for the prompt re-arms the timer once; an unchanged
       // interval does not re-arm it again.
       if (c.period == 3600) {
-        EXPECT_EQ(d.Timer().ArmCount(), arms + 1);
+        EXPECT_EQ(d.TickTimer().ArmCount(), arms + 1);
       }
     });
   }
@@ -93,7 +93,7 @@ TEST_F(TimerCommandsTest, NumberTooBigForAnyIntegerIsAnErrorAndTheLineGoesOn) {
     d.PressShortcut('A');
     EXPECT_EQ(settings().period, 3600);
     EXPECT_EQ(settings().start, "2026/12/15 10:00:00");
-    EXPECT_TRUE(d.Timer().Armed()) << "the line must not freeze after the error";
+    EXPECT_TRUE(d.TickTimer().Armed()) << "the line must not freeze after the error";
     EXPECT_GT(d.Line().Placements(), placements) << "the tick after the prompt runs";
   });
   ASSERT_EQ(desktop.errors.size(), 1u);

@@ -16,7 +16,7 @@ TEST_F(ToolTipTest, ShowsTheTimeLeftAndRefreshesAsEachSecondBegins) {
   Run([&](ScriptedDesktop& d) {
     EXPECT_FALSE(d.ToolTipTimer().Armed()) << "nobody hovers yet";
     EXPECT_EQ(d.ToolTipTimer().ArmCount(), 0);
-    const int tickArms = d.Timer().ArmCount();
+    const int tickArms = d.TickTimer().ArmCount();
 
     d.Line().Hover();
     EXPECT_EQ(d.Line().ToolTipText(), "残り 41:24（15:00 終了）");
@@ -30,7 +30,7 @@ TEST_F(ToolTipTest, ShowsTheTimeLeftAndRefreshesAsEachSecondBegins) {
     d.Advance(1000);
     d.ToolTipTimer().Fire();
     EXPECT_EQ(d.Line().ToolTipText(), "残り 41:22（15:00 終了）");
-    EXPECT_EQ(d.Timer().ArmCount(), tickArms) << "the tick's timer is left alone";
+    EXPECT_EQ(d.TickTimer().ArmCount(), tickArms) << "the tick's timer is left alone";
 
     d.Line().Leave();
     EXPECT_FALSE(d.ToolTipTimer().Armed());

@@ -16,7 +16,7 @@ constexpr int ClickThroughAction = static_cast<int>(Command::ToggleClickThrough)
 using TrayTest = ProgramTest;
 
 TEST_F(TrayTest, AFileOfAnEarlierVersionStaysByteForByte) {
-  WriteClassicSettings();
+  WriteEarlierVersionSettings();
   const std::string before = ReadFileBytes(IniPath());
   Run([&](ScriptedDesktop& d) {
     EXPECT_TRUE(d.ActionAt(TrayIconAction).checked);
@@ -41,7 +41,7 @@ TEST_F(TrayTest, AKeyIsWrittenOnceItsSettingLeavesTheDefaultAndThenFollowsIt) {
       {EndNoticeEntry, "EndNotice", "1", "0"},
   };
   for (const auto& c : cases) {
-    WriteClassicSettings();
+    WriteEarlierVersionSettings();
     Run([&](ScriptedDesktop& d) { d.ChooseMenuEntry(c.entry); });
     EXPECT_EQ(Stored(c.key), c.changed) << c.key;
     Run([&](ScriptedDesktop& d) { d.ChooseMenuEntry(c.entry); });
@@ -108,7 +108,7 @@ TEST_F(TrayTest, ClickThroughFromTheFileWaitsForATrayIconInATrayAndIsKept) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string("tray ") + (c.trayAvailable ? "there" : "away") + ", icon " +
                  c.trayIcon);
-    WriteClassicSettings({{"TrayIcon", c.trayIcon}, {"ClickThrough", "1"}});
+    WriteEarlierVersionSettings({{"TrayIcon", c.trayIcon}, {"ClickThrough", "1"}});
     desktop.trayAvailable = c.trayAvailable;
     Run([&](ScriptedDesktop& d) {
       EXPECT_EQ(d.Line().ClickThrough(), c.clickThrough);
@@ -130,7 +130,7 @@ TEST_F(TrayTest, ClickThroughFromTheFileWaitsForATrayIconInATrayAndIsKept) {
 }
 
 TEST_F(TrayTest, ThePieIsRedrawnOnlyWhenItsStepChangesAndIsFullAgainInTheNextPeriod) {
-  WriteClassicSettings();  // an hourly endless period, a quarter gone
+  WriteEarlierVersionSettings();  // an hourly endless period, a quarter gone
   Run([&](ScriptedDesktop& d) {
     ASSERT_NE(d.Tray(), nullptr);
     const ScriptedTrayIcon& tray = *d.Tray();
@@ -142,7 +142,7 @@ TEST_F(TrayTest, ThePieIsRedrawnOnlyWhenItsStepChangesAndIsFullAgainInTheNextPer
     const int picturesBefore = tray.Pictures();
     const int toolTipsBefore = tray.ToolTips();
     // Every tick to the end of the period and a minute into the next one.
-    const int32_t interval = d.Timer().Interval();
+    const int32_t interval = d.TickTimer().Interval();
     ASSERT_GT(interval, 0);
     int ticks = 0;
     bool fullAfterTheEnd = false;
@@ -175,7 +175,7 @@ TEST_F(TrayTest, ThePieIsRedrawnOnlyWhenItsStepChangesAndIsFullAgainInTheNextPer
 }
 
 TEST_F(TrayTest, TheIconComesAndGoesWithItsSwitchAndIsNeverMadeWhileOff) {
-  WriteClassicSettings({{"TrayIcon", "0"}});
+  WriteEarlierVersionSettings({{"TrayIcon", "0"}});
   Run([&](ScriptedDesktop& d) {
     d.FireTimer();
     EXPECT_EQ(d.Tray(), nullptr);
@@ -224,12 +224,12 @@ TEST_F(TrayTest, APeriodsEndPostsANoticeWhenAsked) {
       {"0", "1", "0", {}, 1},
   };
   for (const auto& c : cases) {
-    WriteClassicSettings({{"Start", "2026/12/15 10:14:00"},
-                          {"Timer", "61"},
-                          {"EndlessTrue", c.endless},
-                          {"DialogMessageTrue", c.endMessageOn},
-                          {"DialogMessage", "next"},
-                          {"EndNotice", c.endNotice}});
+    WriteEarlierVersionSettings({{"Start", "2026/12/15 10:14:00"},
+                                 {"Timer", "61"},
+                                 {"EndlessTrue", c.endless},
+                                 {"DialogMessageTrue", c.endMessageOn},
+                                 {"DialogMessage", "next"},
+                                 {"EndNotice", c.endNotice}});
     desktop.notices.clear();
     desktop.messages.clear();
     desktop.SetNow(At("2026/12/15 10:15:00"));

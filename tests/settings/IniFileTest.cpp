@@ -246,7 +246,7 @@ TEST_F(IniFileTest, FailedWriteLeavesTheFileAsItWasAndNoTemporary) {
     ini.UpdateFile();
     ADD_FAILURE() << "no error";
   } catch (const SettingsFileError& e) {
-    EXPECT_EQ(e.Message(), path_ + " に書き込めません");
+    EXPECT_EQ(e.what(), path_ + " に書き込めません");
   }
   EXPECT_EQ(ReadFileBytes(path_), before);
   EXPECT_EQ(FilesInFolder(), 1) << "a temporary file is left";

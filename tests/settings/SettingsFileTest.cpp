@@ -82,26 +82,26 @@ class SettingsFileTest : public testing::Test {
 };
 
 TEST_F(SettingsFileTest, WithoutAFileTheDefaultsHoldAndTheFirstSaveWritesAllKeysInOrder) {
-  SettingsFile paramFile(Program());
-  Settings param = paramFile.Load();
-  EXPECT_EQ(param.start, "2006/06/04 01:00:00");
-  EXPECT_EQ(param.period, 3600);
-  EXPECT_EQ(param.horizontal, 1);
-  EXPECT_EQ(param.direction, 1);
-  EXPECT_EQ(param.endMessageOn, 0);
-  EXPECT_EQ(param.endMessage, "時間がきました、お次は？");
-  EXPECT_EQ(param.width, 1);
-  EXPECT_EQ(param.height, 1);
-  EXPECT_EQ(param.top, 100);
-  EXPECT_EQ(param.left, 100);
-  EXPECT_EQ(param.endless, 1);
-  EXPECT_EQ(param.endlessCount, 0);
-  EXPECT_EQ(param.continueAfterEnd, 1);
-  EXPECT_EQ(param.color, 255);
-  EXPECT_EQ(param.taskbarButton, 1);
+  SettingsFile settingsFile(Program());
+  Settings settings = settingsFile.Load();
+  EXPECT_EQ(settings.start, "2006/06/04 01:00:00");
+  EXPECT_EQ(settings.period, 3600);
+  EXPECT_EQ(settings.horizontal, 1);
+  EXPECT_EQ(settings.leftOrTopEndStays, 1);
+  EXPECT_EQ(settings.endMessageOn, 0);
+  EXPECT_EQ(settings.endMessage, "時間がきました、お次は？");
+  EXPECT_EQ(settings.width, 1);
+  EXPECT_EQ(settings.height, 1);
+  EXPECT_EQ(settings.top, 100);
+  EXPECT_EQ(settings.left, 100);
+  EXPECT_EQ(settings.endless, 1);
+  EXPECT_EQ(settings.endlessCount, 0);
+  EXPECT_EQ(settings.continueAfterEnd, 1);
+  EXPECT_EQ(settings.color, 255);
+  EXPECT_EQ(settings.taskbarButton, 1);
   EXPECT_FALSE(fs::exists(Ini())) << "loading creates nothing";
 
-  paramFile.Save(param);
+  settingsFile.Save(settings);
   EXPECT_EQ(ReadFileBytes(Ini()), DefaultFile);
 }
 
@@ -149,10 +149,10 @@ TEST_F(SettingsFileTest, EachKeyReadsAsItsTypeAndASaveRewritesOnlyTheKeysThatDoN
   for (const auto& c : cases) {
     WriteFileBytes(Ini(), WithLine(c.line));
     const auto inode = Inode(Ini());
-    SettingsFile paramFile(Program());
-    const Settings param = paramFile.Load();
-    EXPECT_EQ(c.get(param), c.read) << c.line;
-    paramFile.Save(param);
+    SettingsFile settingsFile(Program());
+    const Settings settings = settingsFile.Load();
+    EXPECT_EQ(c.get(settings), c.read) << c.line;
+    settingsFile.Save(settings);
     EXPECT_EQ(ReadFileBytes(Ini()), WithLine(c.saved)) << c.line;
     if (c.line == std::string(c.saved)) {
       EXPECT_EQ(Inode(Ini()), inode) << c.line << ": the file was replaced";
@@ -163,24 +163,24 @@ TEST_F(SettingsFileTest, EachKeyReadsAsItsTypeAndASaveRewritesOnlyTheKeysThatDoN
 // Every setting goes to its own key, in the one replacement of the file.
 TEST_F(SettingsFileTest, ASaveOfAllFifteenChangedSettingsRewritesEveryKey) {
   WriteFileBytes(Ini(), DefaultFile);
-  SettingsFile paramFile(Program());
-  Settings param = paramFile.Load();
-  param.start = "2024/05/06 07:08:09";
-  param.period = 90;
-  param.horizontal = 0;
-  param.direction = 0;
-  param.endMessageOn = 1;
-  param.endMessage = "次は？";
-  param.width = 3;
-  param.height = 4;
-  param.top = -20;
-  param.left = 1920;
-  param.endless = 0;
-  param.endlessCount = 7;
-  param.continueAfterEnd = 0;
-  param.color = 16711680;
-  param.taskbarButton = 0;
-  paramFile.Save(param);
+  SettingsFile settingsFile(Program());
+  Settings settings = settingsFile.Load();
+  settings.start = "2024/05/06 07:08:09";
+  settings.period = 90;
+  settings.horizontal = 0;
+  settings.leftOrTopEndStays = 0;
+  settings.endMessageOn = 1;
+  settings.endMessage = "次は？";
+  settings.width = 3;
+  settings.height = 4;
+  settings.top = -20;
+  settings.left = 1920;
+  settings.endless = 0;
+  settings.endlessCount = 7;
+  settings.continueAfterEnd = 0;
+  settings.color = 16711680;
+  settings.taskbarButton = 0;
+  settingsFile.Save(settings);
   EXPECT_EQ(ReadFileBytes(Ini()),
             "[Morvane]\r\n"
             "Start=2024/05/06 07:08:09\r\n"
@@ -215,40 +215,40 @@ TEST_F(SettingsFileTest, TheFileAndTheSectionFollowTheProgramFileName) {
       {"Morvane.exe", fs::current_path() / "Morvane.ini", "Morvane"},
   };
   for (const auto& c : cases) {
-    SettingsFile paramFile(PathToUtf8(c.program));
-    const Settings param = paramFile.Load();
-    EXPECT_EQ(paramFile.IniFileName(), PathToUtf8(c.ini)) << c.program;
-    EXPECT_EQ(paramFile.Section(), c.section) << c.program;
+    SettingsFile settingsFile(PathToUtf8(c.program));
+    const Settings settings = settingsFile.Load();
+    EXPECT_EQ(settingsFile.IniFileName(), PathToUtf8(c.ini)) << c.program;
+    EXPECT_EQ(settingsFile.Section(), c.section) << c.program;
   }
 }
 
 TEST_F(SettingsFileTest, AWindowsWrittenFileLoadsAndASaveChangesOnlyTheChangedLine) {
   WriteFileBytes(Ini(), WindowsFile);
   const auto inode = Inode(Ini());
-  SettingsFile paramFile(Program());
-  Settings param = paramFile.Load();
-  paramFile.Save(param);
+  SettingsFile settingsFile(Program());
+  Settings settings = settingsFile.Load();
+  settingsFile.Save(settings);
   EXPECT_EQ(ReadFileBytes(Ini()), WindowsFile);
   EXPECT_EQ(Inode(Ini()), inode) << "a save with nothing changed replaced the file";
-  EXPECT_EQ(param.start, "2024/01/02 03:04:05");
-  EXPECT_EQ(param.period, 120);
-  EXPECT_EQ(param.horizontal, 0);
-  EXPECT_EQ(param.direction, 0);
-  EXPECT_EQ(param.endMessageOn, 1);
-  EXPECT_EQ(param.endMessage, "お疲れさま");
-  EXPECT_EQ(param.width, 3);
-  EXPECT_EQ(param.height, 4);
-  EXPECT_EQ(param.top, -20);
-  EXPECT_EQ(param.left, 1920);
-  EXPECT_EQ(param.endless, 0);
-  EXPECT_EQ(param.endlessCount, 7);
-  EXPECT_EQ(param.continueAfterEnd, 0);
-  EXPECT_EQ(param.color, 16711680);
-  EXPECT_EQ(param.taskbarButton, 0);
+  EXPECT_EQ(settings.start, "2024/01/02 03:04:05");
+  EXPECT_EQ(settings.period, 120);
+  EXPECT_EQ(settings.horizontal, 0);
+  EXPECT_EQ(settings.leftOrTopEndStays, 0);
+  EXPECT_EQ(settings.endMessageOn, 1);
+  EXPECT_EQ(settings.endMessage, "お疲れさま");
+  EXPECT_EQ(settings.width, 3);
+  EXPECT_EQ(settings.height, 4);
+  EXPECT_EQ(settings.top, -20);
+  EXPECT_EQ(settings.left, 1920);
+  EXPECT_EQ(settings.endless, 0);
+  EXPECT_EQ(settings.endlessCount, 7);
+  EXPECT_EQ(settings.continueAfterEnd, 0);
+  EXPECT_EQ(settings.color, 16711680);
+  EXPECT_EQ(settings.taskbarButton, 0);
 
-  param.period = 300;
-  param.endMessage = "次は？";
-  paramFile.Save(param);
+  settings.period = 300;
+  settings.endMessage = "次は？";
+  settingsFile.Save(settings);
   std::string expected = WindowsFile;
   expected.replace(expected.find("TIMER = 120"), 11, "Timer=300");
   expected.replace(expected.find("\x82\xA8\x94\xE6\x82\xEA\x82\xB3\x82\xDC"), 10,
@@ -299,20 +299,20 @@ TEST_F(SettingsFileTest, EveryLineEndAndEncodingWindowsReadsLoadsAndSavesInItsOw
   for (const auto& c : cases) {
     const std::string file = c.form(WindowsFile);
     WriteFileBytes(Ini(), file);
-    SettingsFile paramFile(Program());
-    Settings param = paramFile.Load();
-    EXPECT_EQ(param.start, "2024/01/02 03:04:05") << c.name;
-    EXPECT_EQ(param.period, 120) << c.name;
-    EXPECT_EQ(param.horizontal, 0) << c.name;
-    EXPECT_EQ(param.endMessage, "お疲れさま") << c.name;
-    EXPECT_EQ(param.top, -20) << c.name;
-    EXPECT_EQ(param.endlessCount, 7) << c.name;
-    EXPECT_EQ(param.color, 16711680) << c.name;
-    EXPECT_EQ(param.taskbarButton, 0) << c.name;
+    SettingsFile settingsFile(Program());
+    Settings settings = settingsFile.Load();
+    EXPECT_EQ(settings.start, "2024/01/02 03:04:05") << c.name;
+    EXPECT_EQ(settings.period, 120) << c.name;
+    EXPECT_EQ(settings.horizontal, 0) << c.name;
+    EXPECT_EQ(settings.endMessage, "お疲れさま") << c.name;
+    EXPECT_EQ(settings.top, -20) << c.name;
+    EXPECT_EQ(settings.endlessCount, 7) << c.name;
+    EXPECT_EQ(settings.color, 16711680) << c.name;
+    EXPECT_EQ(settings.taskbarButton, 0) << c.name;
 
-    param.period = 300;
-    param.endMessage = "次は？";
-    paramFile.Save(param);
+    settings.period = 300;
+    settings.endMessage = "次は？";
+    settingsFile.Save(settings);
     std::string expected = WindowsFile;
     expected.replace(expected.find("TIMER = 120"), 11, "Timer=300");
     expected.replace(expected.find("\x82\xA8\x94\xE6\x82\xEA\x82\xB3\x82\xDC"), 10,
@@ -325,10 +325,10 @@ TEST_F(SettingsFileTest, EveryLineEndAndEncodingWindowsReadsLoadsAndSavesInItsOw
 // before it is read, not taken as its default.
 TEST_F(SettingsFileTest, AFlagBeforeALastLoneCrIsRead) {
   WriteFileBytes(Ini(), "[Morvane]\r\nTimer=90\r\nIconTrue=0\r");
-  SettingsFile paramFile(Program());
-  Settings param = paramFile.Load();
-  EXPECT_EQ(param.taskbarButton, 0);
-  EXPECT_EQ(param.period, 90);
+  SettingsFile settingsFile(Program());
+  Settings settings = settingsFile.Load();
+  EXPECT_EQ(settings.taskbarButton, 0);
+  EXPECT_EQ(settings.period, 90);
 }
 
 // A UTF-16 file holds any character; the program reads it and writes it back.
@@ -338,10 +338,10 @@ TEST_F(SettingsFileTest, AUtf16FileKeepsCharactersCp932Lacks) {
     const std::string bom = encoding == std::string("UTF-16LE") ? "\xFF\xFE" : "\xFE\xFF";
     WriteFileBytes(Ini(), Utf16("[Morvane]\r\nTimer=5\r\n", encoding, bom));
     {
-      SettingsFile paramFile(Program());
-      Settings param = paramFile.Load();
-      param.endMessage = message;
-      paramFile.Save(param);
+      SettingsFile settingsFile(Program());
+      Settings settings = settingsFile.Load();
+      settings.endMessage = message;
+      settingsFile.Save(settings);
     }
     EXPECT_EQ(ReadFileBytes(Ini()).substr(0, 2), bom) << encoding;
     EXPECT_EQ(SettingsFile(Program()).Load().endMessage, message) << encoding;
@@ -354,10 +354,10 @@ TEST_F(SettingsFileTest, AnUndecodableValueIsKeptByteForByte) {
   const std::string undecodable = "\x85\x40\xFF\x82";
   file.replace(file.find(DefaultMessageCp932), DefaultMessageCp932.size(), undecodable);
   WriteFileBytes(Ini(), file);
-  SettingsFile paramFile(Program());
-  Settings param = paramFile.Load();
-  param.color = 0;
-  paramFile.Save(param);
+  SettingsFile settingsFile(Program());
+  Settings settings = settingsFile.Load();
+  settings.color = 0;
+  settingsFile.Save(settings);
   std::string expected = file;
   expected.replace(expected.find("Color=255"), 9, "Color=0");
   EXPECT_EQ(ReadFileBytes(Ini()), expected);
@@ -371,10 +371,10 @@ TEST_F(SettingsFileTest, ASaveRemovesTheTemporaryFilesAKilledSaveLeft) {
                                 "Other.ini.0123abcd.tmp", "Morvane.ini.0123abcd.tmp.bak"};
   for (const auto& name : ours) WriteFileBytes(dir_.File(name), "[Morvane]\r\n");
   for (const auto& name : others) WriteFileBytes(dir_.File(name), "x");
-  SettingsFile paramFile(Program());
-  Settings param = paramFile.Load();
-  param.period = 60;
-  paramFile.Save(param);
+  SettingsFile settingsFile(Program());
+  Settings settings = settingsFile.Load();
+  settings.period = 60;
+  settingsFile.Save(settings);
   for (const auto& name : ours) EXPECT_FALSE(fs::exists(dir_.File(name))) << name;
   for (const auto& name : others) EXPECT_TRUE(fs::exists(dir_.File(name))) << name;
 }

@@ -10,7 +10,7 @@
 
 struct FakeLineEvents : port::LineWindowEvents {
   int activations = 0;
-  int closeQueries = 0;
+  int closeRequests = 0;
   int sessionEnds = 0;
   int toolTipsShown = 0;
   int toolTipsHidden = 0;
@@ -41,7 +41,7 @@ struct FakeLineEvents : port::LineWindowEvents {
     ++menuOpenings;
     return menuAllowed;
   }
-  void CloseQuery() override { ++closeQueries; }
+  void CloseRequested() override { ++closeRequests; }
   void SessionEnding() override { ++sessionEnds; }
   void ToolTipShown() override {
     ++toolTipsShown;

@@ -39,7 +39,7 @@ class ProgramTest : public ::testing::Test {
   // All fifteen keys, as a version before the display, tray and notice
   // switches wrote them: an hourly endless period from 10:00; extra adds or
   // replaces keys.
-  void WriteClassicSettings(const std::map<std::string, std::string>& extra = {}) {
+  void WriteEarlierVersionSettings(const std::map<std::string, std::string>& extra = {}) {
     std::map<std::string, std::string> values{{"Start", "2026/12/15 10:00:00"},
                                               {"Timer", "3600"},
                                               {"HorizontalTrue", "1"},

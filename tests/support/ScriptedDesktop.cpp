@@ -15,7 +15,7 @@ class TimerHandle : public port::TimerDriver {
  public:
   explicit TimerHandle(std::shared_ptr<ScriptedTimer> t) : t_(std::move(t)) {}
   ~TimerHandle() override { t_->Disarm(); }
-  void Arm(int32_t intervalMs) override { t_->Arm(intervalMs); }
+  void Arm(int32_t intervalMSecs) override { t_->Arm(intervalMSecs); }
   void Disarm() override { t_->Disarm(); }
 
  private:
@@ -69,10 +69,10 @@ class StartDialogHandle : public port::StartDialogWindow {
 
 }  // namespace
 
-void ScriptedTimer::Arm(int32_t intervalMs) {
-  EXPECT_GE(intervalMs, 1) << "a timer armed with no interval would spin";
+void ScriptedTimer::Arm(int32_t intervalMSecs) {
+  EXPECT_GE(intervalMSecs, 1) << "a timer armed with no interval would spin";
   armed_ = true;
-  interval_ = intervalMs;
+  interval_ = intervalMSecs;
   ++armCount_;
 }
 
@@ -86,7 +86,7 @@ void ScriptedLineWindow::SetBounds(const port::Bounds& bounds) {
 void ScriptedLineWindow::Close() {
   closed_ = true;
   ++closeRequests_;
-  events_.CloseQuery();
+  events_.CloseRequested();
 }
 
 void ScriptedLineWindow::DragWithLeftButton() {

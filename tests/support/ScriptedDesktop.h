@@ -21,7 +21,7 @@ class ScriptedDesktop;
 class ScriptedTimer : public port::TimerDriver {
  public:
   explicit ScriptedTimer(port::TimerEvents& events) : events_(events) {}
-  void Arm(int32_t intervalMs) override;
+  void Arm(int32_t intervalMSecs) override;
   void Disarm() override { armed_ = false; }
 
   [[nodiscard]] bool Armed() const { return armed_; }
@@ -132,7 +132,7 @@ class ScriptedLineWindow : public port::LineWindow, public port::LineMenu {
   [[nodiscard]] uint32_t Color() const { return color_; }
   [[nodiscard]] bool Shown() const { return shown_; }
   [[nodiscard]] bool Closed() const { return closed_; }
-  // Every close request, each delivered as a close query: a desktop may ask
+  // Every close request, each delivered as CloseRequested: a desktop may ask
   // again (a second close box click, the session end after a close).
   [[nodiscard]] int CloseRequests() const { return closeRequests_; }
   [[nodiscard]] std::optional<bool> TaskbarButton() const { return taskbarButton_; }
@@ -296,7 +296,7 @@ class ScriptedDesktop : public port::Desktop {
   [[nodiscard]] ScriptedLineWindow& Line() const { return *line_; }
   // The line's tick, made just before the line window, and the tooltip's
   // refresh, made just after it.
-  [[nodiscard]] ScriptedTimer& Timer() const { return *timers_.at(timersBeforeLine_ - 1); }
+  [[nodiscard]] ScriptedTimer& TickTimer() const { return *timers_.at(timersBeforeLine_ - 1); }
   [[nodiscard]] ScriptedTimer& ToolTipTimer() const { return *timers_.at(timersBeforeLine_); }
   // How many of the program's timers, the tick's among them, are armed:
   // each armed one wakes the program on its own.
@@ -311,7 +311,7 @@ class ScriptedDesktop : public port::Desktop {
   }
 
   // ---- a person at the desktop ----
-  void FireTimer() { Timer().Fire(); }
+  void FireTimer() { TickTimer().Fire(); }
   // Ctrl + key, while the line has the keyboard focus.
   void PressShortcut(char key);
   // The 1-based position of an entry of the pop-up menu; a right click

@@ -25,19 +25,19 @@ class ScriptedRemoteChannel final : public port::RemoteChannel {
   }
 
   port::RemoteAnswer Send(const std::string& address, const std::string& message,
-                          int64_t deadlineMs) override {
+                          int64_t deadlineMSecs) override {
     if (unreachable) return {port::Delivery::Unreachable, {}};
     if (!Serves(address)) return {port::Delivery::NoServer, {}};
     if (stopped) {
       // The message waits in the copy's queue; the caller gives up.
       late_.push_back({address, message});
-      nowMs = std::max(nowMs, deadlineMs);
+      nowMSecs = std::max(nowMSecs, deadlineMSecs);
       return {port::Delivery::NoAnswer, {}};
     }
     return {port::Delivery::Answered, served_[address].front()->MessageReceived(message)};
   }
 
-  int64_t NowMs() override { return nowMs; }
+  int64_t NowMSecs() override { return nowMSecs; }
 
   [[nodiscard]] bool Serves(const std::string& address) const {
     const auto found = served_.find(address);
@@ -57,7 +57,7 @@ class ScriptedRemoteChannel final : public port::RemoteChannel {
   bool stopped = false;
   // The way to every address hangs (a stopped bus daemon).
   bool unreachable = false;
-  int64_t nowMs = 1'000'000;
+  int64_t nowMSecs = 1'000'000;
 
  private:
   using Served = std::map<std::string, std::deque<port::RemoteEvents*>>;

@@ -4,8 +4,8 @@
 #include <limits>
 #include <string>
 
-#include "text/Exception.h"
 #include "text/IntConv.h"
+#include "text/ParseError.h"
 
 namespace {
 
@@ -40,8 +40,8 @@ TEST(IntConv, ParseInt32RefusesEverythingElseWithTheMessage) {
     try {
       (void)ParseInt32(text);
       ADD_FAILURE() << "accepted '" << text << "'";
-    } catch (const ConvertError& e) {
-      EXPECT_EQ(e.Message(), "'" + text + "' は整数ではありません");
+    } catch (const ParseError& e) {
+      EXPECT_EQ(e.what(), "'" + text + "' は整数ではありません");
     }
     int32_t value = 99;
     EXPECT_FALSE(TryParseInt32(text, value)) << text;
@@ -53,9 +53,9 @@ TEST(IntConv, ParseInt64CoversTheWholeInt64Range) {
   EXPECT_EQ(ParseInt64("2147483648"), int64_t{2147483648});
   EXPECT_EQ(ParseInt64("9223372036854775807"), std::numeric_limits<int64_t>::max());
   EXPECT_EQ(ParseInt64("-9223372036854775808"), std::numeric_limits<int64_t>::min());
-  EXPECT_THROW((void)ParseInt64("9223372036854775808"), ConvertError);
-  EXPECT_THROW((void)ParseInt64("-9223372036854775809"), ConvertError);
-  EXPECT_THROW((void)ParseInt64("12a"), ConvertError);
+  EXPECT_THROW((void)ParseInt64("9223372036854775808"), ParseError);
+  EXPECT_THROW((void)ParseInt64("-9223372036854775809"), ParseError);
+  EXPECT_THROW((void)ParseInt64("12a"), ParseError);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "text/Exception.h"
+#include "text/ParseError.h"
 #include "time/MSecs.h"
 
 namespace port {
@@ -137,7 +137,7 @@ TEST(MSecsToDateTimeTextTest, EveryValueReadsBackToItsSecond) {
   }
 }
 
-// The result of reading, or the message of the ConvertError it threw.
+// The result of reading, or the message of the ParseError it threw.
 template <typename Read>
 auto Outcome(Read read, const std::string& text) {
   using Result = decltype(read(text));
@@ -147,7 +147,7 @@ auto Outcome(Read read, const std::string& text) {
   } outcome;
   try {
     outcome.value = read(text);
-  } catch (const ConvertError& e) {
+  } catch (const ParseError& e) {
     outcome.error = e.what();
   }
   return outcome;

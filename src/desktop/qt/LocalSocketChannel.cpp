@@ -123,7 +123,7 @@ class Caller final : public QObject {
     connect(&writing_, &QSocketNotifier::activated, this, &Caller::Write);
     // A caller that sends no whole message in time, or reads no reply, is
     // cut off.
-    QTimer::singleShot(static_cast<int>(RemoteCommandDeadlineMs), this, &Caller::Finish);
+    QTimer::singleShot(static_cast<int>(RemoteCommandDeadlineMSecs), this, &Caller::Finish);
   }
 
  private:
@@ -216,7 +216,7 @@ SocketService::SocketService(port::RemoteEvents& events, const QByteArray& folde
     retry_.stop();
     events_.Noted(port::RemoteNote::TookOver);
   });
-  retry_.start(TakeOverRetryMs);
+  retry_.start(TakeOverRetryMSecs);
 }
 
 SocketService::~SocketService() {
@@ -265,7 +265,7 @@ void SocketService::Accept() {
         events_.Noted(port::RemoteNote::OutOfDescriptors);
         outOfDescriptors_ = true;
         accepting_->setEnabled(false);
-        resume_.start(OutOfDescriptorsPauseMs);
+        resume_.start(OutOfDescriptorsPauseMSecs);
       }
       return;
     }
@@ -297,9 +297,9 @@ port::RemoteAnswer Send(const QByteArray& path, const std::string& message,
   if (!address) return {port::Delivery::NoServer, {}};
   const Descriptor fd(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
   // A listener whose queue is full keeps the caller waiting, until then.
-  const int64_t waitMs = std::max<int64_t>(deadline.remainingTime(), 1);
-  const timeval wait{static_cast<time_t>(waitMs / 1000),
-                     static_cast<suseconds_t>(waitMs % 1000 * 1000)};
+  const int64_t waitMSecs = std::max<int64_t>(deadline.remainingTime(), 1);
+  const timeval wait{static_cast<time_t>(waitMSecs / 1000),
+                     static_cast<suseconds_t>(waitMSecs % 1000 * 1000)};
   if (!fd.Valid() || setsockopt(fd.Get(), SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait) != 0) {
     return {port::Delivery::NoServer, {}};
   }

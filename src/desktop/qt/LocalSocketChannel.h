@@ -47,9 +47,9 @@ enum class FolderUse { Serve, Call };
 // Callers served at once; more wait in the listen queue.
 inline constexpr int MaxCallersAtOnce = 16;
 // How long accepting pauses when the process is out of descriptors.
-inline constexpr int OutOfDescriptorsPauseMs = 250;
+inline constexpr int OutOfDescriptorsPauseMSecs = 250;
 // How often a copy that waits for the address tries it again.
-inline constexpr int TakeOverRetryMs = 500;
+inline constexpr int TakeOverRetryMSecs = 500;
 
 class SocketService final : public QObject {
  public:

@@ -13,9 +13,9 @@
 namespace {
 // How often the pointer is asked whether a window manager's move has ended:
 // often enough that the line is back against its edge before anyone notices.
-constexpr int MovePollMs = 15;
+constexpr int MovePollMSecs = 15;
 // How long the window manager may take to tell where it dropped the window.
-constexpr int DropReportMs = 250;
+constexpr int DropReportMSecs = 250;
 }  // namespace
 
 bool QtLineDrag::Run(const QPoint& pressedAt, const QPoint& topLeft) {
@@ -36,7 +36,7 @@ bool QtLineDrag::Run(const QPoint& pressedAt, const QPoint& topLeft) {
 // the release never reaches Qt: the pointer is asked until the button is up.
 void QtLineDrag::FollowWindowManagerMove() {
   QTimer poll;
-  poll.setInterval(MovePollMs);
+  poll.setInterval(MovePollMSecs);
   QEventLoop& loop = *loop_;
   QObject::connect(&poll, &QTimer::timeout, &loop, [&loop] {
     if (!x11::LeftButtonDown()) loop.quit();
@@ -51,7 +51,7 @@ void QtLineDrag::FollowWindowManagerMove() {
 // may still be on its way; the core reads the position right after the drag.
 void QtLineDrag::AwaitDroppedPosition() {
   QWindow* window = line_.windowHandle();
-  const QDeadlineTimer deadline(DropReportMs);
+  const QDeadlineTimer deadline(DropReportMSecs);
   while (!deadline.hasExpired()) {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     const std::optional<QPoint> actual = x11::WindowPosition(*window);

@@ -298,6 +298,6 @@ void QtLineWindow::closeEvent(QCloseEvent* event) {
   closing_ = true;
   drag_.Abort();
   toolTip_.Hide();
-  events_.CloseQuery();
+  events_.CloseRequested();
   closed_();
 }

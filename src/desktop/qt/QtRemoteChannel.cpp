@@ -12,7 +12,7 @@ namespace {
 
 // A bus that works takes a caller within milliseconds; one that takes
 // longer than this leaves the rest of the time to the socket.
-constexpr int64_t BusConnectWaitMs = 400;
+constexpr int64_t BusConnectWaitMSecs = 400;
 
 class Service final : public port::RemoteService {
  public:
@@ -41,12 +41,12 @@ std::unique_ptr<port::RemoteService> QtRemoteChannel::Serve(const std::string& a
 }
 
 port::RemoteAnswer QtRemoteChannel::Send(const std::string& address, const std::string& message,
-                                         int64_t deadlineMs) {
-  const int64_t leftMs = std::max<int64_t>(deadlineMs - NowMs(), 0);
+                                         int64_t deadlineMSecs) {
+  const int64_t leftMSecs = std::max<int64_t>(deadlineMSecs - NowMSecs(), 0);
   const auto now = std::chrono::steady_clock::now();
   const sessionbus::BusAnswer bus = sessionbus::Send(
-      address, message, now + std::chrono::milliseconds(std::min(leftMs, BusConnectWaitMs)),
-      now + std::chrono::milliseconds(leftMs));
+      address, message, now + std::chrono::milliseconds(std::min(leftMSecs, BusConnectWaitMSecs)),
+      now + std::chrono::milliseconds(leftMSecs));
   switch (bus.outcome) {
     case sessionbus::Outcome::Answered: return {port::Delivery::Answered, bus.text};
     case sessionbus::Outcome::NoAnswer: return {port::Delivery::NoAnswer, {}};
@@ -59,7 +59,7 @@ port::RemoteAnswer QtRemoteChannel::Send(const std::string& address, const std::
       folder.isEmpty()
           ? port::RemoteAnswer{}
           : localsocket::Send(folder + "/" + QByteArray::fromStdString(address), message,
-                              QDeadlineTimer(std::max<int64_t>(deadlineMs - NowMs(), 0)));
+                              QDeadlineTimer(std::max<int64_t>(deadlineMSecs - NowMSecs(), 0)));
   // A copy may serve on a bus that could not be asked: no one can say that
   // none runs.
   if (socket.delivery == port::Delivery::NoServer && bus.outcome == sessionbus::Outcome::Wedged) {
@@ -68,7 +68,7 @@ port::RemoteAnswer QtRemoteChannel::Send(const std::string& address, const std::
   return socket;
 }
 
-int64_t QtRemoteChannel::NowMs() {
+int64_t QtRemoteChannel::NowMSecs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
              std::chrono::steady_clock::now().time_since_epoch())
       .count();

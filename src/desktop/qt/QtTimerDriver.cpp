@@ -7,6 +7,8 @@ QtTimerDriver::QtTimerDriver(port::TimerEvents& events) {
   QObject::connect(&timer_, &QTimer::timeout, [&events] { events.TimerFired(); });
 }
 
-void QtTimerDriver::Arm(int32_t intervalMs) { timer_.start(std::max<int32_t>(intervalMs, 1)); }
+void QtTimerDriver::Arm(int32_t intervalMSecs) {
+  timer_.start(std::max<int32_t>(intervalMSecs, 1));
+}
 
 void QtTimerDriver::Disarm() { timer_.stop(); }

@@ -10,7 +10,7 @@ class QtTimerDriver final : public port::TimerDriver {
  public:
   explicit QtTimerDriver(port::TimerEvents& events);
 
-  void Arm(int32_t intervalMs) override;
+  void Arm(int32_t intervalMSecs) override;
   void Disarm() override;
 
  private:

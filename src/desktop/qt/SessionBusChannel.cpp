@@ -131,7 +131,7 @@ void BusService::Connected(const QString& connectionName, bool connected) {
     QDBusConnection::disconnectFromBus(connectionName);
     // A bus that was there comes back (restarted, or woken); an address
     // that never led to a bus is left alone.
-    if (served_) QTimer::singleShot(ReconnectDelayMs, this, &BusService::Connect);
+    if (served_) QTimer::singleShot(ReconnectDelayMSecs, this, &BusService::Connect);
     return;
   }
   served_ = true;
@@ -147,7 +147,7 @@ void BusService::Connected(const QString& connectionName, bool connected) {
       QDBusMessage::createMethodCall(BusName, BusPath, BusName, QStringLiteral("RequestName"));
   request << serviceName_ << 0u;
   bus.send(request);
-  check_.start(CheckIntervalMs);
+  check_.start(CheckIntervalMSecs);
 }
 
 void BusService::Check() {
@@ -156,7 +156,7 @@ void BusService::Check() {
   const QDBusMessage ping = QDBusMessage::createMethodCall(
       BusName, BusPath, QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping"));
   auto* watcher = new QDBusPendingCallWatcher(
-      QDBusConnection(connectionName_).asyncCall(ping, CheckTimeoutMs), this);
+      QDBusConnection(connectionName_).asyncCall(ping, CheckTimeoutMSecs), this);
   connect(watcher, &QDBusPendingCallWatcher::finished, this,
           [this, connection = connectionName_](QDBusPendingCallWatcher* finished) {
             finished->deleteLater();
@@ -189,11 +189,11 @@ struct CallState {
 };
 
 BusAnswer Ask(QDBusConnection& bus, const QString& service, const std::string& message,
-              int timeoutMs) {
+              int timeoutMSecs) {
   if (!bus.isConnected()) return {Outcome::NoBus, {}};
   QDBusMessage call = QDBusMessage::createMethodCall(service, ObjectPath, Interface, "Command");
   call << QString::fromStdString(message);
-  const QDBusMessage reply = bus.call(call, QDBus::Block, std::max(timeoutMs, 1));
+  const QDBusMessage reply = bus.call(call, QDBus::Block, std::max(timeoutMSecs, 1));
   if (reply.type() == QDBusMessage::ReplyMessage && reply.arguments().size() == 1) {
     return {Outcome::Answered, reply.arguments().front().toString().toStdString()};
   }
@@ -212,10 +212,10 @@ BusAnswer Send(const std::string& address, const std::string& message, Moment co
   const QString busAddress = SessionBusAddress();
   if (busAddress.isEmpty()) return {Outcome::NoBus, {}};
   auto state = std::make_shared<CallState>();
-  const auto timeoutMs = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                              deadline - std::chrono::steady_clock::now())
-                                              .count());
-  std::thread([state, busAddress, service = ServiceName(address), message, timeoutMs] {
+  const auto timeoutMSecs = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                 deadline - std::chrono::steady_clock::now())
+                                                 .count());
+  std::thread([state, busAddress, service = ServiceName(address), message, timeoutMSecs] {
     // Connected as soon as the bus takes the caller (or refuses it); the
     // call waits on.
     QDBusConnection bus =
@@ -225,7 +225,7 @@ BusAnswer Send(const std::string& address, const std::string& message, Moment co
       state->connected = true;
     }
     state->changed.notify_all();
-    BusAnswer answer = Ask(bus, service, message, timeoutMs);
+    BusAnswer answer = Ask(bus, service, message, timeoutMSecs);
     {
       const std::lock_guard lock(state->mutex);
       state->answer = std::move(answer);

@@ -18,10 +18,10 @@ namespace sessionbus {
 
 // How often the line asks the bus whether its connection still works, and
 // how long it waits for the answer.
-inline constexpr int CheckIntervalMs = 2000;
-inline constexpr int CheckTimeoutMs = 1000;
+inline constexpr int CheckIntervalMSecs = 2000;
+inline constexpr int CheckTimeoutMSecs = 1000;
 // How long the line waits before it connects again after a failed try.
-inline constexpr int ReconnectDelayMs = 2000;
+inline constexpr int ReconnectDelayMSecs = 2000;
 
 class BusObject;
 

@@ -29,7 +29,7 @@ namespace x11 {
 namespace {
 
 // How long the window manager may take to let go of a withdrawn window.
-constexpr int WithdrawMs = 1000;
+constexpr int WithdrawMSecs = 1000;
 
 xcb_connection_t* Connection() {
   if (QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
@@ -266,7 +266,7 @@ void TakeFromWindowManager(QWindow& window) {
   // Mapped again before the window manager has let go, the window would stay
   // in its hands.
   const xcb_atom_t wmState = Atom(c, "WM_STATE");
-  const QDeadlineTimer deadline(WithdrawMs);
+  const QDeadlineTimer deadline(WithdrawMSecs);
   while (!Withdrawn(c, id, wmState) && !deadline.hasExpired()) QThread::msleep(5);
   SetOverrideRedirect(c, id, true);
   xcb_map_window(c, id);

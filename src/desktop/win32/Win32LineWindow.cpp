@@ -118,14 +118,14 @@ void Win32LineWindow::Close() {
 void Win32LineWindow::OnClose() {
   if (closing_) return;
   closing_ = true;
-  events_.CloseQuery();
+  events_.CloseRequested();
   if (trayIcon_ != nullptr && trayIcon_->BalloonUp()) {
     // The notice of the end would go with the icon: the line goes, and the
     // icon stays until the balloon does, a few seconds at most. The
     // settings are saved already.
     ShowWindow(hwnd_.get(), SW_HIDE);
     ShowWindow(owner_.get(), SW_HIDE);
-    SetTimer(hwnd_.get(), BalloonWaitTimer, BalloonWaitMs, nullptr);
+    SetTimer(hwnd_.get(), BalloonWaitTimer, BalloonWaitMSecs, nullptr);
     return;
   }
   Destroy();

@@ -66,7 +66,7 @@ class Win32LineWindow final : public port::LineWindow {
 
   // How long a closed line's tray icon waits for its balloon to go.
   static constexpr UINT_PTR BalloonWaitTimer = 0x4257;
-  static constexpr UINT BalloonWaitMs = 5000;
+  static constexpr UINT BalloonWaitMSecs = 5000;
 
   port::LineWindowEvents& events_;
   Win32LineWindow*& self_;

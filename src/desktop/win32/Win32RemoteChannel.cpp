@@ -22,7 +22,7 @@ constexpr ULONG_PTR AnswerTag = 0x4D6F7241;   // "MorA"
 // repeats: an answer from any window but the one asked lacks them.
 constexpr std::size_t TokenSize = 16;
 // How often a copy that waits for the address tries it again.
-constexpr UINT TakeOverRetryMs = 500;
+constexpr UINT TakeOverRetryMSecs = 500;
 constexpr UINT_PTR TakeOverTimer = 1;
 
 struct Payload {
@@ -50,11 +50,11 @@ std::optional<Payload> PayloadOf(LPARAM lParam, ULONG_PTR tag, Refusal& refusal)
                  std::string(bytes + TokenSize, data->cbData - TokenSize)};
 }
 
-bool CopyTo(HWND to, HWND from, ULONG_PTR tag, const std::string& payload, UINT timeoutMs) {
+bool CopyTo(HWND to, HWND from, ULONG_PTR tag, const std::string& payload, UINT timeoutMSecs) {
   COPYDATASTRUCT data{tag, static_cast<DWORD>(payload.size()), const_cast<char*>(payload.data())};
   DWORD_PTR result = 0;
   return SendMessageTimeoutW(to, WM_COPYDATA, reinterpret_cast<WPARAM>(from),
-                             reinterpret_cast<LPARAM>(&data), SMTO_ABORTIFHUNG, timeoutMs,
+                             reinterpret_cast<LPARAM>(&data), SMTO_ABORTIFHUNG, timeoutMSecs,
                              &result) != 0 &&
          result == TRUE;
 }
@@ -87,7 +87,7 @@ class Server final : public port::RemoteService {
     hwnd_.reset(CreateMemberWindow(this, 0, ServerClassName, 0, HWND_MESSAGE));
     if (TakeAddress()) return;
     events_.Noted(port::RemoteNote::AnotherCopyServes);
-    SetTimer(hwnd_.get(), TakeOverTimer, TakeOverRetryMs, nullptr);
+    SetTimer(hwnd_.get(), TakeOverTimer, TakeOverRetryMSecs, nullptr);
   }
   ~Server() override {
     hwnd_.reset();
@@ -119,7 +119,7 @@ class Server final : public port::RemoteService {
     // The command may have ended the line; the window lives on until the
     // program lets go of the channel, and the caller still waits.
     return CopyTo(caller, hwnd, AnswerTag, command->token + reply,
-                  static_cast<UINT>(RemoteCommandDeadlineMs))
+                  static_cast<UINT>(RemoteCommandDeadlineMSecs))
                ? TRUE
                : FALSE;
   }
@@ -184,19 +184,19 @@ std::unique_ptr<port::RemoteService> Win32RemoteChannel::Serve(const std::string
 }
 
 port::RemoteAnswer Win32RemoteChannel::Send(const std::string& address, const std::string& message,
-                                            int64_t deadlineMs) {
+                                            int64_t deadlineMSecs) {
   const HWND server = FindServer(Widen(address));
   if (server == nullptr) return {port::Delivery::NoServer, {}};
   Caller caller(server);
-  const int64_t leftMs = std::max<int64_t>(deadlineMs - NowMs(), 1);
+  const int64_t leftMSecs = std::max<int64_t>(deadlineMSecs - NowMSecs(), 1);
   // The answer comes in while this waits: a thread that sends takes the
   // messages sent to it meanwhile.
   if (!CopyTo(server, caller.Window(), CommandTag, caller.Token() + message,
-              static_cast<UINT>(leftMs)) ||
+              static_cast<UINT>(leftMSecs)) ||
       !caller.Answer()) {
     return {port::Delivery::NoAnswer, {}};
   }
   return {port::Delivery::Answered, *caller.Answer()};
 }
 
-int64_t Win32RemoteChannel::NowMs() { return static_cast<int64_t>(GetTickCount64()); }
+int64_t Win32RemoteChannel::NowMSecs() { return static_cast<int64_t>(GetTickCount64()); }

@@ -15,6 +15,6 @@ class Win32RemoteChannel final : public port::RemoteChannel {
   [[nodiscard]] std::unique_ptr<port::RemoteService> Serve(const std::string& address,
                                                            port::RemoteEvents& events) override;
   [[nodiscard]] port::RemoteAnswer Send(const std::string& address, const std::string& message,
-                                        int64_t deadlineMs) override;
-  [[nodiscard]] int64_t NowMs() override;
+                                        int64_t deadlineMSecs) override;
+  [[nodiscard]] int64_t NowMSecs() override;
 };

@@ -12,9 +12,9 @@ Win32TimerDriver::Win32TimerDriver(port::TimerEvents& events) : events_(events) 
   hwnd_.reset(CreateMemberWindow(this, 0, ClassName, 0, HWND_MESSAGE));
 }
 
-void Win32TimerDriver::Arm(int32_t intervalMs) {
+void Win32TimerDriver::Arm(int32_t intervalMSecs) {
   // SetTimer on a running timer replaces it and starts a full new interval.
-  if (SetTimer(hwnd_.get(), TimerId, static_cast<UINT>(intervalMs), nullptr) == 0) {
+  if (SetTimer(hwnd_.get(), TimerId, static_cast<UINT>(intervalMSecs), nullptr) == 0) {
     ThrowLastError("SetTimer");
   }
 }

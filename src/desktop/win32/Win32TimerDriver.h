@@ -13,7 +13,7 @@ class Win32TimerDriver final : public port::TimerDriver {
   Win32TimerDriver(const Win32TimerDriver&) = delete;
   Win32TimerDriver& operator=(const Win32TimerDriver&) = delete;
 
-  void Arm(int32_t intervalMs) override;
+  void Arm(int32_t intervalMSecs) override;
   void Disarm() override;
 
   LRESULT HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

@@ -90,7 +90,7 @@ TEST_F(QtDesktopTest, LoopEndsWhenTheLineCloses) {
   Watchdog();
   desktop.RunMessageLoop();
   EXPECT_FALSE(watchdogFired);
-  EXPECT_EQ(events.closeQueries, 1);
+  EXPECT_EQ(events.closeRequests, 1);
 }
 
 TEST_F(QtDesktopTest, EndSignalsCloseTheLineOnceFromTheLoop) {
@@ -101,13 +101,13 @@ TEST_F(QtDesktopTest, EndSignalsCloseTheLineOnceFromTheLoop) {
     line->Show();
     QTimer::singleShot(0, dynamic_cast<QWidget*>(line.get()), [&] {
       std::raise(signal);
-      EXPECT_EQ(lineEvents.closeQueries, 0) << "nothing runs inside the handler";
+      EXPECT_EQ(lineEvents.closeRequests, 0) << "nothing runs inside the handler";
       std::raise(signal);  // a second one while the first waits
     });
     Watchdog();
     program.RunMessageLoop();
     EXPECT_FALSE(watchdogFired) << signal;
-    EXPECT_EQ(lineEvents.closeQueries, 1) << signal;
+    EXPECT_EQ(lineEvents.closeRequests, 1) << signal;
   }
 }
 

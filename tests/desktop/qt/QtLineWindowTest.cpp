@@ -229,7 +229,7 @@ TEST_F(QtLineWindowTest, ClosingAsksTheCoreOnceAndEndsTheLoop) {
   ShowActive();
   window.Close();
   window.Close();
-  EXPECT_EQ(events.closeQueries, 1);
+  EXPECT_EQ(events.closeRequests, 1);
   EXPECT_EQ(closedCalls, 1);
   EXPECT_FALSE(window.isVisible());
   window.SetBounds({1, 2, 3, 4});
@@ -240,7 +240,7 @@ TEST_F(QtLineWindowTest, ClosingAsksTheCoreOnceAndEndsTheLoop) {
 TEST_F(QtLineWindowTest, CloseFromOutsideGoesThroughTheCore) {
   ShowActive();
   window.close();  // as the window manager's close request does
-  EXPECT_EQ(events.closeQueries, 1);
+  EXPECT_EQ(events.closeRequests, 1);
   EXPECT_EQ(closedCalls, 1);
 }
 
@@ -256,7 +256,7 @@ TEST_F(QtLineWindowTest, SessionEndIsReportedAndTheLineStays) {
   ASSERT_TRUE(
       request.invoke(qApp, Qt::DirectConnection, QGenericArgument("QSessionManager&", standIn)));
   EXPECT_EQ(events.sessionEnds, 1);
-  EXPECT_EQ(events.closeQueries, 0) << "the end may still be cancelled";
+  EXPECT_EQ(events.closeRequests, 0) << "the end may still be cancelled";
   EXPECT_TRUE(window.isVisible());
 }
 #endif

@@ -114,7 +114,7 @@ class QtRemoteChannelTest : public ::testing::Test {
   // A command line's call, in a thread of its own, while this one serves.
   port::RemoteAnswer Call(const std::string& message, std::chrono::milliseconds budget = 1000ms) {
     auto answer = std::async(std::launch::async, [&] {
-      return channel_.Send(Address, message, channel_.NowMs() + budget.count());
+      return channel_.Send(Address, message, channel_.NowMSecs() + budget.count());
     });
     RunEvents(10s, [&] { return answer.wait_for(0ms) == std::future_status::ready; });
     return answer.get();
@@ -206,7 +206,7 @@ TEST_F(QtRemoteChannelTest, OutOfDescriptorsAcceptingPausesInsteadOfSpinning) {
   // A pause of a quarter second after each try, not a try on every pass.
   const long tries = receiver_.Count(port::RemoteNote::OutOfDescriptors);
   EXPECT_GE(tries, 1);
-  EXPECT_LE(tries, 600 / localsocket::OutOfDescriptorsPauseMs + 1);
+  EXPECT_LE(tries, 600 / localsocket::OutOfDescriptorsPauseMSecs + 1);
   // With descriptors back, the caller is served.
   RunEvents(2s, [&] { return !receiver_.received.empty(); });
   EXPECT_EQ(receiver_.received, std::vector<std::string>{"--status"});
@@ -238,7 +238,7 @@ TEST_F(QtRemoteChannelTest, ACallerGivesUpByItsDeadlineOnASilentCopyOrAWedgedBus
   const int silent = BindSocket(SocketPath(), true);
   QElapsedTimer elapsed;
   elapsed.start();
-  EXPECT_EQ(channel_.Send(Address, "--status", channel_.NowMs() + 300).delivery,
+  EXPECT_EQ(channel_.Send(Address, "--status", channel_.NowMSecs() + 300).delivery,
             port::Delivery::NoAnswer);
   EXPECT_LT(elapsed.elapsed(), 300 + 200);
   close(silent);
@@ -250,7 +250,7 @@ TEST_F(QtRemoteChannelTest, ACallerGivesUpByItsDeadlineOnASilentCopyOrAWedgedBus
   const int bus = BindSocket(busPath, true);
   qputenv("DBUS_SESSION_BUS_ADDRESS", QByteArray::fromStdString("unix:path=" + busPath));
   elapsed.restart();
-  EXPECT_EQ(channel_.Send(Address, "--status", channel_.NowMs() + 800).delivery,
+  EXPECT_EQ(channel_.Send(Address, "--status", channel_.NowMSecs() + 800).delivery,
             port::Delivery::Unreachable);
   EXPECT_LT(elapsed.elapsed(), 800 + 200);
   // Its connection fails once the daemon goes, and the bus thread with it.

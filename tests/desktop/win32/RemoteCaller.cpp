@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
     message += static_cast<char>(std::stoi(std::string(hex, 2), nullptr, 16));
   }
   Win32RemoteChannel channel;
-  const port::RemoteAnswer answer = channel.Send(argv[1], message, channel.NowMs() + 1000);
+  const port::RemoteAnswer answer = channel.Send(argv[1], message, channel.NowMSecs() + 1000);
   std::FILE* out = std::fopen(argv[3], "wb");
   if (out == nullptr) return 1;
   std::fprintf(out, "%d\n", static_cast<int>(answer.delivery));

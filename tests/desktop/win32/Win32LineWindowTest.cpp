@@ -204,7 +204,7 @@ TEST_F(Win32LineWindowTest, EveryWayOfClosingAsksTheCoreOnceAndClosesBothWindows
     const HWND owner = Owner(*caseWindow);
     c.close(*caseWindow);
     caseWindow->Close();
-    EXPECT_EQ(caseEvents.closeQueries, 1) << c.name;
+    EXPECT_EQ(caseEvents.closeRequests, 1) << c.name;
     EXPECT_EQ(Handle(*caseWindow), nullptr) << c.name;
     EXPECT_FALSE(IsWindow(caseLine)) << c.name;
     EXPECT_FALSE(IsWindow(owner)) << c.name;
@@ -217,7 +217,7 @@ TEST_F(Win32LineWindowTest, EveryWayOfClosingAsksTheCoreOnceAndClosesBothWindows
   EXPECT_EQ(SendMessageW(line, WM_QUERYENDSESSION, 0, 0), TRUE);
   SendMessageW(line, WM_ENDSESSION, FALSE, 0);
   EXPECT_EQ(events.sessionEnds, 1);
-  EXPECT_EQ(events.closeQueries, 0);
+  EXPECT_EQ(events.closeRequests, 0);
   EXPECT_TRUE(IsWindow(line));
 }
 

@@ -126,7 +126,7 @@ TEST(Win32RemoteChannelTest, ASecondCopyWaitsAndTakesOver) {
   ASSERT_NE(thread, nullptr);
   while (!copy.waiting) Sleep(1);
   EXPECT_EQ(CallFromAnotherProcess(Address, "a").delivery, port::Delivery::Answered);
-  EXPECT_EQ(channel.Send("Morvane2", "c", channel.NowMs() + 1000).delivery,
+  EXPECT_EQ(channel.Send("Morvane2", "c", channel.NowMSecs() + 1000).delivery,
             port::Delivery::NoServer);
 
   service.reset();

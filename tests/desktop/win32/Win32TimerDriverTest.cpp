@@ -10,8 +10,8 @@ struct Ticks : port::TimerEvents {
 };
 
 // Runs this thread's messages for a while, as the program's loop would.
-void RunMessages(DWORD ms) {
-  const ULONGLONG end = GetTickCount64() + ms;
+void RunMessages(DWORD msecs) {
+  const ULONGLONG end = GetTickCount64() + msecs;
   for (ULONGLONG now = GetTickCount64(); now < end; now = GetTickCount64()) {
     MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(end - now), QS_ALLINPUT);
     MSG message;

@@ -16,6 +16,6 @@ def cpu_seconds(pid):
     return total / 1e9
 
 
-def tick_interval(period_ms, extent):
+def tick_interval(period_msecs, extent):
     """The line's tick: a fifth of a pixel's share of the period, in ms."""
-    return max(1, round(period_ms / extent / 5))
+    return max(1, round(period_msecs / extent / 5))

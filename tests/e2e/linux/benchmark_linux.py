@@ -227,15 +227,15 @@ def main():
                 write_settings(os.path.join(folder, "Morvane.ini"), values)
                 return Subject(name, [os.path.join(folder, "Morvane")], folder, "Morvane")
 
-            def bare_window(name, top, interval=None, period_ms=None):
-                moving = [str(interval), str(period_ms)] if interval else []
+            def bare_window(name, top, interval=None, period_msecs=None):
+                moving = [str(interval), str(period_msecs)] if interval else []
                 return Subject(name, [bare, str(wa_left), str(top), str(length if not interval
                                                                        else wa_width),
                                       str(THICKNESS), *moving], workdir, "bare_window")
 
-            def x_floor(name, top, interval, period_ms):
+            def x_floor(name, top, interval, period_msecs):
                 return Subject(name, [floor, str(wa_left), str(top), str(wa_width),
-                                      str(THICKNESS), str(interval), str(period_ms)],
+                                      str(THICKNESS), str(interval), str(period_msecs)],
                                workdir, "x_floor")
 
             line = copy("line", settings(start, period))

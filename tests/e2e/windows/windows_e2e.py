@@ -660,7 +660,7 @@ def case_start_dialog(prefix, exe, folder):
 
 @case
 def case_outside_close(prefix, exe, folder):
-    """A close from the window manager runs the close query: the program
+    """A close from the window manager raises CloseRequested: the program
     ends and writes a settings file with the fifteen keys."""
     program = WindowsProgram(prefix, exe, folder)
     try:
