@@ -228,7 +228,9 @@ TEST(Win32RemoteChannelTest, ACallerTakesOnlyTheAnswerOfTheServerItAsked) {
     posing.answer = c.answer;
     const port::RemoteAnswer answer = CallFromAnotherProcess(Address, "--status");
     EXPECT_EQ(answer.delivery, c.delivery) << static_cast<int>(c.answer);
-    if (c.delivery == port::Delivery::Answered) EXPECT_EQ(answer.text, "posed");
+    if (c.delivery == port::Delivery::Answered) {
+      EXPECT_EQ(answer.text, "posed");
+    }
   }
   SetWindowLongPtrW(server, GWLP_USERDATA, 0);
   DestroyWindow(server);
