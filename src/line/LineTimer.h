@@ -1,8 +1,8 @@
-// The line timer: a borderless, always-on-top window whose background is the
-// line, shrinking as the period runs out. It owns the line's parts, routes
-// the desktop's events to the tick, the commands and the tooltip, and decides
-// what follows the end of a period. Every event from the desktop enters
-// through the error handler, and none is served once the line has closed.
+// The line timer: the core behind the line window, which the desktop draws.
+// It owns the line's parts, routes the desktop's events to the tick, the
+// commands and the tooltip, and decides what follows the end of a period.
+// Every event from the desktop enters through the error handler, and none is
+// served once the line has closed.
 #pragma once
 
 #include <cstdint>
