@@ -187,6 +187,10 @@ TEST_F(QtRemoteChannelTest, OnlyAPrivateFolderOfTheUserIsUsedAndNothingIsFollowe
   }
 }
 
+// Not in the sanitized build: UndefinedBehaviorSanitizer checks a virtual
+// call with a pipe of its own, which the descriptors this test takes away
+// leave it no room for, and it then reports the call as a fault.
+#ifndef MORVANE_SANITIZED
 TEST_F(QtRemoteChannelTest, OutOfDescriptorsAcceptingPausesInsteadOfSpinning) {
   const std::unique_ptr<port::RemoteService> service = channel_.Serve(Address, receiver_);
   ASSERT_TRUE(std::filesystem::exists(SocketPath()));
@@ -212,6 +216,7 @@ TEST_F(QtRemoteChannelTest, OutOfDescriptorsAcceptingPausesInsteadOfSpinning) {
   EXPECT_EQ(receiver_.received, std::vector<std::string>{"--status"});
   close(caller);
 }
+#endif
 
 TEST_F(QtRemoteChannelTest, CallersBeyondSixteenWaitTheirTurn) {
   const std::unique_ptr<port::RemoteService> service = channel_.Serve(Address, receiver_);
