@@ -2,38 +2,17 @@
 
 #include <utility>
 
+#include "text/Utf8.h"
+
 namespace {
 
-// The length of the UTF-8 character at text[i], 0 when it is none or a
-// control character of the C1 range.
+// The length of the UTF-8 character at text[i], 0 when it is no well-formed
+// character or a control character (C0, DEL, C1).
 std::size_t PrintableCharacter(const std::string& text, std::size_t i) {
-  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-  const unsigned char lead = byte(i);
-  if (lead >= 0x20 && lead < 0x7f) return 1;
-  std::size_t length = 0;
-  uint32_t code = 0;
-  if (lead >= 0xc2 && lead <= 0xdf) {
-    length = 2;
-    code = lead & 0x1fu;
-  } else if (lead >= 0xe0 && lead <= 0xef) {
-    length = 3;
-    code = lead & 0x0fu;
-  } else if (lead >= 0xf0 && lead <= 0xf4) {
-    length = 4;
-    code = lead & 0x07u;
-  } else {
-    return 0;
-  }
-  if (i + length > text.size()) return 0;
-  for (std::size_t k = 1; k < length; ++k) {
-    if ((byte(i + k) & 0xc0u) != 0x80u) return 0;
-    code = (code << 6) | (byte(i + k) & 0x3fu);
-  }
-  constexpr uint32_t Least[] = {0, 0, 0x80, 0x800, 0x10000};
-  const bool overlong = code < Least[length];
-  const bool surrogate = code >= 0xd800 && code <= 0xdfff;
-  if (overlong || surrogate || code > 0x10ffff || code < 0xa0) return 0;
-  return length;
+  const Utf8Char c = DecodeUtf8(text, i);
+  const bool malformed = c.code == ReplacementChar && c.size == 1;
+  const bool control = c.code < 0x20 || (c.code >= 0x7f && c.code < 0xa0);
+  return malformed || control ? 0 : c.size;
 }
 
 }  // namespace
