@@ -335,8 +335,7 @@ def case_tray_click_during_prompt(prefix, exe, folder):
         click_icon()
         poll("the tray icon's menu", prefix.open_menu)
         menu = program.new_window(before)
-        session.run("xdotool", "windowfocus", "--sync", str(menu))
-        session.run("xdotool", "key", "t")
+        program.menu_key(menu, "t")
         prompt, _ = program.box(before + [menu], "タイマー設定 1日")
         with ClickWitness(prefix, os.path.join(folder, "witness")) as other:
             # Another program's window in front of the prompt.
@@ -535,10 +534,7 @@ def case_click_through(prefix, exe, folder):
             session.run("xdotool", "mousemove", str(left + width // 2), str(top + height // 2),
                         "click", "3")
             poll("the tray icon's menu", prefix.open_menu)
-            # The menu gets the key once its X window has the X focus.
-            menu = program.new_window(before)
-            session.run("xdotool", "windowfocus", "--sync", str(menu))
-            session.run("xdotool", "key", "k")
+            program.menu_key(program.new_window(before), "k")
             poll("the menu to close", lambda: not prefix.open_menu())
             program.line_geometry(lambda g: g[1] == 200 and g[2] > 100)
             session.run("xdotool", "mousemove", str(x), "203", "click", "2")

@@ -116,7 +116,7 @@ class ClickWitness:
                                      env=prefix.env, stdout=subprocess.DEVNULL,
                                      stderr=subprocess.DEVNULL)
         poll("the witness window", lambda: prefix.session.visible_windows(
-            self.proc.pid, "^witness$"), timeout=15)
+            self.proc.pid, "^witness$"), timeout=30)
 
     def presses(self):
         if not os.path.exists(self.log):
@@ -262,6 +262,15 @@ class WindowsProgram:
 
     def key(self, *keys, window=None):
         self.session.key(window or self.window, *keys)
+
+    def menu_key(self, menu, key):
+        """Presses a key in the open pop-up menu. Wine reads a menu's keys
+        through the window that has the focus: the line's, when the window
+        manager made it active as the menu opened (taking the focus from it
+        then ends the menu), else the menu's own, which is given the focus."""
+        if self.session.active_window() not in self.windows():
+            self.session.run("xdotool", "windowfocus", "--sync", str(menu))
+        self.session.run("xdotool", "key", key)
 
     def exited(self, timeout=15):
         """The exit code, once the program has ended; the exit under Wine can
