@@ -15,6 +15,7 @@
 #include <QToolTip>
 
 #include "FakeLineEvents.h"
+#include "LineWindowContract.h"
 #include "ModalDriver.h"
 #include "QtLineWindow.h"
 #include "QtTrayIcon.h"
@@ -37,29 +38,35 @@ class QtLineWindowTest : public ::testing::Test {
   QtLineWindow window{events, "Morvane", [this] { ++closedCalls; }};
 };
 
-TEST_F(QtLineWindowTest, PlacedExactlyAndStillShownWithoutArea) {
-  struct Case {
-    const char* name;
-    port::Bounds bounds;
-    port::Bounds reported;
-  };
-  const Case cases[] = {
-      {"ordinary", {5, 6, 700, 3}, {5, 6, 700, 3}},
-      {"left of and above the screen", {-800, -2, 1600, 1}, {-800, -2, 1600, 1}},
-      {"the longest window", {0, 10, 32767, 1}, {0, 10, 32767, 1}},
-      {"zero length", {5, 6, 0, 3}, {5, 6, 0, 3}},
-      {"negative length", {5, 6, -40, 3}, {5, 6, 0, 3}},
-      {"zero thickness", {5, 6, 700, 0}, {5, 6, 700, 0}},
-  };
-  window.SetBounds({1, 1, 1, 1});
-  EXPECT_FALSE(window.isVisible()) << "placed before the first showing";
-  ShowActive();
-  for (const Case& c : cases) {
-    window.SetBounds(c.bounds);
-    EXPECT_TRUE(window.isVisible()) << c.name;
-    EXPECT_TRUE(window.isActiveWindow()) << c.name;
-    EXPECT_EQ(window.GetBounds(), c.reported) << c.name;
+// The line as the program makes it, for the port's own cases.
+class QtLineUnderTest final : public LineWindowUnderTest {
+ public:
+  explicit QtLineUnderTest(port::LineWindowEvents& events) : window_(events, "Morvane", [] {}) {}
+
+  port::LineWindow& Window() override { return window_; }
+  bool ShowFocused() override {
+    window_.Show();
+    return QTest::qWaitForWindowActive(&window_);
   }
+  bool Shown() override { return window_.isVisible(); }
+  bool Focused() override { return window_.isActiveWindow(); }
+
+ private:
+  QtLineWindow window_;
+};
+
+std::unique_ptr<LineWindowUnderTest> NewQtLine(port::LineWindowEvents& events) {
+  return std::make_unique<QtLineUnderTest>(events);
+}
+
+INSTANTIATE_TEST_SUITE_P(Qt, LineWindowContract,
+                         ::testing::Values(LineWindowAdapter{"QtLineWindow", &NewQtLine}));
+
+// Offscreen, GetBounds takes only the position from Qt: the size must reach
+// the widget as well, also after a line without an area.
+TEST_F(QtLineWindowTest, TheWidgetTakesTheBoundsAfterALineWithoutArea) {
+  ShowActive();
+  window.SetBounds({5, 6, 700, 0});
   window.SetBounds({3, 4, 5, 6});
   EXPECT_EQ(window.geometry(), QRect(3, 4, 5, 6));
 }

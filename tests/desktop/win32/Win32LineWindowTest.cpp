@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "FakeLineEvents.h"
+#include "LineWindowContract.h"
 #include "Win32Desktop.h"
 #include "Win32LineWindow.h"
 
@@ -71,27 +72,40 @@ class Win32LineWindowTest : public ::testing::Test {
   HWND line = Handle(*window);
 };
 
-TEST_F(Win32LineWindowTest, PlacedAsAskedAndReadBackWithoutNegativeExtents) {
-  struct Case {
-    const char* name;
-    port::Bounds bounds;
-    port::Bounds reported;
-  };
-  const Case cases[] = {
-      {"ordinary", {5, 6, 700, 3}, {5, 6, 700, 3}},
-      {"left of and above the screen", {-800, -2, 1600, 1}, {-800, -2, 1600, 1}},
-      {"the longest window", {0, 10, 32767, 1}, {0, 10, 32767, 1}},
-      {"zero length", {5, 6, 0, 3}, {5, 6, 0, 3}},
-      {"negative length", {5, 6, -40, 3}, {5, 6, 0, 3}},
-      {"negative thickness", {5, 6, 700, -1}, {5, 6, 700, 0}},
-  };
-  window->Show();
-  for (const Case& c : cases) {
-    window->SetBounds(c.bounds);
-    EXPECT_EQ(window->GetBounds(), c.reported) << c.name;
-    EXPECT_TRUE(IsWindowVisible(line)) << c.name;
+// The line as the program makes it, for the port's own cases.
+class Win32LineUnderTest final : public LineWindowUnderTest {
+ public:
+  explicit Win32LineUnderTest(port::LineWindowEvents& events)
+      : window_(desktop_.CreateLineWindow(events, "Morvane")) {}
+  // Destroying the line posts its WM_QUIT, which must not reach the next test.
+  ~Win32LineUnderTest() override {
+    window_.reset();
+    DropQuitMessage();
   }
+  Win32LineUnderTest(const Win32LineUnderTest&) = delete;
+  Win32LineUnderTest& operator=(const Win32LineUnderTest&) = delete;
+
+  port::LineWindow& Window() override { return *window_; }
+  bool ShowFocused() override {
+    window_->Show();
+    return Focused();
+  }
+  bool Shown() override { return IsWindowVisible(Line()) != FALSE; }
+  bool Focused() override { return GetFocus() == Line(); }
+
+ private:
+  [[nodiscard]] HWND Line() { return dynamic_cast<Win32LineWindow&>(*window_).Handle(); }
+
+  Win32Desktop desktop_;
+  std::unique_ptr<port::LineWindow> window_;
+};
+
+std::unique_ptr<LineWindowUnderTest> NewWin32Line(port::LineWindowEvents& events) {
+  return std::make_unique<Win32LineUnderTest>(events);
 }
+
+INSTANTIATE_TEST_SUITE_P(Win32, LineWindowContract,
+                         ::testing::Values(LineWindowAdapter{"Win32LineWindow", &NewWin32Line}));
 
 TEST_F(Win32LineWindowTest, ARepeatAsksTheSystemNothingButAMoveFromOutsideIsUndone) {
   PlacementCounter placements(line);
