@@ -12,7 +12,9 @@
 
 #include "line/Commands.h"
 #include "line/ErrorHandler.h"
-#include "line/LineControl.h"
+#include "line/LineBoxes.h"
+#include "line/LineState.h"
+#include "line/LineTick.h"
 #include "line/ModalPause.h"
 #include "line/PeriodModel.h"
 #include "line/PeriodTick.h"
@@ -27,9 +29,7 @@
 #include "settings/SettingsFile.h"
 #include "time/LocalClock.h"
 
-class LineTimer final : public port::LineWindowEvents,
-                        public port::TimerEvents,
-                        public LineControl {
+class LineTimer final : public port::LineWindowEvents, public port::TimerEvents {
  public:
   // launchTime: the launch moment as a date-time text.
   LineTimer(port::Desktop& desktop, ErrorHandler& errors, SettingsFile& settingsFile,
@@ -51,12 +51,7 @@ class LineTimer final : public port::LineWindowEvents,
   void CloseOnce();
 
   [[nodiscard]] PeriodModel& Model() { return model_; }
-
-  // LineControl.
-  void Tick() override;
-  void Close() override;
-  [[nodiscard]] bool Closed() const override { return closed_; }
-  void ShowSettings() override;
+  [[nodiscard]] bool Closed() const { return state_.closed; }
 
  private:
   // port::LineWindowEvents and port::TimerEvents.
@@ -79,6 +74,10 @@ class LineTimer final : public port::LineWindowEvents,
   // message loop of a box that one opened (a prompt, a message, a dialog,
   // an error box, the drag): no second command may start there.
   [[nodiscard]] bool BoxOpen() const { return serving_ > 0; }
+  // Does what a command left to follow.
+  void Follow(FollowUp followUp);
+  // Captions and check marks in line with the settings.
+  void ShowSettings();
   void OnFirstActivation();
   void OnMouseDown(port::MouseButton button);
   // The tooltip's text for the present moment.
@@ -96,12 +95,14 @@ class LineTimer final : public port::LineWindowEvents,
   TrayView tray_;
   ToolTipClock toolTip_;
   SettingsView view_;
-  ModalPause modal_;
+  LineState state_;
+  PeriodTick periodTick_;
+  LineBoxes boxes_;
+  LineTick tick_;
+  ModalPause pause_;
   StartDialog startDialog_;
   Commands commands_;
-  PeriodTick tick_;
   bool activated_ = false;
-  bool closed_ = false;
   // How deep the events being served are nested.
   int serving_ = 0;
 };
