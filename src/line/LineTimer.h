@@ -1,8 +1,9 @@
 // The line timer: the core behind the line window, which the desktop draws.
 // It owns the line's parts, routes the desktop's events to the tick, the
-// commands and the tooltip, and decides what follows the end of a period.
+// commands and the tooltip, and carries out what a command leaves to follow.
 // Every event from the desktop enters through the error handler, and none is
-// served once the line has closed.
+// served once the line has closed. Calls run down from here: none of its
+// parts calls back into it.
 #pragma once
 
 #include <cstdint>
