@@ -8,43 +8,45 @@ namespace {
 constexpr const char* ThicknessPrompt = "ピクセル単位で指定してください";
 }  // namespace
 
-void AppearanceCommands::ToggleOrientation() {
+FollowUp AppearanceCommands::ToggleOrientation() {
   c_.model.SetHorizontal(!c_.model.Values().horizontal);
-  c_.line.Tick();
+  return FollowUp::Tick;
 }
 
-void AppearanceCommands::ToggleDirection() {
+FollowUp AppearanceCommands::ToggleDirection() {
   c_.model.SetLeftOrTopEndStays(!c_.model.Values().leftOrTopEndStays);
-  c_.line.Tick();
+  return FollowUp::Tick;
 }
 
-void AppearanceCommands::AskThickness() {
-  c_.modal.Paused([this] {
+FollowUp AppearanceCommands::AskThickness() {
+  c_.pause.Paused([this] {
     const Settings& s = c_.model.Values();
     const bool horizontal = s.horizontal;
     const char* title = horizontal ? "ラインの太さ(Height)" : "ラインの太さ(Width)";
     std::string answer;
     do {
-      answer = c_.modal.InputBox(title, ThicknessPrompt,
+      answer = c_.boxes.InputBox(title, ThicknessPrompt,
                                  std::to_string(horizontal ? s.height : s.width));
     } while (!IsDigits(answer));
     c_.model.SetThickness(ParseInt32(answer));
   });
+  return FollowUp::Nothing;
 }
 
-void AppearanceCommands::ChooseColor() {
-  c_.modal.Paused([this] {
-    c_.line.ShowSettings();
-    const std::optional<uint32_t> chosen =
-        c_.desktop.ChooseColor(ColorToBgr(c_.model.Values().color));
-    c_.modal.AbortIfClosed();
+FollowUp AppearanceCommands::ChooseColor() {
+  c_.pause.Paused([this] {
+    std::optional<uint32_t> chosen;
+    c_.boxes.Open(
+        [this, &chosen] { chosen = c_.desktop.ChooseColor(ColorToBgr(c_.model.Values().color)); });
     if (!chosen) return;
     c_.model.SetColor(static_cast<int32_t>(*chosen));
     c_.view.ShowColor(c_.model.Values());
   });
+  return FollowUp::Nothing;
 }
 
-void AppearanceCommands::ToggleTaskbarButton() {
+FollowUp AppearanceCommands::ToggleTaskbarButton() {
   c_.model.SetTaskbarButton(!c_.model.Values().taskbarButton);
   c_.view.ShowTaskbarButton(c_.model.Values());
+  return FollowUp::Nothing;
 }

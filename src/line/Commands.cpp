@@ -1,47 +1,54 @@
 #include "line/Commands.h"
 
-void Commands::Run(Command command, std::optional<int32_t> periodAnswer) {
+FollowUp Commands::Run(Command command, std::optional<int32_t> periodAnswer) {
   switch (command) {
-    case Command::EditStart: timer_.EditStart(); break;
-    case Command::StartAtLaunchTime: timer_.StartAtLaunchTime(); break;
-    case Command::AskPeriod: timer_.AskPeriod(); break;
-    case Command::AskPeriodAndRestart: timer_.AskPeriodAndRestart(periodAnswer); break;
-    case Command::Restart: timer_.Restart(); break;
-    case Command::HourlyPreset: timer_.HourlyPreset(); break;
-    case Command::ToggleEndless: timer_.ToggleEndless(); break;
-    case Command::ToggleOrientation: appearance_.ToggleOrientation(); break;
-    case Command::ToggleDirection: appearance_.ToggleDirection(); break;
-    case Command::ToggleEndMessage: timer_.ToggleEndMessage(); break;
-    case Command::ToggleTaskbarButton: appearance_.ToggleTaskbarButton(); break;
-    case Command::ChooseColor: appearance_.ChooseColor(); break;
-    case Command::AskThickness: appearance_.AskThickness(); break;
-    case Command::ToggleContinue: timer_.ToggleContinue(); break;
-    case Command::OpenHelp: info_.OpenHelp(); break;
-    case Command::ShowVersion: info_.ShowVersion(); break;
-    case Command::EndTimer: timer_.EndTimer(); break;
-    case Command::Exit: line_.Close(); break;
-    case Command::ChooseDisplay: displays_.Cycle(); break;
-    case Command::ToggleTrayIcon: tray_.ToggleTrayIcon(); break;
-    case Command::ToggleClickThrough: tray_.ToggleClickThrough(); break;
-    case Command::ToggleEndNotice: tray_.ToggleEndNotice(); break;
+    case Command::EditStart: return timer_.EditStart();
+    case Command::StartAtLaunchTime: return timer_.StartAtLaunchTime();
+    case Command::AskPeriod: return timer_.AskPeriod();
+    case Command::AskPeriodAndRestart: return timer_.AskPeriodAndRestart(periodAnswer);
+    case Command::Restart: return timer_.Restart();
+    case Command::HourlyPreset: return timer_.HourlyPreset();
+    case Command::ToggleEndless: return timer_.ToggleEndless();
+    case Command::ToggleOrientation: return appearance_.ToggleOrientation();
+    case Command::ToggleDirection: return appearance_.ToggleDirection();
+    case Command::ToggleEndMessage: return timer_.ToggleEndMessage();
+    case Command::ToggleTaskbarButton: return appearance_.ToggleTaskbarButton();
+    case Command::ChooseColor: return appearance_.ChooseColor();
+    case Command::AskThickness: return appearance_.AskThickness();
+    case Command::ToggleContinue: return timer_.ToggleContinue();
+    case Command::OpenHelp: return info_.OpenHelp();
+    case Command::ShowVersion: return info_.ShowVersion();
+    case Command::EndTimer: return timer_.EndTimer();
+    case Command::Exit: return FollowUp::Close;
+    case Command::ChooseDisplay: return displays_.Cycle();
+    case Command::ToggleTrayIcon: return tray_.ToggleTrayIcon();
+    case Command::ToggleClickThrough: return tray_.ToggleClickThrough();
+    case Command::ToggleEndNotice: return tray_.ToggleEndNotice();
   }
+  return FollowUp::Nothing;
 }
 
-std::string Commands::RunRemote(const RemoteRequest& request) {
+RemoteOutcome Commands::RunRemote(const RemoteRequest& request) {
+  RemoteOutcome outcome;
   switch (request.verb) {
-    case RemoteVerb::Restart: Run(Command::Restart); break;
-    case RemoteVerb::Period: Run(Command::AskPeriodAndRestart, request.period); break;
-    case RemoteVerb::Hourly: Run(Command::HourlyPreset); break;
+    case RemoteVerb::Restart: outcome.followUp = Run(Command::Restart); break;
+    case RemoteVerb::Period:
+      outcome.followUp = Run(Command::AskPeriodAndRestart, request.period);
+      break;
+    case RemoteVerb::Hourly: outcome.followUp = Run(Command::HourlyPreset); break;
     case RemoteVerb::Endless:
       // "on" and "off" say the state wanted; the menu's entry switches.
-      if (model_.Values().endless != request.endlessOn) Run(Command::ToggleEndless);
+      if (model_.Values().endless != request.endlessOn) {
+        outcome.followUp = Run(Command::ToggleEndless);
+      }
       break;
-    case RemoteVerb::End: Run(Command::EndTimer); break;
-    case RemoteVerb::Quit: Run(Command::Exit); break;
+    case RemoteVerb::End: outcome.followUp = Run(Command::EndTimer); break;
+    case RemoteVerb::Quit: outcome.followUp = Run(Command::Exit); break;
     case RemoteVerb::Status: {
       const TimeLeftReading reading = model_.ReadingAt(clock_.Sample());
-      return request.json ? StatusJson(reading) : StatusText(reading);
+      outcome.printed = request.json ? StatusJson(reading) : StatusText(reading);
+      break;
     }
   }
-  return {};
+  return outcome;
 }

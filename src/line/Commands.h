@@ -1,7 +1,8 @@
 // The commands of the line, over what they need of it: the settings
-// model, the modal pause, the window's view of the settings and the desktop.
-// Reached from the line's menu and shortcuts and from other processes,
-// through Run.
+// model, the boxes and their pause, the window's view of the settings and the
+// desktop. Reached from the line's menu and shortcuts and from other
+// processes, through Run. A command calls nothing above it: what the line
+// must do next it returns, and the line timer does it.
 #pragma once
 
 #include <optional>
@@ -9,7 +10,8 @@
 #include <vector>
 
 #include "line/CommandTable.h"
-#include "line/LineControl.h"
+#include "line/LineBoxes.h"
+#include "line/LineState.h"
 #include "line/ModalPause.h"
 #include "line/PeriodModel.h"
 #include "line/RemoteCommand.h"
@@ -20,12 +22,29 @@
 #include "settings/SettingsFile.h"
 #include "time/LocalClock.h"
 
+// What the line does once a command has run.
+enum class FollowUp {
+  Nothing,
+  // A tick, so that the change shows at once.
+  Tick,
+  // The close, as if the desktop asked for it.
+  Close,
+};
+
+// What a request from another process did: what follows, and what its
+// caller prints.
+struct RemoteOutcome {
+  FollowUp followUp = FollowUp::Nothing;
+  std::string printed;
+};
+
 struct CommandContext {
   port::Desktop& desktop;
   LocalClock& clock;
-  LineControl& line;
+  const LineState& state;
   PeriodModel& model;
-  ModalPause& modal;
+  LineBoxes& boxes;
+  ModalPause& pause;
   SettingsView& view;
   WorkArea& workArea;
   StartDialog& startDialog;
@@ -38,17 +57,17 @@ class TimerCommands {
  public:
   explicit TimerCommands(const CommandContext& context) : c_(context) {}
 
-  void EditStart();
-  void StartAtLaunchTime();
-  void AskPeriod();
+  [[nodiscard]] FollowUp EditStart();
+  [[nodiscard]] FollowUp StartAtLaunchTime();
+  [[nodiscard]] FollowUp AskPeriod();
   // With an answer given, no prompt opens.
-  void AskPeriodAndRestart(std::optional<int32_t> answer);
-  void Restart();
-  void HourlyPreset();
-  void ToggleEndless();
-  void ToggleEndMessage();
-  void ToggleContinue();
-  void EndTimer();
+  [[nodiscard]] FollowUp AskPeriodAndRestart(std::optional<int32_t> answer);
+  [[nodiscard]] FollowUp Restart();
+  [[nodiscard]] FollowUp HourlyPreset();
+  [[nodiscard]] FollowUp ToggleEndless();
+  [[nodiscard]] FollowUp ToggleEndMessage();
+  [[nodiscard]] FollowUp ToggleContinue();
+  [[nodiscard]] FollowUp EndTimer();
 
  private:
   // Asks for a period until the answer is usable; the prompt's title is the
@@ -63,11 +82,11 @@ class AppearanceCommands {
  public:
   explicit AppearanceCommands(const CommandContext& context) : c_(context) {}
 
-  void ToggleOrientation();
-  void ToggleDirection();
-  void AskThickness();
-  void ChooseColor();
-  void ToggleTaskbarButton();
+  [[nodiscard]] FollowUp ToggleOrientation();
+  [[nodiscard]] FollowUp ToggleDirection();
+  [[nodiscard]] FollowUp AskThickness();
+  [[nodiscard]] FollowUp ChooseColor();
+  [[nodiscard]] FollowUp ToggleTaskbarButton();
 
  private:
   CommandContext c_;
@@ -78,8 +97,8 @@ class InfoCommands {
  public:
   explicit InfoCommands(const CommandContext& context) : c_(context) {}
 
-  void ShowVersion();
-  void OpenHelp();
+  [[nodiscard]] FollowUp ShowVersion();
+  [[nodiscard]] FollowUp OpenHelp();
 
  private:
   CommandContext c_;
@@ -92,12 +111,12 @@ class DisplayCommands {
 
   // Fills the submenu with the displays as they are now.
   void ListDisplays();
-  void ChooseListed(int choiceIndex);
+  [[nodiscard]] FollowUp ChooseListed(int choiceIndex);
   // To the next display, wrapping.
-  void Cycle();
+  [[nodiscard]] FollowUp Cycle();
 
  private:
-  void MoveTo(const port::Display& display);
+  [[nodiscard]] FollowUp MoveTo(const port::Display& display);
 
   CommandContext c_;
   // The displays as the submenu last listed them.
@@ -110,9 +129,9 @@ class TrayCommands {
  public:
   explicit TrayCommands(const CommandContext& context) : c_(context) {}
 
-  void ToggleTrayIcon();
-  void ToggleClickThrough();
-  void ToggleEndNotice();
+  [[nodiscard]] FollowUp ToggleTrayIcon();
+  [[nodiscard]] FollowUp ToggleClickThrough();
+  [[nodiscard]] FollowUp ToggleEndNotice();
 
  private:
   CommandContext c_;
@@ -121,8 +140,7 @@ class TrayCommands {
 class Commands {
  public:
   explicit Commands(const CommandContext& context)
-      : line_(context.line),
-        model_(context.model),
+      : model_(context.model),
         clock_(context.clock),
         timer_(context),
         appearance_(context),
@@ -132,14 +150,12 @@ class Commands {
 
   // periodAnswer: the answer to the period prompt of AskPeriodAndRestart,
   // which then opens none (a command from another process).
-  void Run(Command command, std::optional<int32_t> periodAnswer = std::nullopt);
-  // A request from another process, run as its menu entry runs it; returns
-  // what the caller prints.
-  [[nodiscard]] std::string RunRemote(const RemoteRequest& request);
+  [[nodiscard]] FollowUp Run(Command command, std::optional<int32_t> periodAnswer = std::nullopt);
+  // A request from another process, run as its menu entry runs it.
+  [[nodiscard]] RemoteOutcome RunRemote(const RemoteRequest& request);
   [[nodiscard]] DisplayCommands& Displays() { return displays_; }
 
  private:
-  LineControl& line_;
   PeriodModel& model_;
   LocalClock& clock_;
   TimerCommands timer_;

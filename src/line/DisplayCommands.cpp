@@ -16,25 +16,27 @@ void DisplayCommands::ListDisplays() {
   c_.view.ShowChoices(Command::ChooseDisplay, captions, inUse ? static_cast<int>(*inUse) : -1);
 }
 
-void DisplayCommands::ChooseListed(int choiceIndex) {
-  if (choiceIndex < 0 || static_cast<std::size_t>(choiceIndex) >= listed_.size()) return;
+FollowUp DisplayCommands::ChooseListed(int choiceIndex) {
+  if (choiceIndex < 0 || static_cast<std::size_t>(choiceIndex) >= listed_.size()) {
+    return FollowUp::Nothing;
+  }
   // A copy: moving the line may list the displays anew.
   const port::Display chosen = listed_[static_cast<std::size_t>(choiceIndex)];
-  MoveTo(chosen);
+  return MoveTo(chosen);
 }
 
-void DisplayCommands::Cycle() {
+FollowUp DisplayCommands::Cycle() {
   const std::vector<port::Display> displays = c_.desktop.Displays();
   const std::optional<std::size_t> inUse = DisplayInUse(displays, c_.model.Values().display);
-  if (!inUse) return;
+  if (!inUse) return FollowUp::Nothing;
   const std::size_t next = (*inUse + 1) % displays.size();
   // With one display there is nowhere to go; the choice, also that of a
   // display now away, stays as it is.
-  if (next == *inUse) return;
-  MoveTo(displays[next]);
+  if (next == *inUse) return FollowUp::Nothing;
+  return MoveTo(displays[next]);
 }
 
-void DisplayCommands::MoveTo(const port::Display& display) {
+FollowUp DisplayCommands::MoveTo(const port::Display& display) {
   const port::Rect from = c_.workArea.Rect();
   // Choosing the primary display while following it anyway is no choice:
   // the settings file stays as a user who never chose one has it.
@@ -46,5 +48,5 @@ void DisplayCommands::MoveTo(const port::Display& display) {
   const Settings& s = c_.model.Values();
   c_.model.SetPlace(WrappingAdd(s.top, WrappingSub(to.top, from.top)),
                     WrappingAdd(s.left, WrappingSub(to.left, from.left)));
-  c_.line.Tick();
+  return FollowUp::Tick;
 }

@@ -3,22 +3,24 @@
 #include "settings/FileAccess.h"
 #include "text/VersionText.h"
 
-void InfoCommands::ShowVersion() {
+FollowUp InfoCommands::ShowVersion() {
   std::string message = VersionLine() + "\r\n\r\n" + NoticeText("2006");
   // Settings kept away from the program are hard to find otherwise.
   if (c_.settingsFile.InUserSettingsFolder()) {
     message += "\r\n\r\n設定ファイル: " + c_.settingsFile.IniFileName();
   }
-  c_.modal.Paused([this, &message] { c_.modal.ShowMessage(message); });
+  c_.pause.Paused([this, &message] { c_.boxes.ShowMessage(message); });
+  return FollowUp::Nothing;
 }
 
-void InfoCommands::OpenHelp() {
+FollowUp InfoCommands::OpenHelp() {
   // The help file lies beside the program file, whatever the program file is
   // called. The line keeps moving while the viewer starts.
   const std::string path = FolderPart(c_.desktop.ProgramFilePath()) + HelpFileName();
   if (IsFile(path)) {
     c_.desktop.OpenDocument(path);
   } else {
-    c_.modal.ShowMessage("\"" + path + "\" is nothing.");
+    c_.boxes.ShowMessage("\"" + path + "\" is nothing.");
   }
+  return FollowUp::Nothing;
 }

@@ -5,12 +5,6 @@
 namespace {
 // The timer's interval until the settings set the real one.
 constexpr int32_t FirstTickInterval = 100;
-
-// The desktop notification of a period that ran out.
-std::string EndNoticeText(const Settings& s) {
-  return s.endless ? "期間が終わりました（完了 " + std::to_string(s.endlessCount) + " 回）"
-                   : s.endMessage;
-}
 }  // namespace
 
 LineTimer::LineTimer(port::Desktop& desktop, ErrorHandler& errors, SettingsFile& settingsFile,
@@ -19,26 +13,29 @@ LineTimer::LineTimer(port::Desktop& desktop, ErrorHandler& errors, SettingsFile&
       errors_(errors),
       settingsFile_(settingsFile),
       launchTime_(std::move(launchTime)),
-      model_(settingsFile.Load(), [this] { tick_.UpdateInterval(); }),
+      model_(settingsFile.Load(), [this] { periodTick_.UpdateInterval(); }),
       workArea_(desktop, model_.Values().display),
       timer_(desktop.CreateTimer(*this), FirstTickInterval),
       window_(desktop.CreateLineWindow(*this, errors.Title())),
       tray_(*window_),
       toolTip_(desktop, *window_, [this] { Serve([this] { ShowTimeLeft(); }); }),
       view_(*window_, model_.Values(), launchTime_),
-      modal_(desktop, timer_, *this, errors.Title()),
-      startDialog_(desktop, clock_, errors, *this, model_),
+      periodTick_(clock_, model_, workArea_, timer_, *window_, tray_),
+      boxes_(desktop, model_, view_, state_, errors.Title()),
+      tick_(desktop, model_, periodTick_, timer_, boxes_, *window_, state_, errors.Title()),
+      pause_(timer_, tick_, state_),
+      startDialog_(desktop, clock_, errors, state_, model_),
       commands_({.desktop = desktop,
                  .clock = clock_,
-                 .line = *this,
+                 .state = state_,
                  .model = model_,
-                 .modal = modal_,
+                 .boxes = boxes_,
+                 .pause = pause_,
                  .view = view_,
                  .workArea = workArea_,
                  .startDialog = startDialog_,
                  .settingsFile = settingsFile,
-                 .launchTime = launchTime_}),
-      tick_(clock_, model_, workArea_, timer_, *window_, tray_) {}
+                 .launchTime = launchTime_}) {}
 
 LineTimer::~LineTimer() = default;
 
@@ -49,21 +46,19 @@ void LineTimer::Show() {
   window_->Show();
 }
 
-void LineTimer::Close() { window_->Close(); }
-
 // ---- events from the desktop ----
 
 void LineTimer::Serve(const std::function<void()>& handler) {
-  if (closed_) return;
+  if (state_.closed) return;
   ++serving_;  // the error handler lets nothing escape
   errors_.Run([&] {
     try {
       handler();
     } catch (...) {
-      if (!closed_) ShowSettings();
+      if (!state_.closed) ShowSettings();
       throw;
     }
-    if (!closed_) ShowSettings();
+    if (!state_.closed) ShowSettings();
   });
   --serving_;
 }
@@ -79,21 +74,21 @@ void LineTimer::MousePressed(port::MouseButton button) {
 
 void LineTimer::ActionTriggered(int actionIndex) {
   if (actionIndex < 0 || actionIndex >= CommandCount || BoxOpen()) return;
-  Serve([this, actionIndex] { commands_.Run(static_cast<Command>(actionIndex)); });
+  Serve([this, actionIndex] { Follow(commands_.Run(static_cast<Command>(actionIndex))); });
 }
 
 void LineTimer::ChoiceTriggered(int actionIndex, int choiceIndex) {
   if (actionIndex != static_cast<int>(Command::ChooseDisplay) || BoxOpen()) return;
-  Serve([this, choiceIndex] { commands_.Displays().ChooseListed(choiceIndex); });
+  Serve([this, choiceIndex] { Follow(commands_.Displays().ChooseListed(choiceIndex)); });
 }
 
 bool LineTimer::MenuOpening() {
-  if (BoxOpen() || closed_) return false;
+  if (BoxOpen() || state_.closed) return false;
   Serve([this] {
     view_.SetTrayAvailable(desktop_.TrayAvailable());
     commands_.Displays().ListDisplays();
   });
-  return !closed_;
+  return !state_.closed;
 }
 
 void LineTimer::TrayDocked() {
@@ -107,7 +102,7 @@ void LineTimer::TimerFired() {
   // A timer event queued before the timer was stopped still arrives (Win32
   // keeps a posted WM_TIMER after KillTimer); a paused line must not tick.
   if (!timer_.Ticking()) return;
-  Serve([this] { Tick(); });
+  Serve([this] { tick_.Run(); });
 }
 
 void LineTimer::CloseRequested() {
@@ -128,7 +123,15 @@ void LineTimer::ToolTipHidden() {
   Serve([this] { toolTip_.Stop(); });
 }
 
-// ---- what follows from the settings ----
+// ---- what follows from the settings and the commands ----
+
+void LineTimer::Follow(FollowUp followUp) {
+  switch (followUp) {
+    case FollowUp::Nothing: break;
+    case FollowUp::Tick: tick_.Run(); break;
+    case FollowUp::Close: window_->Close(); break;
+  }
+}
 
 void LineTimer::ShowSettings() { view_.ShowMenu(model_.Values()); }
 
@@ -153,25 +156,25 @@ void LineTimer::OnFirstActivation() {
   // activation is the window's own.
   if (activated_) return;
   activated_ = true;
-  Tick();
-  if (closed_) return;  // the period was over at the first tick
+  tick_.Run();
+  if (state_.closed) return;  // the period was over at the first tick
   view_.ShowTaskbarButton(model_.Values());
   view_.ShowClickThrough(model_.Values());
 }
 
 void LineTimer::OnMouseDown(port::MouseButton button) {
-  modal_.Paused([this, button] {
+  pause_.Paused([this, button] {
     if (button != port::MouseButton::Left) return;
     window_->DragWithLeftButton();
-    modal_.AbortIfClosed();
+    boxes_.AbortIfClosed();
     const port::Bounds dropped = window_->GetBounds();
     model_.SetPlace(dropped.top, dropped.left);
   });
 }
 
 void LineTimer::CloseOnce() {
-  if (closed_) return;
-  closed_ = true;
+  if (state_.closed) return;
+  state_.closed = true;
   timer_.SetTicking(false);
   toolTip_.Stop();
   settingsFile_.Save(model_.Values());
@@ -186,28 +189,15 @@ void LineTimer::ShowTimeLeft() {
 // ---- commands from other processes ----
 
 RemoteReply LineTimer::RunRemote(const RemoteRequest& request) {
-  if (closed_) return {RemoteNoRunningCopy, "the line is closing"};
+  if (state_.closed) return {RemoteNoRunningCopy, "the line is closing"};
   // The status changes nothing, so a box need not hold it up.
   if (BoxOpen() && request.verb != RemoteVerb::Status) return {RemoteBoxOpen, RemoteBoxOpenText};
   RemoteReply reply{1, "the command failed; the line shows why"};
-  Serve([&] { reply = {RemoteDone, commands_.RunRemote(request)}; });
+  Serve([&] {
+    RemoteOutcome outcome = commands_.RunRemote(request);
+    // Set last: a follow-up that fails leaves the failure's reply.
+    Follow(outcome.followUp);
+    reply = {RemoteDone, std::move(outcome.printed)};
+  });
   return reply;
-}
-
-// ---- the tick ----
-
-void LineTimer::Tick() {
-  if (closed_) return;
-  const PeriodTick::Result result = tick_.Run();
-  if (result.outcome == PeriodTick::Outcome::Running) return;
-  const Settings& s = model_.Values();
-  if (s.endNotice && result.ranOutWhileWatched) {
-    desktop_.Notify(errors_.Title(), EndNoticeText(s));
-  }
-  if (result.outcome == PeriodTick::Outcome::NextPeriod) return;
-  if (s.endMessageOn) {
-    timer_.SetTicking(false);
-    modal_.ShowMessage(s.endMessage);
-  }
-  Close();
 }

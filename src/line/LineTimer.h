@@ -1,8 +1,9 @@
 // The line timer: the core behind the line window, which the desktop draws.
 // It owns the line's parts, routes the desktop's events to the tick, the
-// commands and the tooltip, and decides what follows the end of a period.
+// commands and the tooltip, and carries out what a command leaves to follow.
 // Every event from the desktop enters through the error handler, and none is
-// served once the line has closed.
+// served once the line has closed. Calls run down from here: none of its
+// parts calls back into it.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +13,9 @@
 
 #include "line/Commands.h"
 #include "line/ErrorHandler.h"
-#include "line/LineControl.h"
+#include "line/LineBoxes.h"
+#include "line/LineState.h"
+#include "line/LineTick.h"
 #include "line/ModalPause.h"
 #include "line/PeriodModel.h"
 #include "line/PeriodTick.h"
@@ -27,9 +30,7 @@
 #include "settings/SettingsFile.h"
 #include "time/LocalClock.h"
 
-class LineTimer final : public port::LineWindowEvents,
-                        public port::TimerEvents,
-                        public LineControl {
+class LineTimer final : public port::LineWindowEvents, public port::TimerEvents {
  public:
   // launchTime: the launch moment as a date-time text.
   LineTimer(port::Desktop& desktop, ErrorHandler& errors, SettingsFile& settingsFile,
@@ -51,12 +52,7 @@ class LineTimer final : public port::LineWindowEvents,
   void CloseOnce();
 
   [[nodiscard]] PeriodModel& Model() { return model_; }
-
-  // LineControl.
-  void Tick() override;
-  void Close() override;
-  [[nodiscard]] bool Closed() const override { return closed_; }
-  void ShowSettings() override;
+  [[nodiscard]] bool Closed() const { return state_.closed; }
 
  private:
   // port::LineWindowEvents and port::TimerEvents.
@@ -79,6 +75,10 @@ class LineTimer final : public port::LineWindowEvents,
   // message loop of a box that one opened (a prompt, a message, a dialog,
   // an error box, the drag): no second command may start there.
   [[nodiscard]] bool BoxOpen() const { return serving_ > 0; }
+  // Does what a command left to follow.
+  void Follow(FollowUp followUp);
+  // Captions and check marks in line with the settings.
+  void ShowSettings();
   void OnFirstActivation();
   void OnMouseDown(port::MouseButton button);
   // The tooltip's text for the present moment.
@@ -96,12 +96,14 @@ class LineTimer final : public port::LineWindowEvents,
   TrayView tray_;
   ToolTipClock toolTip_;
   SettingsView view_;
-  ModalPause modal_;
+  LineState state_;
+  PeriodTick periodTick_;
+  LineBoxes boxes_;
+  LineTick tick_;
+  ModalPause pause_;
   StartDialog startDialog_;
   Commands commands_;
-  PeriodTick tick_;
   bool activated_ = false;
-  bool closed_ = false;
   // How deep the events being served are nested.
   int serving_ = 0;
 };

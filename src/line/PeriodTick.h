@@ -2,7 +2,7 @@
 // timer's interval in step with the period and the line's extent, and brings
 // the tray icon up to date. In endless mode a period that runs out is
 // followed by the next; what else follows a period's end (the notice, the end
-// message, the close) is the line's to decide. Only the tick sees a period
+// message, the close) is LineTick's to decide. Only the tick sees a period
 // run: it tells a period that ran out while it watched from one that a
 // command or the launch put in the past.
 #pragma once

@@ -3,10 +3,10 @@
 #include "time/MSecs.h"
 
 StartDialog::StartDialog(port::Desktop& desktop, LocalClock& clock, ErrorHandler& errors,
-                         LineControl& line, PeriodModel& model)
+                         const LineState& state, PeriodModel& model)
     : clock_(clock),
       errors_(errors),
-      line_(line),
+      state_(state),
       model_(model),
       window_(desktop.CreateStartDialog(Layout(), *this)) {}
 
@@ -47,7 +47,7 @@ void StartDialog::OnNow() {
 void StartDialog::OkClicked() {
   // The line window may have closed under the dialog (a log-off); the
   // settings are gone then, but the dialog must still close.
-  if (line_.Closed()) {
+  if (state_.closed) {
     window_->EndModal();
     return;
   }

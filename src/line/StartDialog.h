@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "line/ErrorHandler.h"
-#include "line/LineControl.h"
+#include "line/LineState.h"
 #include "line/PeriodModel.h"
 #include "port/Desktop.h"
 #include "time/LocalClock.h"
@@ -16,8 +16,8 @@
 class StartDialog : public port::StartDialogEvents {
  public:
   // clock: the line's, whose zone offset it shares.
-  StartDialog(port::Desktop& desktop, LocalClock& clock, ErrorHandler& errors, LineControl& line,
-              PeriodModel& model);
+  StartDialog(port::Desktop& desktop, LocalClock& clock, ErrorHandler& errors,
+              const LineState& state, PeriodModel& model);
   StartDialog(const StartDialog&) = delete;
   StartDialog& operator=(const StartDialog&) = delete;
 
@@ -36,7 +36,7 @@ class StartDialog : public port::StartDialogEvents {
 
   LocalClock& clock_;
   ErrorHandler& errors_;
-  LineControl& line_;
+  const LineState& state_;
   PeriodModel& model_;
   std::unique_ptr<port::StartDialogWindow> window_;
 };

@@ -16,17 +16,16 @@ constexpr const char* EndMessageTitle = "終了時メッセージ";
 bool WithinPeriodCeiling(const std::string& text) { return ParseInt64(text) <= PeriodCeiling; }
 }  // namespace
 
-void TimerCommands::EditStart() {
-  c_.modal.Paused([this] {
+FollowUp TimerCommands::EditStart() {
+  c_.pause.Paused([this] {
     // The full start text holds the date in characters 1 to 10 and the time
     // in characters 12 to 19.
     const std::string start = c_.model.Values().start;
     c_.startDialog.Window().SetDate(TextToDate(Utf8Copy(start, 0, 10)));
     c_.startDialog.Window().SetTime(TextToTime(Utf8Copy(start, 11, 8)));
-    c_.line.ShowSettings();
-    c_.startDialog.ShowModal();
-    c_.modal.AbortIfClosed();
+    c_.boxes.Open([this] { c_.startDialog.ShowModal(); });
   });
+  return FollowUp::Nothing;
 }
 
 void TimerCommands::PromptForPeriod(const std::string& caption) {
@@ -34,7 +33,7 @@ void TimerCommands::PromptForPeriod(const std::string& caption) {
     const std::string title = Utf8Copy(
         caption, 0, Utf8Length(caption) - std::min(Utf8Length(caption), CaptionSuffixLength));
     const std::string answer =
-        c_.modal.InputBox(title, PeriodPrompt, std::to_string(c_.model.Values().period));
+        c_.boxes.InputBox(title, PeriodPrompt, std::to_string(c_.model.Values().period));
     // A period of no seconds has nothing to count down, so 0 is refused
     // like any other unusable answer.
     if (IsDigits(answer) && WithinPeriodCeiling(answer) && ParseInt64(answer) > 0) {
@@ -44,61 +43,71 @@ void TimerCommands::PromptForPeriod(const std::string& caption) {
   }
 }
 
-void TimerCommands::AskPeriod() {
-  c_.modal.Paused([this] { PromptForPeriod(c_.view.Caption(Command::AskPeriod)); });
+FollowUp TimerCommands::AskPeriod() {
+  c_.pause.Paused([this] { PromptForPeriod(c_.view.Caption(Command::AskPeriod)); });
+  return FollowUp::Nothing;
 }
 
-void TimerCommands::AskPeriodAndRestart(std::optional<int32_t> answer) {
+FollowUp TimerCommands::AskPeriodAndRestart(std::optional<int32_t> answer) {
   if (answer) {
     c_.model.SetPeriod(*answer);
     c_.model.SetStart(MSecsToDateTimeText(c_.clock.Sample()));
-    c_.line.Tick();
-    return;
+    return FollowUp::Tick;
   }
-  c_.modal.Paused([this] {
+  // The pause ticks once the prompt has closed.
+  c_.pause.Paused([this] {
     PromptForPeriod(c_.view.Caption(Command::AskPeriodAndRestart));
     // Read after the prompt: the new period starts when the user answers.
     c_.model.SetStart(MSecsToDateTimeText(c_.clock.Sample()));
   });
+  return FollowUp::Nothing;
 }
 
-void TimerCommands::Restart() {
+FollowUp TimerCommands::Restart() {
   c_.model.SetStart(MSecsToDateTimeText(c_.clock.Sample()));
-  c_.line.Tick();
+  return FollowUp::Tick;
 }
 
-void TimerCommands::StartAtLaunchTime() {
+FollowUp TimerCommands::StartAtLaunchTime() {
   c_.model.SetStart(c_.launchTime);
   c_.model.ResetCount();
-  c_.line.Tick();
+  return FollowUp::Tick;
 }
 
-void TimerCommands::HourlyPreset() {
+FollowUp TimerCommands::HourlyPreset() {
   c_.model.SetStart(PresetStart);
   c_.model.SetPeriod(PresetPeriod);
   c_.model.SetEndless(true);
   c_.model.SetContinue(true);
-  c_.line.Tick();
+  return FollowUp::Tick;
 }
 
-void TimerCommands::ToggleEndless() { c_.model.SetEndless(!c_.model.Values().endless); }
+FollowUp TimerCommands::ToggleEndless() {
+  c_.model.SetEndless(!c_.model.Values().endless);
+  return FollowUp::Nothing;
+}
 
-void TimerCommands::ToggleEndMessage() {
+FollowUp TimerCommands::ToggleEndMessage() {
   if (c_.model.Values().endMessageOn) {
     c_.model.SetEndMessageOn(false);
-    return;
+    return FollowUp::Nothing;
   }
   c_.model.SetEndMessageOn(true);
-  c_.modal.Paused([this] {
-    c_.model.SetEndMessage(c_.modal.InputBox(EndMessageTitle, "", c_.model.Values().endMessage));
+  c_.pause.Paused([this] {
+    c_.model.SetEndMessage(c_.boxes.InputBox(EndMessageTitle, "", c_.model.Values().endMessage));
   });
-  if (c_.line.Closed()) return;  // the period ran out while the prompt was open
-  c_.model.SetEndless(false);
+  // Closed: the pause's tick found that the period ran out while the prompt
+  // was open.
+  if (!c_.state.closed) c_.model.SetEndless(false);
+  return FollowUp::Nothing;
 }
 
-void TimerCommands::ToggleContinue() { c_.model.SetContinue(!c_.model.Values().continueAfterEnd); }
+FollowUp TimerCommands::ToggleContinue() {
+  c_.model.SetContinue(!c_.model.Values().continueAfterEnd);
+  return FollowUp::Nothing;
+}
 
-void TimerCommands::EndTimer() {
+FollowUp TimerCommands::EndTimer() {
   c_.model.SetContinue(false);
-  c_.line.Close();
+  return FollowUp::Close;
 }
