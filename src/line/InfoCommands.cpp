@@ -1,13 +1,14 @@
 // The version message and the help file.
 #include "line/Commands.h"
 #include "settings/FileAccess.h"
+#include "text/Texts.h"
 #include "text/VersionText.h"
 
 void InfoCommands::ShowVersion() {
   std::string message = VersionLine() + "\r\n\r\n" + NoticeText("2006");
   // Settings kept away from the program are hard to find otherwise.
   if (c_.settingsFile.InUserSettingsFolder()) {
-    message += "\r\n\r\n設定ファイル: " + c_.settingsFile.IniFileName();
+    message += "\r\n\r\n" + texts::box::SettingsFile(c_.settingsFile.IniFileName());
   }
   c_.modal.Paused([this, &message] { c_.modal.ShowMessage(message); });
 }
@@ -19,6 +20,6 @@ void InfoCommands::OpenHelp() {
   if (IsFile(path)) {
     c_.desktop.OpenDocument(path);
   } else {
-    c_.modal.ShowMessage("\"" + path + "\" is nothing.");
+    c_.modal.ShowMessage(texts::box::NoHelpFile(path));
   }
 }

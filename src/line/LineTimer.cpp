@@ -1,6 +1,7 @@
 #include "line/LineTimer.h"
 
 #include "line/TimeLeft.h"
+#include "text/Texts.h"
 
 namespace {
 // The timer's interval until the settings set the real one.
@@ -8,8 +9,7 @@ constexpr int32_t FirstTickInterval = 100;
 
 // The desktop notification of a period that ran out.
 std::string EndNoticeText(const Settings& s) {
-  return s.endless ? "期間が終わりました（完了 " + std::to_string(s.endlessCount) + " 回）"
-                   : s.endMessage;
+  return s.endless ? texts::box::EndlessPeriodOver(s.endlessCount) : s.endMessage;
 }
 }  // namespace
 
@@ -186,10 +186,11 @@ void LineTimer::ShowTimeLeft() {
 // ---- commands from other processes ----
 
 RemoteReply LineTimer::RunRemote(const RemoteRequest& request) {
-  if (closed_) return {RemoteNoRunningCopy, "the line is closing"};
+  if (closed_) return {RemoteNoRunningCopy, texts::commandLine::LineClosing};
   // The status changes nothing, so a box need not hold it up.
-  if (BoxOpen() && request.verb != RemoteVerb::Status) return {RemoteBoxOpen, RemoteBoxOpenText};
-  RemoteReply reply{1, "the command failed; the line shows why"};
+  if (BoxOpen() && request.verb != RemoteVerb::Status)
+    return {RemoteBoxOpen, texts::commandLine::BoxOpen};
+  RemoteReply reply{1, texts::commandLine::CommandFailed};
   Serve([&] { reply = {RemoteDone, commands_.RunRemote(request)}; });
   return reply;
 }
