@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "settings/SettingsLocation.h"
+#include "text/Texts.h"
 
 std::string AddressOfSettings(const std::string& programFilePath,
                               const std::function<std::string()>& userSettingsFolder) {
@@ -11,6 +12,8 @@ std::string AddressOfSettings(const std::string& programFilePath,
 }
 
 namespace {
+using texts::commandLine::ErrorLine;
+
 CommandLineCall Exit(int code, std::string err) {
   CommandLineCall call;
   call.exitCode = code;
@@ -24,7 +27,7 @@ CommandLineCall CallRunningCopy(const std::vector<std::string>& arguments,
   const std::optional<RemoteArguments> parsed = ParseRemoteArguments(arguments);
   if (!parsed) return {};
   if (!parsed->request) {
-    return Exit(RemoteBadArguments, "Morvane: " + parsed->error + "\n" + RemoteUsage + "\n");
+    return Exit(RemoteBadArguments, ErrorLine(parsed->error) + texts::commandLine::Usage + "\n");
   }
   const RemoteRequest& request = *parsed->request;
   const int64_t calledAt = channel.NowMSecs();
@@ -38,16 +41,14 @@ CommandLineCall CallRunningCopy(const std::vector<std::string>& arguments,
         call.atStart = request;
         return call;
       }
-      return Exit(RemoteNoRunningCopy, "Morvane: no running copy\n");
-    case port::Delivery::NoAnswer: return Exit(1, "Morvane: the running copy did not answer\n");
-    case port::Delivery::Unreachable:
-      return Exit(1, "Morvane: could not reach a running copy in time; nothing was sent\n");
+      return Exit(RemoteNoRunningCopy, ErrorLine(texts::commandLine::NoRunningCopy));
+    case port::Delivery::NoAnswer: return Exit(1, ErrorLine(texts::commandLine::NoAnswer));
+    case port::Delivery::Unreachable: return Exit(1, ErrorLine(texts::commandLine::Unreachable));
     case port::Delivery::Answered: break;
   }
   const std::optional<RemoteReply> reply = DecodeReply(answer.text);
-  if (!reply) return Exit(1, "Morvane: the running copy's answer is unreadable\n");
-  if (reply->exitCode != RemoteDone)
-    return Exit(reply->exitCode, "Morvane: " + reply->output + "\n");
+  if (!reply) return Exit(1, ErrorLine(texts::commandLine::UnreadableAnswer));
+  if (reply->exitCode != RemoteDone) return Exit(reply->exitCode, ErrorLine(reply->output));
   CommandLineCall call = Exit(RemoteDone, {});
   if (!reply->output.empty()) call.out = reply->output + "\n";
   return call;
@@ -65,14 +66,14 @@ std::string RemoteServer::MessageReceived(const std::string& message) {
   const DatedMessage dated = ReadDatedMessage(message);
   if (ArrivedTooLate(dated, channel_.NowMSecs())) {
     // Its caller has given up and told its user that nothing happened.
-    log_.Note(channel_.NowMSecs(), "dropped a command that came after its caller had given up");
-    return EncodeReply({1, "too late"});
+    log_.Note(channel_.NowMSecs(), texts::notes::DroppedLate);
+    return EncodeReply({1, texts::commandLine::TooLate});
   }
   const RemoteArguments parsed = ParseRemoteMessage(dated.message);
   if (!parsed.request) {
     // Our own command line sends only what it has checked: this came from
     // elsewhere, and goes no further.
-    log_.Note(channel_.NowMSecs(), "dropped a command: " + parsed.error);
+    log_.Note(channel_.NowMSecs(), texts::notes::DroppedBad(parsed.error));
     return EncodeReply({RemoteBadArguments, parsed.error});
   }
   return EncodeReply(line_.RunRemote(*parsed.request));
@@ -82,18 +83,14 @@ void RemoteServer::Noted(port::RemoteNote note) {
   using enum port::RemoteNote;
   const char* text = "";
   switch (note) {
-    case AnotherCopyServes:
-      text = "another copy serves this settings file; this copy takes its commands once it quits";
-      break;
-    case TookOver: text = "the other copy quit; this copy takes the commands now"; break;
-    case Oversized: text = "dropped an oversized command"; break;
-    case NotOurs: text = "dropped a message that is not ours"; break;
-    case OtherUser: text = "refused a command from another user"; break;
-    case OutOfDescriptors: text = "out of file descriptors: taking no commands for a moment"; break;
-    case UnsafeFolder:
-      text = "the command socket's folder is not a private folder of this user: no socket";
-      break;
-    case BusLost: text = "the session bus stopped answering: connecting again"; break;
+    case AnotherCopyServes: text = texts::notes::AnotherCopyServes; break;
+    case TookOver: text = texts::notes::TookOver; break;
+    case Oversized: text = texts::notes::Oversized; break;
+    case NotOurs: text = texts::notes::NotOurs; break;
+    case OtherUser: text = texts::notes::OtherUser; break;
+    case OutOfDescriptors: text = texts::notes::OutOfDescriptors; break;
+    case UnsafeFolder: text = texts::notes::UnsafeFolder; break;
+    case BusLost: text = texts::notes::BusLost; break;
   }
   log_.Note(channel_.NowMSecs(), text);
 }

@@ -3,10 +3,7 @@
 #include "line/Commands.h"
 #include "text/IntConv.h"
 #include "text/IsDigits.h"
-
-namespace {
-constexpr const char* ThicknessPrompt = "ピクセル単位で指定してください";
-}  // namespace
+#include "text/Texts.h"
 
 FollowUp AppearanceCommands::ToggleOrientation() {
   c_.model.SetHorizontal(!c_.model.Values().horizontal);
@@ -22,10 +19,10 @@ FollowUp AppearanceCommands::AskThickness() {
   c_.pause.Paused([this] {
     const Settings& s = c_.model.Values();
     const bool horizontal = s.horizontal;
-    const char* title = horizontal ? "ラインの太さ(Height)" : "ラインの太さ(Width)";
+    const char* title = horizontal ? texts::prompt::HeightTitle : texts::prompt::WidthTitle;
     std::string answer;
     do {
-      answer = c_.boxes.InputBox(title, ThicknessPrompt,
+      answer = c_.boxes.InputBox(title, texts::prompt::Thickness,
                                  std::to_string(horizontal ? s.height : s.width));
     } while (!IsDigits(answer));
     c_.model.SetThickness(ParseInt32(answer));

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "port/Desktop.h"
+#include "text/Texts.h"
 
 enum class Command {
   EditStart,
@@ -50,26 +51,26 @@ inline constexpr std::array CommandTable = {
     CommandRow{Command::EditStart, nullptr, 'S'},
     CommandRow{Command::StartAtLaunchTime, nullptr, 'U'},
     CommandRow{Command::AskPeriod, nullptr, 'T'},
-    CommandRow{Command::AskPeriodAndRestart, "タイマー設定／再スタート(&A)", 'A'},
-    CommandRow{Command::Restart, "再スタート(&R)", 'R'},
-    CommandRow{Command::HourlyPreset, "60分エンドレスタイマー(&6)", '6'},
-    CommandRow{Command::ToggleEndless, "エンドレス(&E)", 'E'},
+    CommandRow{Command::AskPeriodAndRestart, texts::menu::AskPeriodAndRestart, 'A'},
+    CommandRow{Command::Restart, texts::menu::Restart, 'R'},
+    CommandRow{Command::HourlyPreset, texts::menu::HourlyPreset, '6'},
+    CommandRow{Command::ToggleEndless, texts::menu::ToggleEndless, 'E'},
     CommandRow{Command::ToggleOrientation, nullptr, 'Z'},
     CommandRow{Command::ToggleDirection, nullptr, 'D'},
-    CommandRow{Command::ToggleEndMessage, "終了時メッセージ(&M)", 'M'},
-    CommandRow{Command::ToggleTaskbarButton, "アイコン表示(&I)", 'I'},
-    CommandRow{Command::ChooseColor, "カラー設定(&O)", 'O'},
-    CommandRow{Command::AskThickness, "ラインの太さ(&W)", 'W'},
-    CommandRow{Command::ToggleContinue, "終了後もタイマーを続ける(&C)", 'C'},
-    CommandRow{Command::OpenHelp, "ヘルプ(&H)", 'H'},
-    CommandRow{Command::ShowVersion, "バージョン(&V)", 'V'},
-    CommandRow{Command::EndTimer, "タイマー終了(&P)", 'P'},
-    CommandRow{Command::Exit, "終了(&X)", 'X'},
-    CommandRow{Command::ChooseDisplay, "モニター(&N)", 'N'},
+    CommandRow{Command::ToggleEndMessage, texts::menu::ToggleEndMessage, 'M'},
+    CommandRow{Command::ToggleTaskbarButton, texts::menu::ToggleTaskbarButton, 'I'},
+    CommandRow{Command::ChooseColor, texts::menu::ChooseColor, 'O'},
+    CommandRow{Command::AskThickness, texts::menu::AskThickness, 'W'},
+    CommandRow{Command::ToggleContinue, texts::menu::ToggleContinue, 'C'},
+    CommandRow{Command::OpenHelp, texts::menu::OpenHelp, 'H'},
+    CommandRow{Command::ShowVersion, texts::menu::ShowVersion, 'V'},
+    CommandRow{Command::EndTimer, texts::menu::EndTimer, 'P'},
+    CommandRow{Command::Exit, texts::menu::Exit, 'X'},
+    CommandRow{Command::ChooseDisplay, texts::menu::ChooseDisplay, 'N'},
     // Rarely switched, so no Ctrl key of their own: the menu reaches them.
-    CommandRow{Command::ToggleTrayIcon, "通知領域アイコン(&Y)", 0},
-    CommandRow{Command::ToggleClickThrough, "クリック透過(&K)", 0},
-    CommandRow{Command::ToggleEndNotice, "期間終了を通知(&B)", 0},
+    CommandRow{Command::ToggleTrayIcon, texts::menu::ToggleTrayIcon, 0},
+    CommandRow{Command::ToggleClickThrough, texts::menu::ToggleClickThrough, 0},
+    CommandRow{Command::ToggleEndNotice, texts::menu::ToggleEndNotice, 0},
 };
 
 inline constexpr int CommandCount = static_cast<int>(CommandTable.size());

@@ -3,15 +3,13 @@
 #include <algorithm>
 
 #include "text/IntConv.h"
+#include "text/Texts.h"
 #include "time/Int32.h"
 
 std::string DisplayCaption(std::size_t position, const port::Display& display) {
   const port::Rect& s = display.screen;
-  std::string caption = std::to_string(static_cast<int32_t>(position)) + ": " +
-                        std::to_string(WrappingSub(s.right, s.left)) + "×" +
-                        std::to_string(WrappingSub(s.bottom, s.top));
-  if (display.primary) caption += " (主)";
-  return caption;
+  return texts::menu::Display(static_cast<int32_t>(position), WrappingSub(s.right, s.left),
+                              WrappingSub(s.bottom, s.top), display.primary);
 }
 
 std::optional<std::size_t> DisplayInUse(const std::vector<port::Display>& displays,

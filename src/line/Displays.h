@@ -8,8 +8,8 @@
 
 #include "port/Desktop.h"
 
-// "1: 1920×1080 (主)": the 1-based position, the display's full size, and
-// "(主)" for the primary one.
+// texts::menu::Display of the 1-based position, the display's full size and
+// whether it is the primary one.
 [[nodiscard]] std::string DisplayCaption(std::size_t position, const port::Display& display);
 
 // Which of the displays carries the line: the chosen one, or the primary one

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "text/Texts.h"
 #include "text/Utf8.h"
 
 ErrorHandler::ErrorHandler(port::Desktop& desktop, std::string title)
@@ -24,7 +25,7 @@ void ErrorHandler::ShowCurrentError() noexcept {
     }
   } catch (...) {
     try {
-      ShowError("Unknown error");
+      ShowError(texts::error::Unknown);
     } catch (...) {
     }
   }

@@ -1,13 +1,14 @@
 // The version message and the help file.
 #include "line/Commands.h"
 #include "settings/FileAccess.h"
+#include "text/Texts.h"
 #include "text/VersionText.h"
 
 FollowUp InfoCommands::ShowVersion() {
   std::string message = VersionLine() + "\r\n\r\n" + NoticeText("2006");
   // Settings kept away from the program are hard to find otherwise.
   if (c_.settingsFile.InUserSettingsFolder()) {
-    message += "\r\n\r\n設定ファイル: " + c_.settingsFile.IniFileName();
+    message += "\r\n\r\n" + texts::box::SettingsFile(c_.settingsFile.IniFileName());
   }
   c_.pause.Paused([this, &message] { c_.boxes.ShowMessage(message); });
   return FollowUp::Nothing;
@@ -20,7 +21,7 @@ FollowUp InfoCommands::OpenHelp() {
   if (IsFile(path)) {
     c_.desktop.OpenDocument(path);
   } else {
-    c_.boxes.ShowMessage("\"" + path + "\" is nothing.");
+    c_.boxes.ShowMessage(texts::box::NoHelpFile(path));
   }
   return FollowUp::Nothing;
 }

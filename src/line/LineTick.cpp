@@ -1,10 +1,11 @@
 #include "line/LineTick.h"
 
+#include "text/Texts.h"
+
 namespace {
 // The desktop notification of a period that ran out.
 std::string EndNoticeText(const Settings& s) {
-  return s.endless ? "期間が終わりました（完了 " + std::to_string(s.endlessCount) + " 回）"
-                   : s.endMessage;
+  return s.endless ? texts::box::EndlessPeriodOver(s.endlessCount) : s.endMessage;
 }
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "line/LineTimer.h"
 
 #include "line/TimeLeft.h"
+#include "text/Texts.h"
 
 namespace {
 // The timer's interval until the settings set the real one.
@@ -189,10 +190,11 @@ void LineTimer::ShowTimeLeft() {
 // ---- commands from other processes ----
 
 RemoteReply LineTimer::RunRemote(const RemoteRequest& request) {
-  if (state_.closed) return {RemoteNoRunningCopy, "the line is closing"};
+  if (state_.closed) return {RemoteNoRunningCopy, texts::commandLine::LineClosing};
   // The status changes nothing, so a box need not hold it up.
-  if (BoxOpen() && request.verb != RemoteVerb::Status) return {RemoteBoxOpen, RemoteBoxOpenText};
-  RemoteReply reply{1, "the command failed; the line shows why"};
+  if (BoxOpen() && request.verb != RemoteVerb::Status)
+    return {RemoteBoxOpen, texts::commandLine::BoxOpen};
+  RemoteReply reply{1, texts::commandLine::CommandFailed};
   Serve([&] {
     RemoteOutcome outcome = commands_.RunRemote(request);
     // Set last: a follow-up that fails leaves the failure's reply.

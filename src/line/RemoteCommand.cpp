@@ -7,6 +7,7 @@
 
 #include "text/IntConv.h"
 #include "text/IsDigits.h"
+#include "text/Texts.h"
 #include "time/MSecs.h"
 
 namespace {
@@ -44,36 +45,34 @@ RemoteArguments Parse(const std::vector<std::string>& words) {
     }
     const auto* found = std::find_if(VerbWords.begin(), VerbWords.end(),
                                      [&](const VerbWord& w) { return w.word == word; });
-    if (found == VerbWords.end()) return Refused("unknown argument '" + word + "'");
+    if (found == VerbWords.end()) return Refused(texts::commandLine::UnknownArgument(word));
     if (request) {
-      return Refused("two commands at once: '" + std::string(WordOf(request->verb)) + "' and '" +
-                     word + "'");
+      return Refused(texts::commandLine::TwoCommands(std::string(WordOf(request->verb)), word));
     }
     request = RemoteRequest{.verb = found->verb};
     if (found->verb == RemoteVerb::Period) {
-      if (i + 1 == words.size()) return Refused("'--period' needs a number of seconds");
+      if (i + 1 == words.size()) return Refused(texts::commandLine::PeriodNeedsSeconds);
       const std::string& value = words[++i];
       // Leading zeros aside, more than ten digits are beyond the ceiling.
       const std::size_t digits =
           value.size() - std::min(value.find_first_not_of('0'), value.size());
       if (!IsDigits(value) || digits > 10 || ParseInt64(value) < 1 ||
           ParseInt64(value) > PeriodCeiling) {
-        return Refused("'--period " + value +
-                       "': the period is a whole number of seconds, 1 to 2000000000");
+        return Refused(texts::commandLine::BadPeriod(value));
       }
       request->period = ParseInt32(value);
     } else if (found->verb == RemoteVerb::Endless) {
-      if (i + 1 == words.size()) return Refused("'--endless' needs 'on' or 'off'");
+      if (i + 1 == words.size()) return Refused(texts::commandLine::EndlessNeedsOnOff);
       const std::string& value = words[++i];
       if (value != "on" && value != "off") {
-        return Refused("'--endless " + value + "': 'on' or 'off'");
+        return Refused(texts::commandLine::BadEndless(value));
       }
       request->endlessOn = value == "on";
     }
   }
-  if (!request) return Refused("'--json' goes with '--status'");
+  if (!request) return Refused(texts::commandLine::JsonAlone);
   if (json && request->verb != RemoteVerb::Status) {
-    return Refused("'--json' goes with '--status' only");
+    return Refused(texts::commandLine::JsonWithoutStatus);
   }
   request->json = json;
   return {request, {}};
@@ -100,7 +99,7 @@ std::string RemoteMessage(const RemoteRequest& request) {
 }
 
 RemoteArguments ParseRemoteMessage(const std::string& message) {
-  if (message.size() > RemoteMessageLimit) return Refused("a message of over 4096 bytes");
+  if (message.size() > RemoteMessageLimit) return Refused(texts::commandLine::MessageTooLarge);
   std::vector<std::string> words;
   std::size_t begin = 0;
   for (;;) {
@@ -157,7 +156,7 @@ std::string StatusText(const TimeLeftReading& reading) { return DescribeTimeLeft
 
 std::string StatusJson(const TimeLeftReading& reading) {
   const PeriodNow p = ReadPeriodNow(reading);
-  std::string text = "停止中";
+  std::string text = texts::tooltip::StoppedShort;
   const char* phase = "stopped";
   // The share of the line's full length that is left; a line that stands
   // still or is longer than the work area is full.

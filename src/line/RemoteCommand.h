@@ -27,14 +27,6 @@ struct RemoteArguments {
   std::string error;
 };
 
-// What a call answers with RemoteBoxOpen.
-inline constexpr const char* RemoteBoxOpenText =
-    "a box is open in the running line; close it and try again (nothing was changed)";
-
-inline constexpr const char* RemoteUsage =
-    "usage: Morvane [SECONDS] | --restart | --period SECONDS | --hourly | --endless on|off | "
-    "--end | --quit | --status [--json]";
-
 // nullopt when the first argument does not start with "--": the command line
 // of old, the period as a whole number. A period must lie in 1 to
 // 2,000,000,000 seconds, as the period prompt takes it.
@@ -65,7 +57,7 @@ struct DatedMessage {
 // "--status": the tooltip's text.
 [[nodiscard]] std::string StatusText(const TimeLeftReading& reading);
 // "--status --json": one object for status bars, e.g.
-// {"text":"41:23","tooltip":"残り 41:23（15:00 終了）","percentage":69,
+// {"text":"41:23","tooltip":"<StatusText>","percentage":69,
 //  "class":"running","count":0,"start":"2026/12/15 14:00:00",
 //  "end":"2026/12/15 15:00:00","period":3600}
 [[nodiscard]] std::string StatusJson(const TimeLeftReading& reading);

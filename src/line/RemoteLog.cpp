@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "text/Texts.h"
 #include "text/Utf8.h"
 
 namespace {
@@ -52,9 +53,9 @@ void RemoteLog::Note(int64_t nowMSecs, const std::string& text) {
     return;
   }
   ++inSecond_;
-  std::string line = "Morvane: ";
+  std::string line = texts::commandLine::LinePrefix;
   if (leftOut_ > 0) {
-    line += "(" + std::to_string(leftOut_) + " notes left out) ";
+    line += texts::notes::NotesLeftOut(leftOut_);
     leftOut_ = 0;
   }
   write_(line + LoggableText(text) + "\n");

@@ -1,6 +1,7 @@
 #include "line/SettingsView.h"
 
 #include "line/Color.h"
+#include "text/Texts.h"
 
 namespace {
 // The check mark of a command that switches a setting on and off.
@@ -32,15 +33,15 @@ std::string CommandCaption(Command command, const Settings& s, const std::string
   const bool horizontal = s.horizontal;
   const bool fromLeftOrTop = s.leftOrTopEndStays;
   switch (command) {
-    case Command::EditStart: return s.start + " スタート日時(&S)";
-    case Command::StartAtLaunchTime: return launchTime + "（起動日時）をスタート日時に(&U)";
+    case Command::EditStart: return texts::menu::EditStart(s.start);
+    case Command::StartAtLaunchTime: return texts::menu::StartAtLaunchTime(launchTime);
     case Command::AskPeriod: return TimerCaption(s.period);
     case Command::ToggleOrientation:
-      return horizontal ? "横から縦ラインに変更する(&Z)" : "縦から横ラインに変更する(&Z)";
+      return horizontal ? texts::menu::HorizontalToVertical : texts::menu::VerticalToHorizontal;
     case Command::ToggleDirection:
       if (horizontal)
-        return fromLeftOrTop ? "左から短くに変更する(&D)" : "右から短くに変更する(&D)";
-      return fromLeftOrTop ? "上から短くに変更する(&D)" : "下から短くに変更する(&D)";
+        return fromLeftOrTop ? texts::menu::ShortenFromLeft : texts::menu::ShortenFromRight;
+      return fromLeftOrTop ? texts::menu::ShortenFromTop : texts::menu::ShortenFromBottom;
     default: return RowOf(command).caption;
   }
 }
@@ -53,16 +54,7 @@ std::string TimerCaption(int32_t period) {
   rest -= hours * 3600;
   const int32_t minutes = rest / 60;
   rest -= minutes * 60;
-
-  std::string caption = "タイマー設定 ";
-  const auto part = [&caption](int32_t n, const char* unit) {
-    if (n > 0) caption += std::to_string(n) + unit;
-  };
-  part(days, "日");
-  part(hours, "時間");
-  part(minutes, "分");
-  part(rest, "秒");
-  return caption + "(&T)";
+  return texts::menu::AskPeriod(days, hours, minutes, rest);
 }
 
 SettingsView::SettingsView(port::LineWindow& window, const Settings& settings,

@@ -20,7 +20,7 @@
 [[nodiscard]] std::string CommandCaption(Command command, const Settings& settings,
                                          const std::string& launchTime);
 
-// "タイマー設定 " and the period in days, hours, minutes and seconds, then "(&T)".
+// texts::menu::AskPeriod of the period in days, hours, minutes and seconds.
 [[nodiscard]] std::string TimerCaption(int32_t period);
 
 class SettingsView {

@@ -1,5 +1,6 @@
 #include "line/StartDialog.h"
 
+#include "text/Texts.h"
 #include "time/MSecs.h"
 
 StartDialog::StartDialog(port::Desktop& desktop, LocalClock& clock, ErrorHandler& errors,
@@ -12,7 +13,7 @@ StartDialog::StartDialog(port::Desktop& desktop, LocalClock& clock, ErrorHandler
 
 port::StartDialogLayout StartDialog::Layout() {
   port::StartDialogLayout layout;
-  layout.caption = "タイマー開始時間";
+  layout.caption = texts::box::StartDialogCaption;
   layout.clientWidth = 216;
   layout.clientHeight = 88;
   layout.datePicker = {16, 16, 96, 20};
@@ -20,9 +21,9 @@ port::StartDialogLayout StartDialog::Layout() {
   layout.okButton = {80, 48, 52, 24};
   layout.cancelButton = {144, 48, 52, 24};
   layout.nowButton = {16, 48, 52, 24};
-  layout.okCaption = "&OK";
-  layout.cancelCaption = "&Cancel";
-  layout.nowCaption = "&Now";
+  layout.okCaption = texts::box::StartDialogOk;
+  layout.cancelCaption = texts::box::StartDialogCancel;
+  layout.nowCaption = texts::box::StartDialogNow;
   return layout;
 }
 

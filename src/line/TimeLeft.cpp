@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "line/WholePeriods.h"
+#include "text/Texts.h"
 #include "time/Int32.h"
 #include "time/MSecs.h"
 
@@ -42,7 +43,7 @@ std::string CountdownText(int64_t seconds) {
   const auto minutes = static_cast<int>(seconds / 60 % 60);
   const auto secs = static_cast<int>(seconds % 60);
   const std::string hms = Format("%d:%02d:%02d", hours, minutes, secs);
-  if (days > 0) return std::to_string(days) + "日 " + hms;
+  if (days > 0) return texts::tooltip::Days(days, hms);
   if (hours > 0) return hms;
   return Format("%d:%02d", minutes, secs);
 }
@@ -68,21 +69,19 @@ PeriodNow ReadPeriodNow(const TimeLeftReading& reading) {
 TimeLeft DescribeTimeLeft(const TimeLeftReading& reading) {
   const PeriodNow p = ReadPeriodNow(reading);
   if (p.phase == PeriodPhase::Stopped) {
-    return {
-        "停止中（期間 " + std::to_string(RoundHalfEven(reading.period / MSecsPerSecond)) + " 秒）",
-        1000};
+    return {texts::tooltip::Stopped(RoundHalfEven(reading.period / MSecsPerSecond)), 1000};
   }
   const std::string completed =
-      reading.endless ? "完了 " + std::to_string(p.count) + " 回" : std::string();
+      reading.endless ? texts::tooltip::Completed(p.count) : std::string();
   if (p.phase == PeriodPhase::Ahead) {
     const int64_t untilStart = p.start - reading.now;
-    return {"開始まで " + CountdownText(SecondsUp(untilStart)) + "（" +
-                ClockText(p.start, reading.now) + " 開始、" + ClockText(p.end, reading.now) +
-                " 終了）" + completed,
-            UntilNextSecond(untilStart)};
+    return {
+        texts::tooltip::Ahead(CountdownText(SecondsUp(untilStart)), ClockText(p.start, reading.now),
+                              ClockText(p.end, reading.now), completed),
+        UntilNextSecond(untilStart)};
   }
   const int64_t left = p.end - reading.now;
-  return {"残り " + CountdownText(SecondsUp(left)) + "（" + ClockText(p.end, reading.now) +
-              " 終了）" + completed,
+  return {texts::tooltip::Left(CountdownText(SecondsUp(left)), ClockText(p.end, reading.now),
+                               completed),
           UntilNextSecond(left)};
 }

@@ -35,20 +35,20 @@ struct PeriodNow {
 // the next period, one more completed.
 [[nodiscard]] PeriodNow ReadPeriodNow(const TimeLeftReading& reading);
 
-// "残り 41:23（15:00 終了）". The time left counts whole seconds up, as a
+// texts::tooltip::Left, Ahead or Stopped. The time left counts whole seconds up, as a
 // countdown does: it shows 0:01 during the last second and 0:00 from the end
 // on, never less. It reads m:ss under an hour, h:mm:ss from an hour and
-// "N日 h:mm:ss" from a day. The end is the minute on the clock in which the
+// texts::tooltip::Days from a day. The end is the minute on the clock in which the
 // period ends, "hh:mm" today, "mm/dd hh:mm" on another day of this year and
 // "yyyy/mm/dd hh:mm" in another year.
-// While the start lies ahead: "開始まで 5:00（15:00 開始、16:00 終了）".
-// Endless mode adds the periods completed: "…（15:00 終了）完了 3 回"; a
+// While the start lies ahead, the time until it, its minute and the end's.
+// Endless mode adds the periods completed (texts::tooltip::Completed); a
 // period that has run out already counts as the tick will count it, with
-// the next period's time left (ReadPeriodNow). Without a period above zero nothing runs:
-// "停止中（期間 0 秒）".
+// the next period's time left (ReadPeriodNow). Without a period above zero
+// nothing runs, and the text says the period.
 [[nodiscard]] TimeLeft DescribeTimeLeft(const TimeLeftReading& reading);
 
 // Whole seconds, counted up: a countdown shows a second until it is over.
 [[nodiscard]] int64_t SecondsUp(int64_t msecs);
-// A duration in whole seconds: "41:23", "1:02:03", "2日 1:02:03".
+// A duration in whole seconds: "41:23", "1:02:03", or with the days.
 [[nodiscard]] std::string CountdownText(int64_t seconds);

@@ -2,6 +2,7 @@
 #include "line/Commands.h"
 #include "text/IntConv.h"
 #include "text/IsDigits.h"
+#include "text/Texts.h"
 #include "text/Utf8.h"
 #include "time/MSecs.h"
 
@@ -10,8 +11,6 @@ constexpr int64_t PeriodCeiling = 2'000'000'000;
 constexpr std::size_t CaptionSuffixLength = 4;  // "(&T)", "(&A)"
 constexpr const char* PresetStart = "2006/06/23 01:00:00";
 constexpr int32_t PresetPeriod = 3600;
-constexpr const char* PeriodPrompt = "秒単位で指定してください\r\n（2,000,000,000≒63年まで）";
-constexpr const char* EndMessageTitle = "終了時メッセージ";
 
 bool WithinPeriodCeiling(const std::string& text) { return ParseInt64(text) <= PeriodCeiling; }
 }  // namespace
@@ -33,7 +32,7 @@ void TimerCommands::PromptForPeriod(const std::string& caption) {
     const std::string title = Utf8Copy(
         caption, 0, Utf8Length(caption) - std::min(Utf8Length(caption), CaptionSuffixLength));
     const std::string answer =
-        c_.boxes.InputBox(title, PeriodPrompt, std::to_string(c_.model.Values().period));
+        c_.boxes.InputBox(title, texts::prompt::Period, std::to_string(c_.model.Values().period));
     // A period of no seconds has nothing to count down, so 0 is refused
     // like any other unusable answer.
     if (IsDigits(answer) && WithinPeriodCeiling(answer) && ParseInt64(answer) > 0) {
@@ -94,7 +93,8 @@ FollowUp TimerCommands::ToggleEndMessage() {
   }
   c_.model.SetEndMessageOn(true);
   c_.pause.Paused([this] {
-    c_.model.SetEndMessage(c_.boxes.InputBox(EndMessageTitle, "", c_.model.Values().endMessage));
+    c_.model.SetEndMessage(
+        c_.boxes.InputBox(texts::prompt::EndMessageTitle, "", c_.model.Values().endMessage));
   });
   // Closed: the pause's tick found that the period ran out while the prompt
   // was open.

@@ -35,7 +35,7 @@ class IniFile {
   [[nodiscard]] int32_t ReadInteger(const std::string& section, const std::string& key,
                                     int32_t defaultValue) const;
   // Sets the key, creating the section or the key as needed; the file
-  // changes at UpdateFile. Throws SettingsFileError "%s に書き込めません" (the
+  // changes at UpdateFile. Throws SettingsFileError (CannotWrite, with the
   // file's path) for an unreadable file, whose other lines would be lost.
   void WriteString(const std::string& section, const std::string& key, const std::string& value);
   void WriteInteger(const std::string& section, const std::string& key, int32_t value);

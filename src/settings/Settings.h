@@ -5,13 +5,15 @@
 #include <cstdint>
 #include <string>
 
+#include "text/Texts.h"
+
 struct Settings {
   std::string start = "2006/06/04 01:00:00";  // when the period began
   int32_t period = 3600;                      // seconds
   bool horizontal = true;                     // along the width of the work area
   bool leftOrTopEndStays = true;              // else the right (bottom) end stays at the edge
   bool endMessageOn = false;                  // a message box when the period ends
-  std::string endMessage = "時間がきました、お次は？";
+  std::string endMessage = texts::box::DefaultEndMessage;
   int32_t width = 1;    // a vertical line's thickness
   int32_t height = 1;   // a horizontal line's thickness
   int32_t top = 100;    // a horizontal line's position

@@ -1,8 +1,10 @@
-// A settings file that cannot be written: "%s に書き込めません".
+// A settings file that cannot be written: texts::error::NotWritable.
 #pragma once
 
 #include <stdexcept>
 #include <string>
+
+#include "text/Texts.h"
 
 class SettingsFileError : public std::runtime_error {
  public:
@@ -11,5 +13,5 @@ class SettingsFileError : public std::runtime_error {
 
 // The error for the settings file at the full path fileName.
 [[nodiscard]] inline SettingsFileError CannotWrite(const std::string& fileName) {
-  return SettingsFileError(fileName + " に書き込めません");
+  return SettingsFileError(texts::error::NotWritable(fileName));
 }

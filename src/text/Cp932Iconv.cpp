@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "text/Cp932.h"
+#include "text/Texts.h"
 #include "text/Utf8.h"
 
 namespace {
@@ -15,7 +16,7 @@ class Converter {
  public:
   Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {
     if (cd_ == reinterpret_cast<iconv_t>(-1)) {
-      throw std::runtime_error(std::string("iconv has no converter from ") + from + " to " + to);
+      throw std::runtime_error(texts::error::NoConverter(from, to));
     }
   }
   ~Converter() { iconv_close(cd_); }

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "text/ParseError.h"
+#include "text/Texts.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ bool ParseDecimal(const std::string& text, Int& value) {
 }
 
 [[noreturn]] void ThrowNotInteger(const std::string& text) {
-  throw ParseError("'" + text + "' は整数ではありません");
+  throw ParseError(texts::error::NotInteger(text));
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <string>
 
 // Signed decimal, with or without a sign, in the int32 range; otherwise
-// throws ParseError "'%s' は整数ではありません". Strict: an optional "+" or
+// throws ParseError texts::error::NotInteger. Strict: an optional "+" or
 // "-" and then ASCII digits only (leading zeros allowed); no blanks, no
 // hexadecimal, no digit group separators.
 [[nodiscard]] int32_t ParseInt32(const std::string& text);

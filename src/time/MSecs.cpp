@@ -4,9 +4,9 @@
 #include <array>
 #include <cstdio>
 #include <optional>
-#include <string_view>
 
 #include "text/ParseError.h"
+#include "text/Texts.h"
 
 namespace {
 
@@ -97,15 +97,6 @@ std::optional<port::TimeOfDay> ReadTime(TextReader& reader) {
   return port::TimeOfDay{.hour = (*f)[0], .minute = (*f)[1], .second = (*f)[2]};
 }
 
-constexpr std::string_view NotDateOrTime = "'%s' は日付または時刻ではありません";
-constexpr std::string_view NotDate = "'%s' は日付ではありません";
-constexpr std::string_view NotTime = "'%s' は時刻ではありません";
-
-[[noreturn]] void Fail(std::string_view message, const std::string& text) {
-  const std::size_t at = message.find("%s");
-  throw ParseError(std::string(message.substr(0, at)) + text + std::string(message.substr(at + 2)));
-}
-
 }  // namespace
 
 bool IsValidDate(int year, int month, int day) {
@@ -150,11 +141,11 @@ std::string MSecsToDateTimeText(int64_t value) {
 int64_t DateTimeTextToMSecs(const std::string& text) {
   TextReader reader(text);
   const std::optional<port::CalendarDate> date = ReadDate(reader);
-  if (!date) Fail(NotDateOrTime, text);
+  if (!date) throw ParseError(texts::error::NotDateOrTime(text));
   port::TimeOfDay time;
   if (!reader.AtEnd()) {
     const std::optional<port::TimeOfDay> read = ReadTime(reader);
-    if (!read || !reader.AtEnd()) Fail(NotDateOrTime, text);
+    if (!read || !reader.AtEnd()) throw ParseError(texts::error::NotDateOrTime(text));
     time = *read;
   }
   return DayNumber(*date) * MSecsPerDay +
@@ -176,13 +167,13 @@ std::string TimeToText(const port::TimeOfDay& time) {
 port::CalendarDate TextToDate(const std::string& text) {
   TextReader reader(text);
   const std::optional<port::CalendarDate> date = ReadDate(reader);
-  if (!date || !reader.AtEnd()) Fail(NotDate, text);
+  if (!date || !reader.AtEnd()) throw ParseError(texts::error::NotDate(text));
   return *date;
 }
 
 port::TimeOfDay TextToTime(const std::string& text) {
   TextReader reader(text);
   const std::optional<port::TimeOfDay> time = ReadTime(reader);
-  if (!time || !reader.AtEnd()) Fail(NotTime, text);
+  if (!time || !reader.AtEnd()) throw ParseError(texts::error::NotTime(text));
   return *time;
 }

@@ -35,12 +35,12 @@ inline constexpr int64_t MSecsOf1970 = 719'163 * MSecsPerDay;
 // decimal digits, spaces around fields and separators skipped; nothing else is
 // accepted (no two-digit years, no fractions, no AM/PM).
 // A date alone is that date at 00:00:00; a date, a space and a time otherwise.
-// Throws ParseError "'%s' は日付または時刻ではありません".
+// Throws ParseError texts::error::NotDateOrTime.
 [[nodiscard]] int64_t DateTimeTextToMSecs(const std::string& text);
 
 [[nodiscard]] std::string DateToText(const port::CalendarDate& date);
 [[nodiscard]] std::string TimeToText(const port::TimeOfDay& time);
-// Throws ParseError "'%s' は日付ではありません".
+// Throws ParseError texts::error::NotDate.
 [[nodiscard]] port::CalendarDate TextToDate(const std::string& text);
-// Throws ParseError "'%s' は時刻ではありません".
+// Throws ParseError texts::error::NotTime.
 [[nodiscard]] port::TimeOfDay TextToTime(const std::string& text);

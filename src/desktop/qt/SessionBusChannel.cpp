@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "port/RemoteProtocol.h"
+#include "text/Texts.h"
 
 namespace sessionbus {
 
@@ -50,7 +51,8 @@ class BusObject final : public QObject, protected QDBusContext {
     const QByteArray bytes = message.toUtf8();
     if (static_cast<std::size_t>(bytes.size()) > RemoteMessageLimit) {
       events_.Noted(port::RemoteNote::Oversized);
-      sendErrorReply(QDBusError::LimitsExceeded, QStringLiteral("message too large"));
+      sendErrorReply(QDBusError::LimitsExceeded,
+                     QString::fromUtf8(texts::commandLine::BusMessageTooLarge));
       return {};
     }
     return QString::fromStdString(events_.MessageReceived(bytes.toStdString()));

@@ -14,6 +14,7 @@
 #include "app/Program.h"
 #include "app/ProgramTitle.h"
 #include "app/RemoteControl.h"
+#include "text/Texts.h"
 
 namespace {
 
@@ -63,10 +64,7 @@ int main(int argc, char* argv[]) {
     std::_Exit(*call.exitCode);
   }
   if (!display) {
-    std::fputs(
-        "Morvane: no X display; set DISPLAY (or QT_QPA_PLATFORM=offscreen to run "
-        "without one)\n",
-        stderr);
+    std::fputs(texts::commandLine::ErrorLine(texts::commandLine::NoDisplay).c_str(), stderr);
     return 1;
   }
   QtDesktop desktop(std::move(arguments));
@@ -78,7 +76,7 @@ int main(int argc, char* argv[]) {
     return RunProgram(desktop, channel, title, call.atStart);
   } catch (const std::exception& e) {
     // Only a desktop that cannot make the program's windows comes here.
-    std::fprintf(stderr, "Morvane: %s\n", e.what());
+    std::fputs(texts::commandLine::ErrorLine(e.what()).c_str(), stderr);
     return 1;
   }
 }

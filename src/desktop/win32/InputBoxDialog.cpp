@@ -4,6 +4,8 @@
 
 #include "WindowClass.h"
 #include "resource.h"
+#include "text/Texts.h"
+#include "text/WideText.h"
 
 namespace {
 constexpr WPARAM MaxLength = 255;
@@ -20,6 +22,8 @@ std::wstring InputBoxDialog::Run(HWND owner) {
 void InputBoxDialog::OnInitDialog(HWND hwnd) {
   SetWindowTextW(hwnd, title_.c_str());
   SetDlgItemTextW(hwnd, IDC_INPUT_PROMPT, prompt_.c_str());
+  SetDlgItemTextW(hwnd, IDOK, Widen(texts::prompt::Ok).c_str());
+  SetDlgItemTextW(hwnd, IDCANCEL, Widen(texts::prompt::Cancel).c_str());
   HWND edit = GetDlgItem(hwnd, IDC_INPUT_EDIT);
   SendMessageW(edit, EM_LIMITTEXT, MaxLength, 0);
   SetWindowTextW(edit, text_.c_str());

@@ -156,6 +156,7 @@ def case_period_prompt(prefix, exe, folder):
         prompt, texts = program.box(before, "タイマー設定 1時間")
         check("3600" in texts and "秒単位で指定してください\r\n（2,000,000,000≒63年まで）" in texts,
               f"the prompt shows {texts}")
+        check("OK" in texts and "Cancel" in texts, f"the prompt's buttons in {texts}")
         prefix.session.type_text(prompt, "45")
         prefix.session.key(prompt, "Return")
         program.gone(prompt)
@@ -614,6 +615,9 @@ def case_start_dialog(prefix, exe, folder):
         dialog = program.new_window(before, "^タイマー開始時間$")
         geometry = prefix.session.geometry(dialog)
         check(geometry[2:] == (216, 88), f"dialog client area {geometry[2:]}")
+        texts = [d["texts"] for d in prefix.dialogs() if d["title"] == "タイマー開始時間"]
+        check(len(texts) == 1 and {"&OK", "&Cancel", "&Now"} <= set(texts[0]),
+              f"the dialog's buttons in {texts}")
         return dialog
 
     cancelled = WindowsProgram(prefix, exe, os.path.join(folder, "cancel"), settings(Start=ahead))
