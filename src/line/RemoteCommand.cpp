@@ -5,13 +5,12 @@
 #include <cmath>
 #include <string_view>
 
+#include "settings/Settings.h"
 #include "text/IntConv.h"
 #include "text/IsDigits.h"
 #include "time/MSecs.h"
 
 namespace {
-
-constexpr int64_t PeriodCeiling = 2'000'000'000;
 
 struct VerbWord {
   RemoteVerb verb;
@@ -53,13 +52,13 @@ RemoteArguments Parse(const std::vector<std::string>& words) {
     if (found->verb == RemoteVerb::Period) {
       if (i + 1 == words.size()) return Refused("'--period' needs a number of seconds");
       const std::string& value = words[++i];
-      // Leading zeros aside, more than ten digits are beyond the ceiling.
+      // Leading zeros aside, more than ten digits are beyond any 32-bit ceiling.
       const std::size_t digits =
           value.size() - std::min(value.find_first_not_of('0'), value.size());
       if (!IsDigits(value) || digits > 10 || ParseInt64(value) < 1 ||
           ParseInt64(value) > PeriodCeiling) {
-        return Refused("'--period " + value +
-                       "': the period is a whole number of seconds, 1 to 2000000000");
+        return Refused("'--period " + value + "': the period is a whole number of seconds, 1 to " +
+                       std::to_string(PeriodCeiling));
       }
       request->period = ParseInt32(value);
     } else if (found->verb == RemoteVerb::Endless) {

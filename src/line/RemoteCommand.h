@@ -37,7 +37,7 @@ inline constexpr const char* RemoteUsage =
 
 // nullopt when the first argument does not start with "--": the command line
 // of old, the period as a whole number. A period must lie in 1 to
-// 2,000,000,000 seconds, as the period prompt takes it.
+// PeriodCeiling seconds, as the period prompt takes it.
 [[nodiscard]] std::optional<RemoteArguments> ParseRemoteArguments(
     const std::vector<std::string>& arguments);
 
