@@ -1,82 +1,14 @@
 #include "line/RemoteCommand.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <string_view>
 
-#include "settings/Settings.h"
 #include "text/IntConv.h"
 #include "text/IsDigits.h"
 #include "time/MSecs.h"
 
 namespace {
-
-struct VerbWord {
-  RemoteVerb verb;
-  std::string_view word;
-};
-constexpr std::array VerbWords = {
-    VerbWord{RemoteVerb::Restart, "--restart"}, VerbWord{RemoteVerb::Period, "--period"},
-    VerbWord{RemoteVerb::Hourly, "--hourly"},   VerbWord{RemoteVerb::Endless, "--endless"},
-    VerbWord{RemoteVerb::End, "--end"},         VerbWord{RemoteVerb::Quit, "--quit"},
-    VerbWord{RemoteVerb::Status, "--status"},
-};
-
-std::string_view WordOf(RemoteVerb verb) {
-  for (const VerbWord& w : VerbWords) {
-    if (w.verb == verb) return w.word;
-  }
-  return {};
-}
-
-RemoteArguments Refused(const std::string& error) { return {std::nullopt, error}; }
-
-RemoteArguments Parse(const std::vector<std::string>& words) {
-  std::optional<RemoteRequest> request;
-  bool json = false;
-  for (std::size_t i = 0; i < words.size(); ++i) {
-    const std::string& word = words[i];
-    if (word == "--json") {
-      json = true;
-      continue;
-    }
-    const auto* found = std::find_if(VerbWords.begin(), VerbWords.end(),
-                                     [&](const VerbWord& w) { return w.word == word; });
-    if (found == VerbWords.end()) return Refused("unknown argument '" + word + "'");
-    if (request) {
-      return Refused("two commands at once: '" + std::string(WordOf(request->verb)) + "' and '" +
-                     word + "'");
-    }
-    request = RemoteRequest{.verb = found->verb};
-    if (found->verb == RemoteVerb::Period) {
-      if (i + 1 == words.size()) return Refused("'--period' needs a number of seconds");
-      const std::string& value = words[++i];
-      // Leading zeros aside, more than ten digits are beyond any 32-bit ceiling.
-      const std::size_t digits =
-          value.size() - std::min(value.find_first_not_of('0'), value.size());
-      if (!IsDigits(value) || digits > 10 || ParseInt64(value) < 1 ||
-          ParseInt64(value) > PeriodCeiling) {
-        return Refused("'--period " + value + "': the period is a whole number of seconds, 1 to " +
-                       std::to_string(PeriodCeiling));
-      }
-      request->period = ParseInt32(value);
-    } else if (found->verb == RemoteVerb::Endless) {
-      if (i + 1 == words.size()) return Refused("'--endless' needs 'on' or 'off'");
-      const std::string& value = words[++i];
-      if (value != "on" && value != "off") {
-        return Refused("'--endless " + value + "': 'on' or 'off'");
-      }
-      request->endlessOn = value == "on";
-    }
-  }
-  if (!request) return Refused("'--json' goes with '--status'");
-  if (json && request->verb != RemoteVerb::Status) {
-    return Refused("'--json' goes with '--status' only");
-  }
-  request->json = json;
-  return {request, {}};
-}
 
 // The date-time text in its full form, the date never alone.
 std::string FullDateTimeText(int64_t msecs) {
@@ -87,28 +19,7 @@ std::string FullDateTimeText(int64_t msecs) {
 
 std::optional<RemoteArguments> ParseRemoteArguments(const std::vector<std::string>& arguments) {
   if (arguments.empty() || !arguments.front().starts_with("--")) return std::nullopt;
-  return Parse(arguments);
-}
-
-std::string RemoteMessage(const RemoteRequest& request) {
-  std::string message(WordOf(request.verb));
-  if (request.verb == RemoteVerb::Period) message += "\n" + std::to_string(request.period);
-  if (request.verb == RemoteVerb::Endless) message += request.endlessOn ? "\non" : "\noff";
-  if (request.json) message += "\n--json";
-  return message;
-}
-
-RemoteArguments ParseRemoteMessage(const std::string& message) {
-  if (message.size() > RemoteMessageLimit) return Refused("a message of over 4096 bytes");
-  std::vector<std::string> words;
-  std::size_t begin = 0;
-  for (;;) {
-    const std::size_t end = message.find('\n', begin);
-    words.push_back(message.substr(begin, end - begin));
-    if (end == std::string::npos) break;
-    begin = end + 1;
-  }
-  return Parse(words);
+  return ParseRemoteWords(arguments);
 }
 
 namespace {
