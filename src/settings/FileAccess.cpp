@@ -40,20 +40,24 @@ WriteSteps::Outcome ReplaceThroughTemporary(WriteSteps& steps, const std::string
 
 }  // namespace
 
-bool WriteWholeFile(const std::string& path, const std::string& bytes,
+bool WriteWholeFile(WriteSteps& steps, const std::string& path, const std::string& bytes,
                     const std::string& previous) {
-  const std::unique_ptr<WriteSteps> steps = SystemWriteSteps();
-  const std::optional<std::string> target = steps->Target(path);
+  const std::optional<std::string> target = steps.Target(path);
   if (!target) return false;
-  const WriteSteps::Found found = steps->Probe(*target);
+  const WriteSteps::Found found = steps.Probe(*target);
   if (found == WriteSteps::Found::Unwritable) return false;
-  RemoveStaleTemporaries(*steps, *target);
-  switch (ReplaceThroughTemporary(*steps, *target, bytes)) {
+  RemoveStaleTemporaries(steps, *target);
+  switch (ReplaceThroughTemporary(steps, *target, bytes)) {
     case WriteSteps::Outcome::Done: return true;
     case WriteSteps::Outcome::Failed: return false;
     case WriteSteps::Outcome::Refused: break;
   }
-  return found == WriteSteps::Found::WritableFile && steps->RewriteInPlace(bytes, previous);
+  return found == WriteSteps::Found::WritableFile && steps.RewriteInPlace(bytes, previous);
+}
+
+bool WriteWholeFile(const std::string& path, const std::string& bytes,
+                    const std::string& previous) {
+  return WriteWholeFile(*SystemWriteSteps(), path, bytes, previous);
 }
 
 std::string FolderPart(const std::string& path) {

@@ -48,3 +48,7 @@ class WriteSteps {
 
 // The steps of this system, for one save.
 [[nodiscard]] std::unique_ptr<WriteSteps> SystemWriteSteps();
+
+// WriteWholeFile (FileAccess.h) over the given steps.
+[[nodiscard]] bool WriteWholeFile(WriteSteps& steps, const std::string& path,
+                                  const std::string& bytes, const std::string& previous);
