@@ -1,7 +1,6 @@
 #include "line/RemoteCommand.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <string_view>
 
@@ -12,72 +11,6 @@
 
 namespace {
 
-constexpr int64_t PeriodCeiling = 2'000'000'000;
-
-struct VerbWord {
-  RemoteVerb verb;
-  std::string_view word;
-};
-constexpr std::array VerbWords = {
-    VerbWord{RemoteVerb::Restart, "--restart"}, VerbWord{RemoteVerb::Period, "--period"},
-    VerbWord{RemoteVerb::Hourly, "--hourly"},   VerbWord{RemoteVerb::Endless, "--endless"},
-    VerbWord{RemoteVerb::End, "--end"},         VerbWord{RemoteVerb::Quit, "--quit"},
-    VerbWord{RemoteVerb::Status, "--status"},
-};
-
-std::string_view WordOf(RemoteVerb verb) {
-  for (const VerbWord& w : VerbWords) {
-    if (w.verb == verb) return w.word;
-  }
-  return {};
-}
-
-RemoteArguments Refused(const std::string& error) { return {std::nullopt, error}; }
-
-RemoteArguments Parse(const std::vector<std::string>& words) {
-  std::optional<RemoteRequest> request;
-  bool json = false;
-  for (std::size_t i = 0; i < words.size(); ++i) {
-    const std::string& word = words[i];
-    if (word == "--json") {
-      json = true;
-      continue;
-    }
-    const auto* found = std::find_if(VerbWords.begin(), VerbWords.end(),
-                                     [&](const VerbWord& w) { return w.word == word; });
-    if (found == VerbWords.end()) return Refused(texts::commandLine::UnknownArgument(word));
-    if (request) {
-      return Refused(texts::commandLine::TwoCommands(std::string(WordOf(request->verb)), word));
-    }
-    request = RemoteRequest{.verb = found->verb};
-    if (found->verb == RemoteVerb::Period) {
-      if (i + 1 == words.size()) return Refused(texts::commandLine::PeriodNeedsSeconds);
-      const std::string& value = words[++i];
-      // Leading zeros aside, more than ten digits are beyond the ceiling.
-      const std::size_t digits =
-          value.size() - std::min(value.find_first_not_of('0'), value.size());
-      if (!IsDigits(value) || digits > 10 || ParseInt64(value) < 1 ||
-          ParseInt64(value) > PeriodCeiling) {
-        return Refused(texts::commandLine::BadPeriod(value));
-      }
-      request->period = ParseInt32(value);
-    } else if (found->verb == RemoteVerb::Endless) {
-      if (i + 1 == words.size()) return Refused(texts::commandLine::EndlessNeedsOnOff);
-      const std::string& value = words[++i];
-      if (value != "on" && value != "off") {
-        return Refused(texts::commandLine::BadEndless(value));
-      }
-      request->endlessOn = value == "on";
-    }
-  }
-  if (!request) return Refused(texts::commandLine::JsonAlone);
-  if (json && request->verb != RemoteVerb::Status) {
-    return Refused(texts::commandLine::JsonWithoutStatus);
-  }
-  request->json = json;
-  return {request, {}};
-}
-
 // The date-time text in its full form, the date never alone.
 std::string FullDateTimeText(int64_t msecs) {
   return DateToText(DateOfDayNumber(msecs / MSecsPerDay)) + " " + TimeToText(TimeOfDayOf(msecs));
@@ -87,28 +20,7 @@ std::string FullDateTimeText(int64_t msecs) {
 
 std::optional<RemoteArguments> ParseRemoteArguments(const std::vector<std::string>& arguments) {
   if (arguments.empty() || !arguments.front().starts_with("--")) return std::nullopt;
-  return Parse(arguments);
-}
-
-std::string RemoteMessage(const RemoteRequest& request) {
-  std::string message(WordOf(request.verb));
-  if (request.verb == RemoteVerb::Period) message += "\n" + std::to_string(request.period);
-  if (request.verb == RemoteVerb::Endless) message += request.endlessOn ? "\non" : "\noff";
-  if (request.json) message += "\n--json";
-  return message;
-}
-
-RemoteArguments ParseRemoteMessage(const std::string& message) {
-  if (message.size() > RemoteMessageLimit) return Refused(texts::commandLine::MessageTooLarge);
-  std::vector<std::string> words;
-  std::size_t begin = 0;
-  for (;;) {
-    const std::size_t end = message.find('\n', begin);
-    words.push_back(message.substr(begin, end - begin));
-    if (end == std::string::npos) break;
-    begin = end + 1;
-  }
-  return Parse(words);
+  return ParseRemoteWords(arguments);
 }
 
 namespace {

@@ -1,6 +1,7 @@
 // Commands to a running line from another process: the "--" words of the
-// command line, the message that carries them, and the status that answers
-// "--status". No transport here: the desktop port carries the messages.
+// command line, the deadline their message carries, and the status that
+// answers "--status". No transport here: the desktop port carries the
+// messages, and its protocol holds their words.
 #pragma once
 
 #include <cstdint>
@@ -11,31 +12,10 @@
 #include "line/TimeLeft.h"
 #include "port/RemoteProtocol.h"
 
-enum class RemoteVerb { Restart, Period, Hourly, Endless, End, Quit, Status };
-
-struct RemoteRequest {
-  RemoteVerb verb = RemoteVerb::Status;
-  int32_t period = 0;      // Period: seconds
-  bool endlessOn = false;  // Endless
-  bool json = false;       // Status
-};
-
-// The words of a command line that asks a running copy for something.
-struct RemoteArguments {
-  std::optional<RemoteRequest> request;
-  // Why the words make no request, naming the argument at fault.
-  std::string error;
-};
-
 // nullopt when the first argument does not start with "--": the command line
-// of old, the period as a whole number. A period must lie in 1 to
-// 2,000,000,000 seconds, as the period prompt takes it.
+// of old, the period as a whole number.
 [[nodiscard]] std::optional<RemoteArguments> ParseRemoteArguments(
     const std::vector<std::string>& arguments);
-
-// The request as a message and back: its words, one a line.
-[[nodiscard]] std::string RemoteMessage(const RemoteRequest& request);
-[[nodiscard]] RemoteArguments ParseRemoteMessage(const std::string& message);
 
 // A message with the time after which it must not run: the caller's clock
 // (port::RemoteChannel::NowMSecs) is the running copy's.

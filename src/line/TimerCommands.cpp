@@ -1,5 +1,6 @@
 // The commands that set when and how long the line runs, and how it ends.
 #include "line/Commands.h"
+#include "settings/Settings.h"
 #include "text/IntConv.h"
 #include "text/IsDigits.h"
 #include "text/Texts.h"
@@ -7,7 +8,6 @@
 #include "time/MSecs.h"
 
 namespace {
-constexpr int64_t PeriodCeiling = 2'000'000'000;
 constexpr std::size_t CaptionSuffixLength = 4;  // "(&T)", "(&A)"
 constexpr const char* PresetStart = "2006/06/23 01:00:00";
 constexpr int32_t PresetPeriod = 3600;

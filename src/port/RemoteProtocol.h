@@ -1,12 +1,41 @@
 // What every remote channel keeps alike, whatever carries the messages: the
-// size of a message, the time a call may take, and the answer's exit code
-// and output.
+// message of a request, its size, the time a call may take, and the answer's
+// exit code and output.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
+
+enum class RemoteVerb { Restart, Period, Hourly, Endless, End, Quit, Status };
+
+struct RemoteRequest {
+  RemoteVerb verb = RemoteVerb::Status;
+  int32_t period = 0;      // Period: seconds
+  bool endlessOn = false;  // Endless
+  bool json = false;       // Status
+};
+
+// The words of a command line, or of a message, that ask a running copy for
+// something.
+struct RemoteArguments {
+  std::optional<RemoteRequest> request;
+  // Why the words make no request, naming the argument at fault.
+  std::string error;
+};
+
+// The words as the command line gives them, one request or the fault. A
+// period must lie in 1 to PeriodCeiling seconds, as the period prompt takes
+// it.
+[[nodiscard]] RemoteArguments ParseRemoteWords(const std::vector<std::string>& words);
+
+// The request as a message and back: its command-line words, one a line
+// ("--period\n90", "--status\n--json"). Every sender builds its message here,
+// the D-Bus methods too; callers outside the program send the same text.
+[[nodiscard]] std::string RemoteMessage(const RemoteRequest& request);
+[[nodiscard]] RemoteArguments ParseRemoteMessage(const std::string& message);
 
 // Exit codes of a command-line call.
 inline constexpr int RemoteDone = 0;

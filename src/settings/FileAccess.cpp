@@ -3,6 +3,63 @@
 #include <cstdio>
 #include <string_view>
 
+#include "settings/WriteSteps.h"
+
+namespace {
+
+// A killed save leaves its temporary file; one that a save still under way
+// (another copy of the program) holds stays.
+void RemoveStaleTemporaries(WriteSteps& steps, const std::string& target) {
+  const std::string folder = FolderOf(target);
+  const std::string fileName = NamePart(target);
+  for (const std::string& name : steps.Names(folder)) {
+    if (IsTemporaryNameFor(name, fileName)) steps.RemoveUnlessHeld(folder, name);
+  }
+}
+
+WriteSteps::Outcome ReplaceThroughTemporary(WriteSteps& steps, const std::string& target,
+                                            const std::string& bytes) {
+  using enum WriteSteps::Creation;
+  TemporaryNames names;
+  std::string temporary;
+  WriteSteps::Creation created = NameTaken;
+  for (int attempt = 0; attempt < 16 && created == NameTaken; ++attempt) {
+    temporary = names.For(target);
+    created = steps.CreateTemporary(temporary);
+  }
+  if (created == Refused) return WriteSteps::Outcome::Refused;
+  if (created != Created) return WriteSteps::Outcome::Failed;
+  if (!steps.WriteTemporary(bytes)) {
+    steps.Remove(temporary);
+    return WriteSteps::Outcome::Failed;
+  }
+  const WriteSteps::Outcome outcome = steps.Replace(temporary, target);
+  if (outcome != WriteSteps::Outcome::Done) steps.Remove(temporary);
+  return outcome;
+}
+
+}  // namespace
+
+bool WriteWholeFile(WriteSteps& steps, const std::string& path, const std::string& bytes,
+                    const std::string& previous) {
+  const std::optional<std::string> target = steps.Target(path);
+  if (!target) return false;
+  const WriteSteps::Found found = steps.Probe(*target);
+  if (found == WriteSteps::Found::Unwritable) return false;
+  RemoveStaleTemporaries(steps, *target);
+  switch (ReplaceThroughTemporary(steps, *target, bytes)) {
+    case WriteSteps::Outcome::Done: return true;
+    case WriteSteps::Outcome::Failed: return false;
+    case WriteSteps::Outcome::Refused: break;
+  }
+  return found == WriteSteps::Found::WritableFile && steps.RewriteInPlace(bytes, previous);
+}
+
+bool WriteWholeFile(const std::string& path, const std::string& bytes,
+                    const std::string& previous) {
+  return WriteWholeFile(*SystemWriteSteps(), path, bytes, previous);
+}
+
 std::string FolderPart(const std::string& path) {
   const std::size_t at = path.find_last_of(PathSeparators);
   return at == std::string::npos ? std::string() : path.substr(0, at + 1);

@@ -8,9 +8,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "settings/FileAccess.h"
+#include "settings/WriteSteps.h"
 
 namespace {
 
@@ -19,7 +23,13 @@ class Fd {
   explicit Fd(int fd = -1) : fd_(fd) {}
   ~Fd() { Close(); }
   Fd(Fd&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
-  Fd& operator=(Fd&&) = delete;
+  Fd& operator=(Fd&& other) noexcept {
+    if (this != &other) {
+      Close();
+      fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+  }
 
   [[nodiscard]] int Get() const { return fd_; }
   [[nodiscard]] bool Valid() const { return fd_ >= 0; }
@@ -45,90 +55,110 @@ bool WriteAllAt(int fd, const std::string& bytes, off_t offset) {
   return true;
 }
 
-// A temporary file of a killed save is no longer locked by its writer; one
-// that is belongs to a save still under way (another copy of the program).
-void RemoveStaleTemporaries(const std::string& folder, const std::string& fileName) {
-  DIR* dir = ::opendir(folder.c_str());
-  if (dir == nullptr) return;
-  while (const dirent* entry = ::readdir(dir)) {
-    if (!IsTemporaryNameFor(entry->d_name, fileName)) continue;
-    const Fd stale(::openat(::dirfd(dir), entry->d_name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-    if (stale.Valid() && ::flock(stale.Get(), LOCK_EX | LOCK_NB) == 0) {
-      (void)::unlinkat(::dirfd(dir), entry->d_name, 0);
-    }
-  }
-  ::closedir(dir);
-}
-
-std::optional<std::pair<std::string, Fd>> CreateTemporary(const std::string& target, int& error) {
-  TemporaryNames names;
-  error = 0;
-  for (int attempt = 0; attempt < 16; ++attempt) {
-    std::string name = names.For(target);
-    Fd fd(::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
-    if (fd.Valid()) {
-      (void)::flock(fd.Get(), LOCK_EX | LOCK_NB);
-      return std::make_pair(std::move(name), std::move(fd));
-    }
-    error = errno;
-    if (error != EEXIST) break;
-  }
-  return std::nullopt;
-}
-
 bool IsRefusal(int error) { return error == EACCES || error == EPERM || error == EROFS; }
 
-enum class Outcome { Done, Refused, Failed };
+class PosixWriteSteps final : public WriteSteps {
+ public:
+  std::optional<std::string> Target(const std::string& path) override {
+    struct stat link {};
+    if (::lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return path;
+    char* real = ::realpath(path.c_str(), nullptr);
+    if (real == nullptr) return std::nullopt;
+    std::string target = real;
+    std::free(real);
+    return target;
+  }
 
-Outcome ReplaceThroughTemporary(const std::string& target, const struct stat* old,
-                                const std::string& bytes) {
-  int error = 0;
-  auto temporary = CreateTemporary(target, error);
-  if (!temporary) return IsRefusal(error) ? Outcome::Refused : Outcome::Failed;
-  auto& [name, fd] = *temporary;
-  if (old != nullptr) {
-    // Keeping the owner needs privileges; keeping the group, membership.
-    if (::fchown(fd.Get(), old->st_uid, old->st_gid) != 0) {
-      (void)::fchown(fd.Get(), static_cast<uid_t>(-1), old->st_gid);
-    }
-    // A file system without modes refuses this; the new bytes still count.
-    (void)::fchmod(fd.Get(), old->st_mode & 07777);
+  Found Probe(const std::string& target) override {
+    // The open knows the effective user, the groups, the access lists,
+    // read-only mounts and immutable files.
+    file_ = Fd(::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!file_.Valid()) return errno == ENOENT ? Found::Nothing : Found::Unwritable;
+    if (::fstat(file_.Get(), &old_) != 0 || !S_ISREG(old_.st_mode)) return Found::Unwritable;
+    return Found::WritableFile;
   }
-  const bool written = WriteAllAt(fd.Get(), bytes, 0) && ::fsync(fd.Get()) == 0;
-  if (!fd.Close() || !written) {
-    (void)::unlink(name.c_str());
-    return Outcome::Failed;
-  }
-  if (::rename(name.c_str(), target.c_str()) != 0) {
-    // A sticky folder refuses the rename over another user's file.
-    const Outcome outcome = IsRefusal(errno) ? Outcome::Refused : Outcome::Failed;
-    (void)::unlink(name.c_str());
-    return outcome;
-  }
-  const Fd folder(::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  // Some file systems cannot flush a folder; the rename stands either way.
-  if (folder.Valid()) (void)::fsync(folder.Get());
-  return Outcome::Done;
-}
 
-bool RewriteInPlace(int fd, const std::string& bytes, const std::string& previous) {
-  // Room for the longer content first, so that a full disk fails before a
-  // byte of the file has changed.
-  if (bytes.size() > previous.size()) {
-    const int error = ::posix_fallocate(fd, 0, static_cast<off_t>(bytes.size()));
-    if (error != 0 && error != EOPNOTSUPP && error != EINVAL) {
-      (void)::ftruncate(fd, static_cast<off_t>(previous.size()));
-      return false;
+  std::vector<std::string> Names(const std::string& folder) override {
+    std::vector<std::string> names;
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) return names;
+    while (const dirent* entry = ::readdir(dir)) names.emplace_back(entry->d_name);
+    ::closedir(dir);
+    return names;
+  }
+
+  // A temporary file of a killed save is no longer locked by its writer.
+  void RemoveUnlessHeld(const std::string& folder, const std::string& name) override {
+    const std::string path = JoinPath(folder, name);
+    const Fd stale(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    if (stale.Valid() && ::flock(stale.Get(), LOCK_EX | LOCK_NB) == 0) {
+      (void)::unlink(path.c_str());
     }
   }
-  if (WriteAllAt(fd, bytes, 0) && ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 &&
-      ::fsync(fd) == 0) {
-    return true;
+
+  Creation CreateTemporary(const std::string& path) override {
+    temporary_ =
+        Fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+    if (!temporary_.Valid()) {
+      if (errno == EEXIST) return Creation::NameTaken;
+      return IsRefusal(errno) ? Creation::Refused : Creation::Failed;
+    }
+    (void)::flock(temporary_.Get(), LOCK_EX | LOCK_NB);
+    if (file_.Valid()) {
+      // Keeping the owner needs privileges; keeping the group, membership.
+      if (::fchown(temporary_.Get(), old_.st_uid, old_.st_gid) != 0) {
+        (void)::fchown(temporary_.Get(), static_cast<uid_t>(-1), old_.st_gid);
+      }
+      // A file system without modes refuses this; the new bytes still count.
+      (void)::fchmod(temporary_.Get(), old_.st_mode & 07777);
+    }
+    return Creation::Created;
   }
-  (void)(WriteAllAt(fd, previous, 0) && ::ftruncate(fd, static_cast<off_t>(previous.size())) == 0);
-  (void)::fsync(fd);
-  return false;
-}
+
+  bool WriteTemporary(const std::string& bytes) override {
+    const bool written = WriteAllAt(temporary_.Get(), bytes, 0) && ::fsync(temporary_.Get()) == 0;
+    return temporary_.Close() && written;
+  }
+
+  Outcome Replace(const std::string& temporary, const std::string& target) override {
+    if (::rename(temporary.c_str(), target.c_str()) != 0) {
+      // A sticky folder refuses the rename over another user's file.
+      return IsRefusal(errno) ? Outcome::Refused : Outcome::Failed;
+    }
+    const Fd folder(::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    // Some file systems cannot flush a folder; the rename stands either way.
+    if (folder.Valid()) (void)::fsync(folder.Get());
+    return Outcome::Done;
+  }
+
+  void Remove(const std::string& path) override { (void)::unlink(path.c_str()); }
+
+  bool RewriteInPlace(const std::string& bytes, const std::string& previous) override {
+    const int fd = file_.Get();
+    // Room for the longer content first, so that a full disk fails before a
+    // byte of the file has changed.
+    if (bytes.size() > previous.size()) {
+      const int error = ::posix_fallocate(fd, 0, static_cast<off_t>(bytes.size()));
+      if (error != 0 && error != EOPNOTSUPP && error != EINVAL) {
+        (void)::ftruncate(fd, static_cast<off_t>(previous.size()));
+        return false;
+      }
+    }
+    if (WriteAllAt(fd, bytes, 0) && ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 &&
+        ::fsync(fd) == 0) {
+      return true;
+    }
+    (void)(WriteAllAt(fd, previous, 0) &&
+           ::ftruncate(fd, static_cast<off_t>(previous.size())) == 0);
+    (void)::fsync(fd);
+    return false;
+  }
+
+ private:
+  Fd file_;  // the settings file, open for writing since the probe
+  struct stat old_ {};
+  Fd temporary_;
+};
 
 }  // namespace
 
@@ -158,32 +188,7 @@ FileContent ReadWholeFile(const std::string& path) {
   return content;
 }
 
-bool WriteWholeFile(const std::string& path, const std::string& bytes,
-                    const std::string& previous) {
-  std::string target = path;
-  struct stat link {};
-  if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
-    char* real = ::realpath(path.c_str(), nullptr);
-    if (real == nullptr) return false;
-    target = real;
-    std::free(real);
-  }
-
-  // The open is the test of writability: it knows the effective user, the
-  // groups, the access lists, read-only mounts and immutable files.
-  const Fd file(::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-  if (!file.Valid() && errno != ENOENT) return false;
-  struct stat old {};
-  if (file.Valid() && (::fstat(file.Get(), &old) != 0 || !S_ISREG(old.st_mode))) return false;
-
-  RemoveStaleTemporaries(FolderOf(target), NamePart(target));
-  switch (ReplaceThroughTemporary(target, file.Valid() ? &old : nullptr, bytes)) {
-    case Outcome::Done: return true;
-    case Outcome::Failed: return false;
-    case Outcome::Refused: break;
-  }
-  return file.Valid() && RewriteInPlace(file.Get(), bytes, previous);
-}
+std::unique_ptr<WriteSteps> SystemWriteSteps() { return std::make_unique<PosixWriteSteps>(); }
 
 bool IsFile(const std::string& path) {
   struct stat status {};

@@ -3,9 +3,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "settings/FileAccess.h"
+#include "settings/WriteSteps.h"
 #include "text/WideText.h"
 
 namespace {
@@ -15,7 +19,13 @@ class Handle {
   explicit Handle(HANDLE handle = INVALID_HANDLE_VALUE) : handle_(handle) {}
   ~Handle() { Close(); }
   Handle(Handle&& other) noexcept : handle_(other.handle_) { other.handle_ = INVALID_HANDLE_VALUE; }
-  Handle& operator=(Handle&&) = delete;
+  Handle& operator=(Handle&& other) noexcept {
+    if (this != &other) {
+      Close();
+      handle_ = std::exchange(other.handle_, INVALID_HANDLE_VALUE);
+    }
+    return *this;
+  }
 
   [[nodiscard]] HANDLE Get() const { return handle_; }
   [[nodiscard]] bool Valid() const { return handle_ != INVALID_HANDLE_VALUE; }
@@ -45,76 +55,9 @@ bool WriteAll(HANDLE file, const std::string& bytes) {
   return true;
 }
 
-// The file a link points to, for a path that is one; the path otherwise.
-std::optional<std::wstring> Target(const std::wstring& path) {
-  const DWORD attributes = GetFileAttributesW(path.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
-    return path;
-  }
-  const Handle file(CreateFileW(path.c_str(), 0, ShareAll, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file.Valid()) return std::nullopt;
-  wchar_t buffer[32768];
-  const DWORD length = GetFinalPathNameByHandleW(file.Get(), buffer, 32768, VOLUME_NAME_DOS);
-  if (length == 0 || length >= 32768) return std::nullopt;
-  return std::wstring(buffer, length);
-}
-
-// A temporary file of a killed save can be deleted; one that a save still
-// under way holds open (without sharing) cannot.
-void RemoveStaleTemporaries(const std::wstring& folder, const std::wstring& name) {
-  WIN32_FIND_DATAW found;
-  const std::wstring pattern = folder + L"\\" + name + L".*.tmp";
-  const HANDLE search = FindFirstFileW(pattern.c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return;
-  do {
-    if (IsTemporaryNameFor(Narrow(found.cFileName), Narrow(name))) {
-      DeleteFileW((folder + L"\\" + found.cFileName).c_str());
-    }
-  } while (FindNextFileW(search, &found));
-  FindClose(search);
-}
-
 bool IsRefusal(DWORD error) {
   return error == ERROR_ACCESS_DENIED || error == ERROR_WRITE_PROTECT ||
          error == ERROR_SHARING_VIOLATION;
-}
-
-enum class Outcome { Done, Refused, Failed };
-
-Outcome ReplaceThroughTemporary(const std::wstring& target, bool exists, const std::string& bytes) {
-  TemporaryNames names;
-  const std::string targetPath = Narrow(target);
-  std::wstring temporary;
-  HANDLE created = INVALID_HANDLE_VALUE;
-  for (int attempt = 0; attempt < 16 && created == INVALID_HANDLE_VALUE; ++attempt) {
-    temporary = Widen(names.For(targetPath));
-    // Not shared: a save under way keeps its temporary file from others.
-    created = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                          FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (created == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) {
-      return IsRefusal(GetLastError()) ? Outcome::Refused : Outcome::Failed;
-    }
-  }
-  Handle file(created);
-  if (!file.Valid()) return Outcome::Failed;
-  const bool written = WriteAll(file.Get(), bytes) && FlushFileBuffers(file.Get());
-  if (!file.Close() || !written) {
-    DeleteFileW(temporary.c_str());
-    return Outcome::Failed;
-  }
-  // ReplaceFileW keeps the old file's attributes and access list. NTFS
-  // journals the rename, so there is no folder to flush.
-  bool replaced = exists && ReplaceFileW(target.c_str(), temporary.c_str(), nullptr,
-                                         REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr);
-  if (!replaced) {
-    replaced = MoveFileExW(temporary.c_str(), target.c_str(),
-                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-  }
-  if (replaced) return Outcome::Done;
-  const Outcome outcome = IsRefusal(GetLastError()) ? Outcome::Refused : Outcome::Failed;
-  DeleteFileW(temporary.c_str());
-  return outcome;
 }
 
 bool WriteAt0(HANDLE file, const std::string& bytes) {
@@ -123,15 +66,100 @@ bool WriteAt0(HANDLE file, const std::string& bytes) {
          SetEndOfFile(file);
 }
 
-bool RewriteInPlace(const std::wstring& target, const std::string& bytes,
-                    const std::string& previous) {
-  const Handle file(CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file.Valid()) return false;
-  if (WriteAt0(file.Get(), bytes) && FlushFileBuffers(file.Get())) return true;
-  (void)(WriteAt0(file.Get(), previous) && FlushFileBuffers(file.Get()));
-  return false;
-}
+class Win32WriteSteps final : public WriteSteps {
+ public:
+  std::optional<std::string> Target(const std::string& path) override {
+    const std::wstring wide = Widen(path);
+    const DWORD attributes = GetFileAttributesW(wide.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+      return path;
+    }
+    const Handle file(CreateFileW(wide.c_str(), 0, ShareAll, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.Valid()) return std::nullopt;
+    wchar_t buffer[32768];
+    const DWORD length = GetFinalPathNameByHandleW(file.Get(), buffer, 32768, VOLUME_NAME_DOS);
+    if (length == 0 || length >= 32768) return std::nullopt;
+    return Narrow(std::wstring(buffer, length));
+  }
+
+  Found Probe(const std::string& target) override {
+    target_ = Widen(target);
+    // The open knows the access list and the read-only attribute.
+    const Handle probe(CreateFileW(target_.c_str(), GENERIC_WRITE, ShareAll, nullptr, OPEN_EXISTING,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!probe.Valid()) {
+      return GetLastError() == ERROR_FILE_NOT_FOUND ? Found::Nothing : Found::Unwritable;
+    }
+    // Closed again at once: the replacement needs the file to itself.
+    if (GetFileType(probe.Get()) != FILE_TYPE_DISK) return Found::Unwritable;
+    exists_ = true;
+    return Found::WritableFile;
+  }
+
+  std::vector<std::string> Names(const std::string& folder) override {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAW found;
+    const HANDLE search = FindFirstFileW((Widen(folder) + L"\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return names;
+    do {
+      names.push_back(Narrow(found.cFileName));
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return names;
+  }
+
+  // A temporary file that a save under way holds open (without sharing)
+  // cannot be deleted.
+  void RemoveUnlessHeld(const std::string& folder, const std::string& name) override {
+    DeleteFileW((Widen(folder) + L"\\" + Widen(name)).c_str());
+  }
+
+  Creation CreateTemporary(const std::string& path) override {
+    // Not shared: a save under way keeps its temporary file from others.
+    temporary_ = Handle(CreateFileW(Widen(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (temporary_.Valid()) return Creation::Created;
+    if (GetLastError() == ERROR_FILE_EXISTS) return Creation::NameTaken;
+    return IsRefusal(GetLastError()) ? Creation::Refused : Creation::Failed;
+  }
+
+  bool WriteTemporary(const std::string& bytes) override {
+    const bool written = WriteAll(temporary_.Get(), bytes) && FlushFileBuffers(temporary_.Get());
+    return temporary_.Close() && written;
+  }
+
+  Outcome Replace(const std::string& temporary, const std::string& target) override {
+    const std::wstring from = Widen(temporary);
+    const std::wstring to = Widen(target);
+    // ReplaceFileW keeps the old file's attributes and access list. NTFS
+    // journals the rename, so there is no folder to flush.
+    bool replaced = exists_ && ReplaceFileW(to.c_str(), from.c_str(), nullptr,
+                                            REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr);
+    if (!replaced) {
+      replaced =
+          MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    }
+    if (replaced) return Outcome::Done;
+    return IsRefusal(GetLastError()) ? Outcome::Refused : Outcome::Failed;
+  }
+
+  void Remove(const std::string& path) override { DeleteFileW(Widen(path).c_str()); }
+
+  bool RewriteInPlace(const std::string& bytes, const std::string& previous) override {
+    const Handle file(CreateFileW(target_.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.Valid()) return false;
+    if (WriteAt0(file.Get(), bytes) && FlushFileBuffers(file.Get())) return true;
+    (void)(WriteAt0(file.Get(), previous) && FlushFileBuffers(file.Get()));
+    return false;
+  }
+
+ private:
+  std::wstring target_;
+  bool exists_ = false;
+  Handle temporary_;
+};
 
 }  // namespace
 
@@ -162,28 +190,7 @@ FileContent ReadWholeFile(const std::string& path) {
   return content;
 }
 
-bool WriteWholeFile(const std::string& path, const std::string& bytes,
-                    const std::string& previous) {
-  const std::optional<std::wstring> target = Target(Widen(path));
-  if (!target) return false;
-  // The open is the test of writability: it knows the access list and the
-  // read-only attribute.
-  Handle probe(CreateFileW(target->c_str(), GENERIC_WRITE, ShareAll, nullptr, OPEN_EXISTING,
-                           FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!probe.Valid() && GetLastError() != ERROR_FILE_NOT_FOUND) return false;
-  const bool exists = probe.Valid();
-  if (exists && GetFileType(probe.Get()) != FILE_TYPE_DISK) return false;
-  probe.Close();  // the replacement needs the file to itself
-
-  const std::string targetPath = Narrow(*target);
-  RemoveStaleTemporaries(Widen(FolderOf(targetPath)), Widen(NamePart(targetPath)));
-  switch (ReplaceThroughTemporary(*target, exists, bytes)) {
-    case Outcome::Done: return true;
-    case Outcome::Failed: return false;
-    case Outcome::Refused: break;
-  }
-  return exists && RewriteInPlace(*target, bytes, previous);
-}
+std::unique_ptr<WriteSteps> SystemWriteSteps() { return std::make_unique<Win32WriteSteps>(); }
 
 bool IsFile(const std::string& path) {
   const DWORD attributes = GetFileAttributesW(Widen(path).c_str());

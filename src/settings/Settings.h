@@ -7,6 +7,10 @@
 
 #include "text/Texts.h"
 
+// The longest period, in seconds (about 63 years), that the period prompt
+// and the command line take.
+inline constexpr int32_t PeriodCeiling = 2'000'000'000;
+
 struct Settings {
   std::string start = "2006/06/04 01:00:00";  // when the period began
   int32_t period = 3600;                      // seconds

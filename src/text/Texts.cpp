@@ -96,8 +96,9 @@ std::string TwoCommands(const std::string& first, const std::string& second) {
   return "two commands at once: '" + first + "' and '" + second + "'";
 }
 
-std::string BadPeriod(const std::string& value) {
-  return "'--period " + value + "': the period is a whole number of seconds, 1 to 2000000000";
+std::string BadPeriod(const std::string& value, int32_t ceiling) {
+  return "'--period " + value + "': the period is a whole number of seconds, 1 to " +
+         std::to_string(ceiling);
 }
 
 std::string BadEndless(const std::string& value) {

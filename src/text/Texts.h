@@ -132,7 +132,7 @@ inline constexpr char Usage[] =
 [[nodiscard]] std::string UnknownArgument(const std::string& word);
 [[nodiscard]] std::string TwoCommands(const std::string& first, const std::string& second);
 inline constexpr char PeriodNeedsSeconds[] = "'--period' needs a number of seconds";
-[[nodiscard]] std::string BadPeriod(const std::string& value);
+[[nodiscard]] std::string BadPeriod(const std::string& value, int32_t ceiling);
 inline constexpr char EndlessNeedsOnOff[] = "'--endless' needs 'on' or 'off'";
 [[nodiscard]] std::string BadEndless(const std::string& value);
 inline constexpr char JsonAlone[] = "'--json' goes with '--status'";

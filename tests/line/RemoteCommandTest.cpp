@@ -39,6 +39,7 @@ TEST(RemoteCommandTest, WordsMakeOneRequestOrNameTheFault) {
       {{"--status", "--json"}, RemoteRequest{.verb = Status, .json = true}, nullptr},
       {{"--json", "--status"}, RemoteRequest{.verb = Status, .json = true}, nullptr},
       {{"--period", "2000000001"}, std::nullopt, "2000000001"},
+      {{"--period", "2000000001"}, std::nullopt, "seconds, 1 to 2000000000"},
       {{"--period", "00000000000000000000000000001"},
        RemoteRequest{.verb = Period, .period = 1},
        nullptr},

@@ -37,8 +37,9 @@ QString SessionBusAddress() { return qEnvironmentVariable("DBUS_SESSION_BUS_ADDR
 
 }  // namespace
 
-// The commands as methods for gdbus and busctl, each the message of its
-// command-line words; Command takes a message as the command line sends it.
+// The commands as methods for gdbus and busctl, each sending the message
+// that its command line sends; Command takes a message as the command line
+// sends it.
 class BusObject final : public QObject, protected QDBusContext {
   Q_OBJECT
   Q_CLASSINFO("D-Bus Interface", "io.morvane.Morvane")
@@ -57,18 +58,19 @@ class BusObject final : public QObject, protected QDBusContext {
     }
     return QString::fromStdString(events_.MessageReceived(bytes.toStdString()));
   }
-  void Restart() { Run("--restart"); }
-  void Period(int seconds) { Run("--period\n" + std::to_string(seconds)); }
-  void Hourly() { Run("--hourly"); }
-  void Endless(bool on) { Run(on ? "--endless\non" : "--endless\noff"); }
-  void End() { Run("--end"); }
-  void Quit() { Run("--quit"); }
-  QString Status() { return Run("--status"); }
-  QString StatusJson() { return Run("--status\n--json"); }
+  void Restart() { Run({.verb = RemoteVerb::Restart}); }
+  void Period(int seconds) { Run({.verb = RemoteVerb::Period, .period = seconds}); }
+  void Hourly() { Run({.verb = RemoteVerb::Hourly}); }
+  void Endless(bool on) { Run({.verb = RemoteVerb::Endless, .endlessOn = on}); }
+  void End() { Run({.verb = RemoteVerb::End}); }
+  void Quit() { Run({.verb = RemoteVerb::Quit}); }
+  QString Status() { return Run({.verb = RemoteVerb::Status}); }
+  QString StatusJson() { return Run({.verb = RemoteVerb::Status, .json = true}); }
 
  private:
-  QString Run(const std::string& message) {
-    const std::optional<RemoteReply> reply = DecodeReply(events_.MessageReceived(message));
+  QString Run(const RemoteRequest& request) {
+    const std::optional<RemoteReply> reply =
+        DecodeReply(events_.MessageReceived(RemoteMessage(request)));
     if (!reply || reply->exitCode != RemoteDone) {
       sendErrorReply(QDBusError::InvalidArgs,
                      QString::fromStdString(reply ? reply->output : std::string()));

@@ -3,17 +3,15 @@
 #include <QCoreApplication>
 #include <cstdio>
 #include <cstdlib>
-#include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "QtDesktop.h"
 #include "QtRemoteChannel.h"
-#include "app/Program.h"
-#include "app/ProgramTitle.h"
-#include "app/RemoteControl.h"
+#include "app/StartUp.h"
 #include "text/Texts.h"
 
 namespace {
@@ -30,6 +28,45 @@ bool ChooseDisplay() {
   const bool x11 = platform.isEmpty() || platform.startsWith("xcb");
   return !x11 || !qEnvironmentVariableIsEmpty("DISPLAY");
 }
+
+// The Linux side of the start-up.
+class QtStartUp final : public StartUpSteps {
+ public:
+  QtStartUp(std::vector<std::string> arguments, bool display)
+      : arguments_(std::move(arguments)), display_(display) {}
+
+  std::vector<std::string> Arguments() override { return arguments_; }
+  std::string ProgramFilePath() override { return QtDesktop::ProgramFile(); }
+  std::string UserSettingsFolder() override { return QtDesktop::UserSettings(); }
+  port::RemoteChannel& Channel() override { return channel_; }
+  void Print(const std::string& out, const std::string& err) override {
+    std::fputs(out.c_str(), stdout);
+    std::fputs(err.c_str(), stderr);
+  }
+  int ExitAfterCall(int code) override {
+    // A wedged session bus may hold a thread of the call, and Qt's bus
+    // thread with it, which an ordinary exit would wait for: the caller
+    // has nothing else to tidy up.
+    std::fflush(nullptr);
+    std::_Exit(code);
+  }
+  port::Desktop* MakeDesktop(const std::string& title) override {
+    if (!display_) {
+      std::fputs(texts::commandLine::ErrorLine(texts::commandLine::NoDisplay).c_str(), stderr);
+      return nullptr;
+    }
+    desktop_.emplace(std::move(arguments_));
+    QApplication::setApplicationName(QString::fromStdString(title));
+    return &*desktop_;
+  }
+  FailureShown StartFailureShown() override { return FailureShown::OnStderr; }
+
+ private:
+  std::vector<std::string> arguments_;
+  bool display_;
+  QtRemoteChannel channel_;
+  std::optional<QtDesktop> desktop_;
+};
 
 }  // namespace
 
@@ -50,33 +87,6 @@ int main(int argc, char* argv[]) {
   } else {
     application = std::make_unique<QCoreApplication>(qtArgumentCount, argv);
   }
-  QtRemoteChannel channel;
-  CommandLineCall call = CallRunningCopy(
-      arguments, channel,
-      AddressOfSettings(QtDesktop::ProgramFile(), [] { return QtDesktop::UserSettings(); }));
-  std::fputs(call.out.c_str(), stdout);
-  std::fputs(call.err.c_str(), stderr);
-  if (call.exitCode) {
-    // A wedged session bus may hold a thread of the call, and Qt's bus
-    // thread with it, which an ordinary exit would wait for: the caller
-    // has nothing else to tidy up.
-    std::fflush(nullptr);
-    std::_Exit(*call.exitCode);
-  }
-  if (!display) {
-    std::fputs(texts::commandLine::ErrorLine(texts::commandLine::NoDisplay).c_str(), stderr);
-    return 1;
-  }
-  QtDesktop desktop(std::move(arguments));
-  // One name everywhere: the taskbar, the window class and the boxes' title
-  // follow the program file, also when it was started through a link.
-  const std::string title = ProgramTitle(desktop.ProgramFilePath());
-  QApplication::setApplicationName(QString::fromStdString(title));
-  try {
-    return RunProgram(desktop, channel, title, call.atStart);
-  } catch (const std::exception& e) {
-    // Only a desktop that cannot make the program's windows comes here.
-    std::fputs(texts::commandLine::ErrorLine(e.what()).c_str(), stderr);
-    return 1;
-  }
+  QtStartUp steps(std::move(arguments), display);
+  return StartUp(steps);
 }

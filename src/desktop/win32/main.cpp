@@ -1,15 +1,12 @@
 // Morvane.exe: the line timer on the Windows desktop.
 #include "Win32.h"
 
-#include <exception>
 #include <string>
+#include <vector>
 
 #include "Win32Desktop.h"
 #include "Win32RemoteChannel.h"
-#include "app/Program.h"
-#include "app/ProgramTitle.h"
-#include "app/RemoteControl.h"
-#include "line/ErrorHandler.h"
+#include "app/StartUp.h"
 #include "text/WideText.h"
 
 namespace {
@@ -17,7 +14,7 @@ namespace {
 // A program of the Windows subsystem has no console of its own: the text
 // goes to the file or pipe the caller gave it, or else to the console it was
 // started from (cmd, PowerShell), in UTF-16 there so that Japanese shows.
-void Print(DWORD which, const std::string& text) {
+void PrintTo(DWORD which, const std::string& text) {
   if (text.empty()) return;
   HANDLE handle = GetStdHandle(which);
   HANDLE console = INVALID_HANDLE_VALUE;
@@ -39,24 +36,31 @@ void Print(DWORD which, const std::string& text) {
   if (console != INVALID_HANDLE_VALUE) CloseHandle(console);
 }
 
+// The Windows side of the start-up: the desktop, which gives the program's
+// path and command line, is there before the call.
+class Win32StartUp final : public StartUpSteps {
+ public:
+  std::vector<std::string> Arguments() override { return desktop_.Arguments(); }
+  std::string ProgramFilePath() override { return desktop_.ProgramFilePath(); }
+  std::string UserSettingsFolder() override { return desktop_.UserSettingsFolder(); }
+  port::RemoteChannel& Channel() override { return channel_; }
+  void Print(const std::string& out, const std::string& err) override {
+    PrintTo(STD_OUTPUT_HANDLE, out);
+    PrintTo(STD_ERROR_HANDLE, err);
+  }
+  int ExitAfterCall(int code) override { return code; }
+  port::Desktop* MakeDesktop(const std::string&) override { return &desktop_; }
+  // A program of the Windows subsystem may have nowhere to print to.
+  FailureShown StartFailureShown() override { return FailureShown::InErrorBox; }
+
+ private:
+  Win32Desktop desktop_;
+  Win32RemoteChannel channel_;
+};
+
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-  Win32Desktop desktop;
-  Win32RemoteChannel channel;
-  const CommandLineCall call = CallRunningCopy(
-      desktop.Arguments(), channel, AddressOfSettings(desktop.ProgramFilePath(), [&desktop] {
-        return desktop.UserSettingsFolder();
-      }));
-  Print(STD_OUTPUT_HANDLE, call.out);
-  Print(STD_ERROR_HANDLE, call.err);
-  if (call.exitCode) return *call.exitCode;
-  const std::string title = ProgramTitle(desktop.ProgramFilePath());
-  try {
-    return RunProgram(desktop, channel, title, call.atStart);
-  } catch (const std::exception& e) {
-    // Only a desktop that cannot make the program's windows comes here.
-    desktop.ShowError(title, ErrorBoxText(e.what()));
-    return 1;
-  }
+  Win32StartUp steps;
+  return StartUp(steps);
 }

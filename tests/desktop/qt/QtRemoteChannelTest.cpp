@@ -31,7 +31,7 @@
 #include "LocalSocketChannel.h"
 #include "QtRemoteChannel.h"
 #include "TempDir.h"
-#include "line/RemoteCommand.h"
+#include "port/RemoteProtocol.h"
 
 namespace {
 
@@ -315,6 +315,49 @@ TEST_F(QtRemoteChannelTest, ALineConnectsAgainWhenTheBusStopsAnsweringIt) {
   QDBusPendingReply<QString> reply = call;
   EXPECT_EQ(reply.value(), "answer to --status") << reply.error().message().toStdString();
   QDBusConnection::disconnectFromBus("observer");
+}
+
+// gdbus users and older callers rely on these texts: each method hands the
+// line the message that its command line sends.
+TEST_F(QtRemoteChannelTest, EachBusMethodHandsOnItsCommandLinesMessage) {
+  BusDaemon daemon;
+  ASSERT_FALSE(daemon.Address().isEmpty()) << "dbus-daemon did not start";
+  qputenv("DBUS_SESSION_BUS_ADDRESS", daemon.Address());
+  QDBusConnection caller =
+      QDBusConnection::connectToBus(QString::fromUtf8(daemon.Address()), "caller");
+  ASSERT_TRUE(caller.isConnected());
+  const QString name = QStringLiteral("io.morvane.Morvane.i") + Address;
+  const std::unique_ptr<port::RemoteService> service = channel_.Serve(Address, receiver_);
+  RunEvents(5s, [&] { return caller.interface()->isServiceRegistered(name).value(); });
+
+  struct Case {
+    const char* method;
+    QVariantList arguments;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"Restart", {}, "--restart"},
+      {"Period", {90}, "--period\n90"},
+      {"Period", {-5}, "--period\n-5"},
+      {"Hourly", {}, "--hourly"},
+      {"Endless", {true}, "--endless\non"},
+      {"Endless", {false}, "--endless\noff"},
+      {"End", {}, "--end"},
+      {"Quit", {}, "--quit"},
+      {"Status", {}, "--status"},
+      {"StatusJson", {}, "--status\n--json"},
+  };
+  for (const Case& c : cases) {
+    QDBusMessage message =
+        QDBusMessage::createMethodCall(name, "/io/morvane/Morvane", "io.morvane.Morvane", c.method);
+    message.setArguments(c.arguments);
+    const std::size_t before = receiver_.received.size();
+    const QDBusPendingCall call = caller.asyncCall(message, 2000);
+    RunEvents(3s, [&] { return call.isFinished(); });
+    ASSERT_EQ(receiver_.received.size(), before + 1) << c.method;
+    EXPECT_EQ(receiver_.received.back(), c.message) << c.method;
+  }
+  QDBusConnection::disconnectFromBus("caller");
 }
 
 }  // namespace

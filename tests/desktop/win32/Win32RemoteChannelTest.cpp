@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Win32RemoteChannel.h"
-#include "line/RemoteCommand.h"
+#include "port/RemoteProtocol.h"
 
 namespace {
 
