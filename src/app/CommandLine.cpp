@@ -2,6 +2,8 @@
 
 #include "text/IntConv.h"
 
+namespace morvane {
+
 void ApplyCommandLine(const std::vector<std::string>& arguments, LineTimer& line) {
   if (arguments.empty()) return;
   int32_t period = 0;
@@ -12,3 +14,5 @@ void ApplyCommandLine(const std::vector<std::string>& arguments, LineTimer& line
     // Whatever the command line brings never stops the start.
   }
 }
+
+}  // namespace morvane

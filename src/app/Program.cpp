@@ -6,6 +6,8 @@
 #include "time/LocalClock.h"
 #include "time/MSecs.h"
 
+namespace morvane {
+
 namespace {
 // Dates and times are always "yyyy/mm/dd" and "hh:mm:ss"; nothing to set.
 std::string LaunchTime(port::Desktop& desktop) {
@@ -40,3 +42,5 @@ int RunProgram(port::Desktop& desktop, port::RemoteChannel& channel, const std::
   Program program(desktop, channel, title, atStart);
   return program.Run();
 }
+
+}  // namespace morvane

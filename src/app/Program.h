@@ -12,6 +12,8 @@
 #include "port/RemoteChannel.h"
 #include "settings/SettingsFile.h"
 
+namespace morvane {
+
 class Program {
  public:
   // Reads the settings and creates the line, hidden, serving commands from
@@ -39,3 +41,5 @@ class Program {
 // Builds the program on the desktop and runs it.
 int RunProgram(port::Desktop& desktop, port::RemoteChannel& channel, const std::string& title,
                const std::optional<RemoteRequest>& atStart);
+
+}  // namespace morvane

@@ -2,6 +2,8 @@
 
 #include "settings/FileAccess.h"
 
+namespace morvane {
+
 std::string ProgramTitle(const std::string& programFilePath) {
   std::string name = NamePart(programFilePath);
   name = name.substr(0, name.find('.'));
@@ -10,3 +12,5 @@ std::string ProgramTitle(const std::string& programFilePath) {
   }
   return name;
 }
+
+}  // namespace morvane

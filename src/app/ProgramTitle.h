@@ -5,4 +5,8 @@
 
 #include <string>
 
+namespace morvane {
+
 [[nodiscard]] std::string ProgramTitle(const std::string& programFilePath);
+
+}  // namespace morvane

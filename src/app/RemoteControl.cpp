@@ -5,6 +5,8 @@
 #include "settings/SettingsLocation.h"
 #include "text/Texts.h"
 
+namespace morvane {
+
 std::string AddressOfSettings(const std::string& programFilePath,
                               const std::function<std::string()>& userSettingsFolder) {
   const SettingsLocation location = LocateSettings(programFilePath, userSettingsFolder);
@@ -94,3 +96,5 @@ void RemoteServer::Noted(port::RemoteNote note) {
   }
   log_.Note(channel_.NowMSecs(), text);
 }
+
+}  // namespace morvane

@@ -13,6 +13,8 @@
 #include "line/RemoteLog.h"
 #include "port/RemoteChannel.h"
 
+namespace morvane {
+
 // What a command line comes to before any line starts.
 struct CommandLineCall {
   // Set when the call is done and the process exits with it.
@@ -52,3 +54,5 @@ class RemoteServer final : public port::RemoteEvents {
   // Last: the channel may note something as it starts serving.
   std::unique_ptr<port::RemoteService> service_;
 };
+
+}  // namespace morvane

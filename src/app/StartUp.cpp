@@ -8,6 +8,8 @@
 #include "line/ErrorHandler.h"
 #include "text/Texts.h"
 
+namespace morvane {
+
 int StartUp(StartUpSteps& steps) {
   const CommandLineCall call = CallRunningCopy(
       steps.Arguments(), steps.Channel(),
@@ -31,3 +33,5 @@ int StartUp(StartUpSteps& steps) {
     return 1;
   }
 }
+
+}  // namespace morvane

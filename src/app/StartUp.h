@@ -9,6 +9,8 @@
 #include "port/Desktop.h"
 #include "port/RemoteChannel.h"
 
+namespace morvane {
+
 // What a desktop's main() gives the start-up; StartUp runs these steps in
 // its one order.
 class StartUpSteps {
@@ -37,3 +39,5 @@ class StartUpSteps {
 
 // Returns the process exit code.
 int StartUp(StartUpSteps& steps);
+
+}  // namespace morvane

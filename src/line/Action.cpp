@@ -1,5 +1,7 @@
 #include "line/Action.h"
 
+namespace morvane {
+
 Action::Action(port::LineMenu& menu, const port::ActionSpec& definition)
     : menu_(menu), index_(menu.AddAction(definition)), caption_(definition.caption) {}
 
@@ -20,3 +22,5 @@ void Action::SetEnabled(bool enabled) {
   enabled_ = enabled;
   menu_.SetActionEnabled(index_, enabled);
 }
+
+}  // namespace morvane

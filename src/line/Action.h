@@ -7,6 +7,8 @@
 
 #include "port/Desktop.h"
 
+namespace morvane {
+
 class Action {
  public:
   Action(port::LineMenu& menu, const port::ActionSpec& definition);
@@ -25,3 +27,5 @@ class Action {
   bool checked_ = false;
   bool enabled_ = true;
 };
+
+}  // namespace morvane

@@ -5,6 +5,8 @@
 #include "text/IsDigits.h"
 #include "text/Texts.h"
 
+namespace morvane {
+
 FollowUp AppearanceCommands::ToggleOrientation() {
   c_.model.SetHorizontal(!c_.model.Values().horizontal);
   return FollowUp::Tick;
@@ -47,3 +49,5 @@ FollowUp AppearanceCommands::ToggleTaskbarButton() {
   c_.view.ShowTaskbarButton(c_.model.Values());
   return FollowUp::Nothing;
 }
+
+}  // namespace morvane

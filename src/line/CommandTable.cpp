@@ -2,6 +2,8 @@
 
 #include <optional>
 
+namespace morvane {
+
 std::vector<port::MenuEntry> PopupMenuEntries() {
   const auto item = [](Command c) { return port::MenuEntry(static_cast<int>(c)); };
   const port::MenuEntry separator = std::nullopt;
@@ -39,3 +41,5 @@ std::vector<port::MenuEntry> PopupMenuEntries() {
       item(Command::Exit),
   };
 }
+
+}  // namespace morvane

@@ -11,6 +11,8 @@
 #include "port/Desktop.h"
 #include "text/Texts.h"
 
+namespace morvane {
+
 enum class Command {
   EditStart,
   StartAtLaunchTime,
@@ -92,3 +94,5 @@ static_assert(
 
 // Top to bottom: a command, or a separator when empty.
 [[nodiscard]] std::vector<port::MenuEntry> PopupMenuEntries();
+
+}  // namespace morvane

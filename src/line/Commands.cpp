@@ -1,5 +1,7 @@
 #include "line/Commands.h"
 
+namespace morvane {
+
 FollowUp Commands::Run(Command command, std::optional<int32_t> periodAnswer) {
   switch (command) {
     case Command::EditStart: return timer_.EditStart();
@@ -52,3 +54,5 @@ RemoteOutcome Commands::RunRemote(const RemoteRequest& request) {
   }
   return outcome;
 }
+
+}  // namespace morvane

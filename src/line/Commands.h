@@ -22,6 +22,8 @@
 #include "settings/SettingsFile.h"
 #include "time/LocalClock.h"
 
+namespace morvane {
+
 // What the line does once a command has run.
 enum class FollowUp {
   Nothing,
@@ -164,3 +166,5 @@ class Commands {
   DisplayCommands displays_;
   TrayCommands tray_;
 };
+
+}  // namespace morvane

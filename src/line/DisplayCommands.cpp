@@ -3,6 +3,8 @@
 #include "line/Displays.h"
 #include "time/Int32.h"
 
+namespace morvane {
+
 void DisplayCommands::ListDisplays() {
   // The list as it is now: a display may have come or gone since the last
   // opening of the menu.
@@ -50,3 +52,5 @@ FollowUp DisplayCommands::MoveTo(const port::Display& display) {
                     WrappingAdd(s.left, WrappingSub(to.left, from.left)));
   return FollowUp::Tick;
 }
+
+}  // namespace morvane

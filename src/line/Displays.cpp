@@ -6,6 +6,8 @@
 #include "text/Texts.h"
 #include "time/Int32.h"
 
+namespace morvane {
+
 std::string DisplayCaption(std::size_t position, const port::Display& display) {
   const port::Rect& s = display.screen;
   return texts::menu::Display(static_cast<int32_t>(position), WrappingSub(s.right, s.left),
@@ -25,3 +27,5 @@ std::optional<std::size_t> DisplayInUse(const std::vector<port::Display>& displa
   if (found == displays.end()) return 0;
   return static_cast<std::size_t>(found - displays.begin());
 }
+
+}  // namespace morvane

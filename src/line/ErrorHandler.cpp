@@ -5,6 +5,8 @@
 #include "text/Texts.h"
 #include "text/Utf8.h"
 
+namespace morvane {
+
 ErrorHandler::ErrorHandler(port::Desktop& desktop, std::string title)
     : desktop_(desktop), title_(std::move(title)) {}
 
@@ -35,3 +37,5 @@ std::string ErrorBoxText(const std::string& message) {
   if (!message.empty() && Utf8LastChar(message) > U'.') return message + ".";
   return message;
 }
+
+}  // namespace morvane

@@ -9,6 +9,8 @@
 
 #include "port/Desktop.h"
 
+namespace morvane {
+
 // Thrown when the line closed while a modal box was open: it unwinds the
 // operation that opened the box, which has nothing left to do, without a
 // message. Not a std::exception, so that no handler takes it for an error.
@@ -43,3 +45,5 @@ class ErrorHandler {
 
 // The error box's text: a "." is added when the last character sorts after ".".
 [[nodiscard]] std::string ErrorBoxText(const std::string& message);
+
+}  // namespace morvane

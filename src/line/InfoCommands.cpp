@@ -4,6 +4,8 @@
 #include "text/Texts.h"
 #include "text/VersionText.h"
 
+namespace morvane {
+
 FollowUp InfoCommands::ShowVersion() {
   std::string message = VersionLine() + "\r\n\r\n" + NoticeText("2006");
   // Settings kept away from the program are hard to find otherwise.
@@ -25,3 +27,5 @@ FollowUp InfoCommands::OpenHelp() {
   }
   return FollowUp::Nothing;
 }
+
+}  // namespace morvane

@@ -2,6 +2,8 @@
 
 #include "line/ErrorHandler.h"
 
+namespace morvane {
+
 LineBoxes::LineBoxes(port::Desktop& desktop, const PeriodModel& model, SettingsView& view,
                      const LineState& state, const std::string& title)
     : desktop_(desktop), model_(model), view_(view), state_(state), title_(title) {}
@@ -26,3 +28,5 @@ std::string LineBoxes::InputBox(const std::string& title, const std::string& pro
 void LineBoxes::ShowMessage(const std::string& text) {
   Open([&] { desktop_.ShowMessage(title_, text); });
 }
+
+}  // namespace morvane

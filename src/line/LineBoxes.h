@@ -12,6 +12,8 @@
 #include "line/SettingsView.h"
 #include "port/Desktop.h"
 
+namespace morvane {
+
 class LineBoxes {
  public:
   // title: the program's title, which captions the message box.
@@ -35,3 +37,5 @@ class LineBoxes {
   const LineState& state_;
   const std::string& title_;
 };
+
+}  // namespace morvane

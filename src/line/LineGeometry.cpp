@@ -5,6 +5,8 @@
 
 #include "time/Int32.h"
 
+namespace morvane {
+
 int64_t LineLength(long double elapsed, long double period, int32_t extent) {
   // Quotient first, then 1 minus it, then times the extent: the rounding of
   // the line's last pixel depends on this order.
@@ -45,3 +47,5 @@ int32_t TickInterval(long double period, int32_t extent) {
   const int64_t q = RoundHalfEven(period / extent / 5.0L);
   return static_cast<int32_t>(std::clamp<int64_t>(q, 1, std::numeric_limits<int32_t>::max()));
 }
+
+}  // namespace morvane

@@ -7,6 +7,8 @@
 #include "port/Desktop.h"
 #include "time/Rounding.h"
 
+namespace morvane {
+
 // Longest line ever placed. Past any real display, and small enough that the
 // 32-bit window arithmetic cannot overflow; a longer line (a start far ahead)
 // looks the same on screen.
@@ -40,3 +42,5 @@ struct LineSettings {
 // The time in which the line shrinks by a fifth of a pixel, in whole
 // milliseconds: at least 1, at most the largest 32-bit interval.
 [[nodiscard]] int32_t TickInterval(long double period, int32_t extent);
+
+}  // namespace morvane

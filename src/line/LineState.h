@@ -3,6 +3,10 @@
 // may close while a box's message loop runs (a log-off, a period's end).
 #pragma once
 
+namespace morvane {
+
 struct LineState {
   bool closed = false;
 };
+
+}  // namespace morvane

@@ -2,6 +2,8 @@
 
 #include "text/Texts.h"
 
+namespace morvane {
+
 namespace {
 // The desktop notification of a period that ran out.
 std::string EndNoticeText(const Settings& s) {
@@ -34,3 +36,5 @@ void LineTick::Run() {
   }
   window_.Close();
 }
+
+}  // namespace morvane

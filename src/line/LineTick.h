@@ -13,6 +13,8 @@
 #include "line/TickTimer.h"
 #include "port/Desktop.h"
 
+namespace morvane {
+
 class LineTick {
  public:
   // title: the program's title, which captions the notice.
@@ -34,3 +36,5 @@ class LineTick {
   const LineState& state_;
   const std::string& title_;
 };
+
+}  // namespace morvane

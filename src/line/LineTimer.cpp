@@ -3,6 +3,8 @@
 #include "line/TimeLeft.h"
 #include "text/Texts.h"
 
+namespace morvane {
+
 namespace {
 // The timer's interval until the settings set the real one.
 constexpr int32_t FirstTickInterval = 100;
@@ -203,3 +205,5 @@ RemoteReply LineTimer::RunRemote(const RemoteRequest& request) {
   });
   return reply;
 }
+
+}  // namespace morvane

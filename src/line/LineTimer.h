@@ -30,6 +30,8 @@
 #include "settings/SettingsFile.h"
 #include "time/LocalClock.h"
 
+namespace morvane {
+
 class LineTimer final : public port::LineWindowEvents, public port::TimerEvents {
  public:
   // launchTime: the launch moment as a date-time text.
@@ -107,3 +109,5 @@ class LineTimer final : public port::LineWindowEvents, public port::TimerEvents 
   // How deep the events being served are nested.
   int serving_ = 0;
 };
+
+}  // namespace morvane

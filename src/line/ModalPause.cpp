@@ -1,5 +1,7 @@
 #include "line/ModalPause.h"
 
+namespace morvane {
+
 void ModalPause::Paused(const std::function<void()>& work) {
   const bool wasTicking = timer_.Ticking();
   timer_.SetTicking(false);
@@ -16,3 +18,5 @@ void ModalPause::Paused(const std::function<void()>& work) {
   }
   resume();
 }
+
+}  // namespace morvane

@@ -9,6 +9,8 @@
 #include "line/LineTick.h"
 #include "line/TickTimer.h"
 
+namespace morvane {
+
 class ModalPause {
  public:
   ModalPause(TickTimer& timer, LineTick& tick, const LineState& state)
@@ -23,3 +25,5 @@ class ModalPause {
   LineTick& tick_;
   const LineState& state_;
 };
+
+}  // namespace morvane

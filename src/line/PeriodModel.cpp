@@ -6,6 +6,8 @@
 #include "time/Int32.h"
 #include "time/MSecs.h"
 
+namespace morvane {
+
 namespace {
 // A start at exactly midnight is written as the date alone; it is stored in
 // its full form.
@@ -141,3 +143,5 @@ void PeriodModel::SetEndNotice(bool on) { settings_.endNotice = on; }
 void PeriodModel::KeepReachable(bool trayAvailable) {
   if (!(settings_.trayIcon && trayAvailable)) settings_.clickThrough = false;
 }
+
+}  // namespace morvane

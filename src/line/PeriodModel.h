@@ -15,6 +15,8 @@
 #include "time/DateTimeTextCache.h"
 #include "time/Rounding.h"
 
+namespace morvane {
+
 class PeriodModel {
  public:
   PeriodModel(Settings loaded, std::function<void()> timingChanged);
@@ -75,3 +77,5 @@ class PeriodModel {
   DateTimeTextCache startMSecs_;
   std::function<void()> timingChanged_;
 };
+
+}  // namespace morvane

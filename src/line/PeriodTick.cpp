@@ -3,6 +3,8 @@
 #include "line/LineGeometry.h"
 #include "time/Int32.h"
 
+namespace morvane {
+
 PeriodTick::Result PeriodTick::Run() {
   const TimeLeftReading timing = model_.ReadingAt(clock_.Sample());
   const Settings& s = model_.Values();
@@ -70,3 +72,5 @@ void PeriodTick::UpdateInterval() {
   const int32_t extent = model_.Values().horizontal ? workArea_.Width() : workArea_.Height();
   SetInterval(model_.PeriodMSecs(), extent);
 }
+
+}  // namespace morvane

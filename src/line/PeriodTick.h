@@ -17,6 +17,8 @@
 #include "port/Desktop.h"
 #include "time/LocalClock.h"
 
+namespace morvane {
+
 class PeriodTick {
  public:
   PeriodTick(LocalClock& clock, PeriodModel& model, WorkArea& workArea, TickTimer& timer,
@@ -68,3 +70,5 @@ class PeriodTick {
   // period whose start or length changed since ends elsewhere.
   std::optional<long double> watchedEnd_;
 };
+
+}  // namespace morvane

@@ -9,6 +9,8 @@
 #include "text/Texts.h"
 #include "time/MSecs.h"
 
+namespace morvane {
+
 namespace {
 
 // The date-time text in its full form, the date never alone.
@@ -93,3 +95,5 @@ std::string StatusJson(const TimeLeftReading& reading) {
   }
   return json + ", \"period\": " + std::to_string(RoundHalfEven(reading.period / 1000)) + "}";
 }
+
+}  // namespace morvane

@@ -12,6 +12,8 @@
 #include "line/TimeLeft.h"
 #include "port/RemoteProtocol.h"
 
+namespace morvane {
+
 // nullopt when the first argument does not start with "--": the command line
 // of old, the period as a whole number.
 [[nodiscard]] std::optional<RemoteArguments> ParseRemoteArguments(
@@ -41,3 +43,5 @@ struct DatedMessage {
 //  "class":"running","count":0,"start":"2026/12/15 14:00:00",
 //  "end":"2026/12/15 15:00:00","period":3600}
 [[nodiscard]] std::string StatusJson(const TimeLeftReading& reading);
+
+}  // namespace morvane

@@ -5,6 +5,8 @@
 #include "text/Texts.h"
 #include "text/Utf8.h"
 
+namespace morvane {
+
 namespace {
 
 // The length of the UTF-8 character at text[i], 0 when it is no well-formed
@@ -60,3 +62,5 @@ void RemoteLog::Note(int64_t nowMSecs, const std::string& text) {
   }
   write_(line + LoggableText(text) + "\n");
 }
+
+}  // namespace morvane

@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 
+namespace morvane {
+
 inline constexpr int RemoteNotesPerSecond = 5;
 // Bytes of outside text a note keeps.
 inline constexpr std::size_t RemoteNoteTextLimit = 200;
@@ -30,3 +32,5 @@ class RemoteLog {
   int inSecond_ = 0;
   int leftOut_ = 0;
 };
+
+}  // namespace morvane

@@ -3,6 +3,8 @@
 #include "line/Color.h"
 #include "text/Texts.h"
 
+namespace morvane {
+
 namespace {
 // The check mark of a command that switches a setting on and off.
 std::optional<bool> CommandChecked(Command command, const Settings& s) {
@@ -110,3 +112,5 @@ void SettingsView::ShowChoices(Command command, const std::vector<std::string>& 
                                int checkedChoice) {
   window_.Menu().SetActionChoices(static_cast<int>(command), choices, checkedChoice);
 }
+
+}  // namespace morvane

@@ -15,6 +15,8 @@
 #include "port/Desktop.h"
 #include "settings/Settings.h"
 
+namespace morvane {
+
 // The caption a command shows for these settings; launchTime is the launch
 // moment as a date-time text.
 [[nodiscard]] std::string CommandCaption(Command command, const Settings& settings,
@@ -51,3 +53,5 @@ class SettingsView {
   std::optional<Settings> shown_;
   bool trayAvailable_ = false;
 };
+
+}  // namespace morvane

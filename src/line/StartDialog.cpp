@@ -3,6 +3,8 @@
 #include "text/Texts.h"
 #include "time/MSecs.h"
 
+namespace morvane {
+
 StartDialog::StartDialog(port::Desktop& desktop, LocalClock& clock, ErrorHandler& errors,
                          const LineState& state, PeriodModel& model)
     : clock_(clock),
@@ -62,3 +64,5 @@ void StartDialog::CancelClicked() {
 void StartDialog::NowClicked() {
   errors_.Run([this] { OnNow(); });
 }
+
+}  // namespace morvane

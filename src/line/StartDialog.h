@@ -13,6 +13,8 @@
 #include "port/Desktop.h"
 #include "time/LocalClock.h"
 
+namespace morvane {
+
 class StartDialog : public port::StartDialogEvents {
  public:
   // clock: the line's, whose zone offset it shares.
@@ -40,3 +42,5 @@ class StartDialog : public port::StartDialogEvents {
   PeriodModel& model_;
   std::unique_ptr<port::StartDialogWindow> window_;
 };
+
+}  // namespace morvane

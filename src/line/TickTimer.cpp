@@ -1,5 +1,7 @@
 #include "line/TickTimer.h"
 
+namespace morvane {
+
 TickTimer::TickTimer(std::unique_ptr<port::TimerDriver> driver, int32_t intervalMSecs)
     : driver_(std::move(driver)), intervalMSecs_(intervalMSecs) {
   Rearm();
@@ -25,3 +27,5 @@ void TickTimer::Rearm() {
     driver_->Disarm();
   }
 }
+
+}  // namespace morvane

@@ -8,6 +8,8 @@
 
 #include "port/Desktop.h"
 
+namespace morvane {
+
 class TickTimer {
  public:
   // Ticking, with the given interval, armed at once.
@@ -26,3 +28,5 @@ class TickTimer {
   int32_t intervalMSecs_;
   bool ticking_ = true;
 };
+
+}  // namespace morvane

@@ -7,6 +7,8 @@
 #include "time/Int32.h"
 #include "time/MSecs.h"
 
+namespace morvane {
+
 namespace {
 
 constexpr int64_t MSecsPerSecond = 1000;
@@ -85,3 +87,5 @@ TimeLeft DescribeTimeLeft(const TimeLeftReading& reading) {
                                completed),
           UntilNextSecond(left)};
 }
+
+}  // namespace morvane

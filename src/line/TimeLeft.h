@@ -7,6 +7,8 @@
 
 #include "time/Rounding.h"
 
+namespace morvane {
+
 struct TimeLeftReading {
   int64_t now = 0;         // the clock sample, in milliseconds
   long double start = 0;   // of the current period, in milliseconds
@@ -52,3 +54,5 @@ struct PeriodNow {
 [[nodiscard]] int64_t SecondsUp(int64_t msecs);
 // A duration in whole seconds: "41:23", "1:02:03", or with the days.
 [[nodiscard]] std::string CountdownText(int64_t seconds);
+
+}  // namespace morvane

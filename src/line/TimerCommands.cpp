@@ -7,6 +7,8 @@
 #include "text/Utf8.h"
 #include "time/MSecs.h"
 
+namespace morvane {
+
 namespace {
 constexpr std::size_t CaptionSuffixLength = 4;  // "(&T)", "(&A)"
 constexpr const char* PresetStart = "2006/06/23 01:00:00";
@@ -111,3 +113,5 @@ FollowUp TimerCommands::EndTimer() {
   c_.model.SetContinue(false);
   return FollowUp::Close;
 }
+
+}  // namespace morvane

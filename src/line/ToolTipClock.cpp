@@ -1,5 +1,7 @@
 #include "line/ToolTipClock.h"
 
+namespace morvane {
+
 ToolTipClock::ToolTipClock(port::Desktop& desktop, port::LineWindow& window,
                            std::function<void()> refresh)
     : window_(window), refresh_(std::move(refresh)), timer_(desktop.CreateTimer(*this)) {}
@@ -23,3 +25,5 @@ void ToolTipClock::TimerFired() {
   if (!shown_) return;
   refresh_();
 }
+
+}  // namespace morvane

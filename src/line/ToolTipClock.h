@@ -10,6 +10,8 @@
 #include "line/TimeLeft.h"
 #include "port/Desktop.h"
 
+namespace morvane {
+
 class ToolTipClock final : public port::TimerEvents {
  public:
   // refresh: runs the refresh as the line serves its events; it calls Show.
@@ -30,3 +32,5 @@ class ToolTipClock final : public port::TimerEvents {
   std::unique_ptr<port::TimerDriver> timer_;
   bool shown_ = false;
 };
+
+}  // namespace morvane

@@ -1,6 +1,8 @@
 // The commands of the tray icon, click-through and the end notice.
 #include "line/Commands.h"
 
+namespace morvane {
+
 FollowUp TrayCommands::ToggleTrayIcon() {
   const bool trayAvailable = c_.desktop.TrayAvailable();
   c_.view.SetTrayAvailable(trayAvailable);
@@ -23,3 +25,5 @@ FollowUp TrayCommands::ToggleEndNotice() {
   c_.model.SetEndNotice(!c_.model.Values().endNotice);
   return FollowUp::Nothing;
 }
+
+}  // namespace morvane

@@ -6,6 +6,8 @@
 
 #include "line/Color.h"
 
+namespace morvane {
+
 namespace {
 // Beyond what any tray shows; a bad answer from a desktop draws no giant.
 constexpr int32_t LargestPicture = 256;
@@ -87,3 +89,5 @@ void TrayView::Show(const Settings& settings, const TimeLeftReading& reading) {
   if (!visible_) icon_->SetVisible(true);
   visible_ = true;
 }
+
+}  // namespace morvane

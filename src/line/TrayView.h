@@ -12,6 +12,8 @@
 #include "port/Desktop.h"
 #include "settings/Settings.h"
 
+namespace morvane {
+
 // How many pictures the pie has at this edge length: one step per pixel of
 // its rim, so no two neighbouring steps look the same.
 [[nodiscard]] int32_t PieSteps(int32_t size);
@@ -47,3 +49,5 @@ class TrayView {
   int64_t toolTipMinute_ = -1;
   std::string toolTip_;
 };
+
+}  // namespace morvane

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace morvane {
+
 // The start moved on by the whole periods that have passed by a moment.
 struct WholePeriodsAdvance {
   int64_t start = 0;    // in milliseconds
@@ -14,3 +16,5 @@ struct WholePeriodsAdvance {
 // catch-up at launch and the tooltip all count whole periods this way.
 [[nodiscard]] WholePeriodsAdvance AdvanceWholePeriods(long double start, long double period,
                                                       int64_t now);
+
+}  // namespace morvane

@@ -3,6 +3,8 @@
 #include "line/Displays.h"
 #include "time/Int32.h"
 
+namespace morvane {
+
 WorkArea::Reading WorkArea::Read() const {
   const std::vector<port::Display>& displays = desktop_.Displays();
   const std::optional<std::size_t> inUse = DisplayInUse(displays, chosenDisplay_);
@@ -21,3 +23,5 @@ int32_t WorkArea::Height() const {
   const port::Rect area = Rect();
   return WrappingSub(area.bottom, area.top);
 }
+
+}  // namespace morvane

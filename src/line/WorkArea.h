@@ -9,6 +9,8 @@
 
 #include "port/Desktop.h"
 
+namespace morvane {
+
 class WorkArea {
  public:
   // chosenDisplay: the setting, read at every call; empty for the primary.
@@ -31,3 +33,5 @@ class WorkArea {
   port::Desktop& desktop_;
   const std::string& chosenDisplay_;
 };
+
+}  // namespace morvane

@@ -17,6 +17,8 @@
 #include "time/Calendar.h"
 #include "time/Clock.h"
 
+namespace morvane {
+
 namespace port {
 
 enum class MouseButton { Left, Right, Middle };
@@ -262,3 +264,5 @@ class Desktop : public Clock, public Dialogs {
 };
 
 }  // namespace port
+
+}  // namespace morvane

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+namespace morvane {
+
 namespace port {
 
 // What a channel tells the line about itself; the line words and limits the
@@ -66,3 +68,5 @@ class RemoteChannel {
 };
 
 }  // namespace port
+
+}  // namespace morvane

@@ -9,6 +9,8 @@
 #include "text/IsDigits.h"
 #include "text/Texts.h"
 
+namespace morvane {
+
 namespace {
 
 struct VerbWord {
@@ -111,3 +113,5 @@ std::optional<RemoteReply> DecodeReply(const std::string& text) {
   }
   return RemoteReply{code, text.substr(newline + 1)};
 }
+
+}  // namespace morvane

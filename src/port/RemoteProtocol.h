@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace morvane {
+
 enum class RemoteVerb { Restart, Period, Hourly, Endless, End, Quit, Status };
 
 struct RemoteRequest {
@@ -61,3 +63,5 @@ struct RemoteReply {
 [[nodiscard]] std::string EncodeReply(const RemoteReply& reply);
 // nullopt for an answer that is not one of ours.
 [[nodiscard]] std::optional<RemoteReply> DecodeReply(const std::string& text);
+
+}  // namespace morvane

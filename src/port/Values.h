@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+namespace morvane {
+
 namespace port {
 
 // A rectangle of the screen; right and bottom are exclusive.
@@ -30,3 +32,5 @@ struct Display {
 };
 
 }  // namespace port
+
+}  // namespace morvane

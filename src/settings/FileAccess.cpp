@@ -5,6 +5,8 @@
 
 #include "settings/WriteSteps.h"
 
+namespace morvane {
+
 namespace {
 
 // A killed save leaves its temporary file; one that a save still under way
@@ -103,3 +105,5 @@ std::string TemporaryNames::For(const std::string& path) {
   std::snprintf(suffix, sizeof suffix, ".%08x.tmp", static_cast<unsigned>(random_()));
   return path + suffix;
 }
+
+}  // namespace morvane

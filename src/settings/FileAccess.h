@@ -6,6 +6,8 @@
 #include <random>
 #include <string>
 
+namespace morvane {
+
 #ifdef _WIN32
 inline constexpr const char* PathSeparators = "\\/";
 #else
@@ -81,3 +83,5 @@ class TemporaryNames {
  private:
   std::random_device random_;
 };
+
+}  // namespace morvane

@@ -16,6 +16,8 @@
 #include "settings/FileAccess.h"
 #include "settings/WriteSteps.h"
 
+namespace morvane {
+
 namespace {
 
 class Fd {
@@ -212,3 +214,5 @@ std::string AbsolutePath(const std::string& path) {
   if (!absolute.ends_with('/')) absolute += '/';
   return absolute + path;
 }
+
+}  // namespace morvane

@@ -12,6 +12,8 @@
 #include "settings/WriteSteps.h"
 #include "text/WideText.h"
 
+namespace morvane {
+
 namespace {
 
 class Handle {
@@ -217,3 +219,5 @@ std::string AbsolutePath(const std::string& path) {
   full.resize(written);
   return Narrow(full);
 }
+
+}  // namespace morvane

@@ -6,6 +6,8 @@
 #include "text/Cp932.h"
 #include "text/Utf8.h"
 
+namespace morvane {
+
 namespace {
 
 // The size of the buffer the Windows profile functions read a value into,
@@ -63,3 +65,5 @@ void IniDocument::Write(const std::string& section, const std::string& key,
   file_.text = SetKey(std::move(file_.text), InText(section), InText(key), InText(value),
                       CharsetOf(file_.encoding));
 }
+
+}  // namespace morvane

@@ -9,6 +9,8 @@
 
 #include "settings/IniEncoding.h"
 
+namespace morvane {
+
 class IniDocument {
  public:
   explicit IniDocument(const std::string& bytes = {}) : file_(DecodeFile(bytes)) {}
@@ -33,3 +35,5 @@ class IniDocument {
 
   DecodedFile file_;
 };
+
+}  // namespace morvane

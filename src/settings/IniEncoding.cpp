@@ -4,6 +4,8 @@
 
 #include "text/Utf8.h"
 
+namespace morvane {
+
 namespace {
 
 bool IsLeadSurrogate(char32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
@@ -82,3 +84,5 @@ std::string WellFormedUtf8(const std::string& wtf8) {
   }
   return out;
 }
+
+}  // namespace morvane

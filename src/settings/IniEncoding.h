@@ -7,6 +7,8 @@
 
 #include <string>
 
+namespace morvane {
+
 enum class FileEncoding { Ansi, Utf16Le, Utf16Be };
 
 // A file's content in the form the INI rules read. Decoding and encoding
@@ -26,3 +28,5 @@ struct DecodedFile {
 // A value of a UTF-16 file as the program holds texts: well-formed UTF-8,
 // lone surrogates as U+FFFD.
 [[nodiscard]] std::string WellFormedUtf8(const std::string& wtf8);
+
+}  // namespace morvane

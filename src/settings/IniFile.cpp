@@ -7,6 +7,8 @@
 #include "text/IntConv.h"
 #include "time/Int32.h"
 
+namespace morvane {
+
 const IniDocument& IniFile::Document() const {
   if (state_ != FileState::NotRead) return document_;
   FileContent content = ReadWholeFile(fileName_);
@@ -93,3 +95,5 @@ void IniFile::UpdateString(const std::string& section, const std::string& key,
                            const std::string& value) {
   if (ReadString(section, key, value + "1") != value) WriteString(section, key, value);
 }
+
+}  // namespace morvane

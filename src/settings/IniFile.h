@@ -15,6 +15,8 @@
 
 #include "settings/IniDocument.h"
 
+namespace morvane {
+
 class IniFile {
  public:
   explicit IniFile(std::string fileName) : fileName_(std::move(fileName)) {}
@@ -79,3 +81,5 @@ class IniFile {
   mutable IniDocument document_;
   bool changed_ = false;
 };
+
+}  // namespace morvane

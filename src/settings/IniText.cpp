@@ -2,6 +2,8 @@
 
 #include "text/Cp932.h"
 
+namespace morvane {
+
 namespace {
 
 constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";
@@ -157,3 +159,5 @@ std::string SetKey(std::string content, std::string_view section, std::string_vi
   content.append(line).append(lineEnd);
   return content;
 }
+
+}  // namespace morvane

@@ -24,6 +24,8 @@
 #include <string>
 #include <string_view>
 
+namespace morvane {
+
 // How characters of more than one byte are made: in CP932 a second byte may
 // look like an ASCII "]" or letter; in UTF-8 no byte of such a character
 // does.
@@ -55,3 +57,5 @@ struct KeyPlace {
 // break.
 [[nodiscard]] std::string SetKey(std::string content, std::string_view section,
                                  std::string_view key, std::string_view value, Charset charset);
+
+}  // namespace morvane

@@ -7,6 +7,8 @@
 
 #include "text/Texts.h"
 
+namespace morvane {
+
 // The longest period, in seconds (about 63 years), that the period prompt
 // and the command line take.
 inline constexpr int32_t PeriodCeiling = 2'000'000'000;
@@ -40,3 +42,5 @@ struct Settings {
 
   bool operator==(const Settings&) const = default;
 };
+
+}  // namespace morvane

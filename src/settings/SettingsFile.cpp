@@ -5,6 +5,8 @@
 #include "settings/SettingsFileError.h"
 #include "settings/SettingsLocation.h"
 
+namespace morvane {
+
 SettingsFile::SettingsFile(const std::string& programFilePath,
                            const std::function<std::string()>& userSettingsFolder) {
   const SettingsLocation location = LocateSettings(programFilePath, userSettingsFolder);
@@ -122,3 +124,5 @@ void SettingsFile::Save(const Settings& now) {
   ini.UpdateFile();
   inFile_ = now;
 }
+
+}  // namespace morvane

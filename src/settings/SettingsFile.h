@@ -8,6 +8,8 @@
 
 #include "settings/Settings.h"
 
+namespace morvane {
+
 class SettingsFile {
  public:
   // programFilePath: full path of the running program file.
@@ -41,3 +43,5 @@ class SettingsFile {
   bool inUserSettingsFolder_ = false;
   bool unreadableAtLoad_ = false;
 };
+
+}  // namespace morvane

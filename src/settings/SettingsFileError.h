@@ -6,6 +6,8 @@
 
 #include "text/Texts.h"
 
+namespace morvane {
+
 class SettingsFileError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -15,3 +17,5 @@ class SettingsFileError : public std::runtime_error {
 [[nodiscard]] inline SettingsFileError CannotWrite(const std::string& fileName) {
   return SettingsFileError(texts::error::NotWritable(fileName));
 }
+
+}  // namespace morvane

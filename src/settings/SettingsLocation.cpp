@@ -17,6 +17,8 @@
 #include "text/WideText.h"
 #endif
 
+namespace morvane {
+
 SettingsLocation LocateSettings(const std::string& programFilePath,
                                 const std::function<std::string()>& userSettingsFolder) {
   // The extension starts at the last "." of the file name; a "." in a folder
@@ -58,3 +60,5 @@ bool CanCreateFilesIn(const std::string& folder) {
   return faccessat(AT_FDCWD, where.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 #endif
+
+}  // namespace morvane

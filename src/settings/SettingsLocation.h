@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+namespace morvane {
+
 struct SettingsLocation {
   std::string iniFileName;  // full path
   std::string section;      // the program file's name without its extension
@@ -24,3 +26,5 @@ struct SettingsLocation {
 // Whether this process may create a file in folder: what the system allows
 // it, root and read-only mounts included, not what the mode bits say.
 [[nodiscard]] bool CanCreateFilesIn(const std::string& folder);
+
+}  // namespace morvane

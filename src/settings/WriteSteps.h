@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace morvane {
+
 class WriteSteps {
  public:
   // What the open for writing found at the target.
@@ -52,3 +54,5 @@ class WriteSteps {
 // WriteWholeFile (FileAccess.h) over the given steps.
 [[nodiscard]] bool WriteWholeFile(WriteSteps& steps, const std::string& path,
                                   const std::string& bytes, const std::string& previous);
+
+}  // namespace morvane

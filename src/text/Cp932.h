@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+namespace morvane {
+
 // Decodes CP932 bytes. Bytes that do not decode become U+FFFD, so the same
 // bytes always give the same text.
 [[nodiscard]] std::string Cp932ToUtf8(const std::string& bytes);
@@ -29,3 +31,5 @@
              ? 2
              : 1;
 }
+
+}  // namespace morvane

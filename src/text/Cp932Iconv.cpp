@@ -10,6 +10,8 @@
 #include "text/Texts.h"
 #include "text/Utf8.h"
 
+namespace morvane {
+
 namespace {
 
 class Converter {
@@ -66,3 +68,5 @@ std::string Utf8ToCp932(const std::string& text) {
       .Convert(text, "?",
                [](const std::string& input, std::size_t at) { return DecodeUtf8(input, at).size; });
 }
+
+}  // namespace morvane

@@ -7,6 +7,8 @@
 #include "text/Cp932.h"
 #include "text/WideText.h"
 
+namespace morvane {
+
 namespace {
 
 constexpr UINT Cp932CodePage = 932;
@@ -65,3 +67,5 @@ std::string Utf8ToCp932(const std::string& text) {
   // No best fit: "é" must become "?", not "e".
   return ToCodePage(Cp932CodePage, WC_NO_BEST_FIT_CHARS, wide, "?");
 }
+
+}  // namespace morvane

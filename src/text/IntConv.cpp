@@ -6,6 +6,8 @@
 #include "text/ParseError.h"
 #include "text/Texts.h"
 
+namespace morvane {
+
 namespace {
 
 // from_chars does the range check; a leading "+" is ours to take, and only
@@ -44,3 +46,5 @@ int64_t ParseInt64(const std::string& text) {
 }
 
 bool TryParseInt32(const std::string& text, int32_t& value) { return ParseDecimal(text, value); }
+
+}  // namespace morvane

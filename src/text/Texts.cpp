@@ -1,5 +1,7 @@
 #include "text/Texts.h"
 
+namespace morvane {
+
 namespace texts {
 
 namespace menu {
@@ -115,3 +117,5 @@ std::string NotesLeftOut(int64_t count) {
 }  // namespace notes
 
 }  // namespace texts
+
+}  // namespace morvane

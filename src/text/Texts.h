@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <string>
 
+namespace morvane {
+
 namespace texts {
 
 // The captions of the line's menu and the tray icon's menu; "(&X)" marks the
@@ -176,3 +178,5 @@ inline constexpr char BusLost[] = "the session bus stopped answering: connecting
 }  // namespace notes
 
 }  // namespace texts
+
+}  // namespace morvane

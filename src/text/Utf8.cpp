@@ -1,5 +1,7 @@
 #include "text/Utf8.h"
 
+namespace morvane {
+
 namespace {
 
 bool IsContinuation(std::string_view text, std::size_t pos) {
@@ -81,3 +83,5 @@ char32_t Utf8LastChar(const std::string& text) {
   }
   return last;
 }
+
+}  // namespace morvane

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+namespace morvane {
+
 inline constexpr char32_t ReplacementChar = 0xFFFD;
 
 struct Utf8Char {
@@ -33,3 +35,5 @@ void AppendUtf8(std::string& out, char32_t code);
 // The code point of the last character, 0 for the empty text, U+FFFD for a
 // byte that is not well-formed UTF-8.
 [[nodiscard]] char32_t Utf8LastChar(const std::string& text);
+
+}  // namespace morvane

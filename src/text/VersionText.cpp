@@ -2,6 +2,8 @@
 
 #include "text/Texts.h"
 
+namespace morvane {
+
 std::string VersionText(const std::string& name, const std::string& major, const std::string& minor,
                         const std::string& suffix1, const std::string& suffix2) {
   return texts::box::VersionLine(name, major + "." + minor + suffix1 + suffix2);
@@ -21,3 +23,5 @@ std::string HelpFileName() {
   return std::string(ProductName) + MajorVersion + MinorVersion + FirstSuffix + SecondSuffix +
          ".txt";
 }
+
+}  // namespace morvane

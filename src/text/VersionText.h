@@ -5,6 +5,8 @@
 
 #include "text/Version.h"
 
+namespace morvane {
+
 // The version pieces; the name the program file was started under plays no
 // part, so a renamed copy still announces itself as the product.
 inline constexpr char ProductName[] = "Morvane";
@@ -25,3 +27,5 @@ inline constexpr char NoticeYear[] = "2006";
 [[nodiscard]] std::string VersionLine();
 // "Morvane20.txt": the version pieces run together, then ".txt".
 [[nodiscard]] std::string HelpFileName();
+
+}  // namespace morvane

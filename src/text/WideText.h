@@ -5,5 +5,9 @@
 
 #include <string>
 
+namespace morvane {
+
 [[nodiscard]] std::wstring Widen(const std::string& utf8);
 [[nodiscard]] std::string Narrow(const std::wstring& utf16);
+
+}  // namespace morvane

@@ -2,6 +2,8 @@
 
 #include "text/WideText.h"
 
+namespace morvane {
+
 std::wstring Widen(const std::string& utf8) {
   if (utf8.empty()) return {};
   const int size = static_cast<int>(utf8.size());
@@ -20,3 +22,5 @@ std::string Narrow(const std::wstring& utf16) {
   WideCharToMultiByte(CP_UTF8, 0, utf16.data(), size, utf8.data(), length, nullptr, nullptr);
   return utf8;
 }
+
+}  // namespace morvane

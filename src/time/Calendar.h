@@ -3,6 +3,8 @@
 // read and write them, so they live down here.
 #pragma once
 
+namespace morvane {
+
 namespace port {
 
 struct CalendarDate {
@@ -16,3 +18,5 @@ struct TimeOfDay {
 };
 
 }  // namespace port
+
+}  // namespace morvane

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+namespace morvane {
+
 namespace port {
 
 class Clock {
@@ -20,3 +22,5 @@ class Clock {
 };
 
 }  // namespace port
+
+}  // namespace morvane

@@ -2,6 +2,8 @@
 
 #include "time/MSecs.h"
 
+namespace morvane {
+
 int64_t DateTimeTextCache::MSecs(const std::string& text) {
   if (valid_ && text == text_) return msecs_;
   valid_ = false;
@@ -11,3 +13,5 @@ int64_t DateTimeTextCache::MSecs(const std::string& text) {
   valid_ = true;
   return msecs_;
 }
+
+}  // namespace morvane

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+namespace morvane {
+
 class DateTimeTextCache {
  public:
   // DateTimeTextToMSecs(text); throws as it does, and keeps nothing then.
@@ -16,3 +18,5 @@ class DateTimeTextCache {
   int64_t msecs_ = 0;
   bool valid_ = false;
 };
+
+}  // namespace morvane

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace morvane {
+
 [[nodiscard]] constexpr int32_t WrappingAdd(int32_t a, int32_t b) {
   return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
 }
@@ -16,3 +18,5 @@
 [[nodiscard]] constexpr int32_t Low32(int64_t value) {
   return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(value)));
 }
+
+}  // namespace morvane

@@ -4,6 +4,8 @@
 
 #include "time/MSecs.h"
 
+namespace morvane {
+
 namespace {
 constexpr int64_t MSecsPerMinute = 60'000;
 
@@ -30,3 +32,5 @@ int64_t LocalClock::Sample() {
 port::CalendarDate LocalClock::Today() { return DateOfDayNumber(Sample() / MSecsPerDay); }
 
 port::TimeOfDay LocalClock::TimeNow() { return TimeOfDayOf(Sample()); }
+
+}  // namespace morvane

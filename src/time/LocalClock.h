@@ -13,6 +13,8 @@
 #include "time/Calendar.h"
 #include "time/Clock.h"
 
+namespace morvane {
+
 class LocalClock {
  public:
   explicit LocalClock(port::Clock& clock) : clock_(clock) {}
@@ -29,3 +31,5 @@ class LocalClock {
   int64_t offsetMinute_ = std::numeric_limits<int64_t>::min();  // UTC minute looked up in
   int64_t offsetMSecs_ = 0;
 };
+
+}  // namespace morvane

@@ -8,6 +8,8 @@
 #include "text/ParseError.h"
 #include "text/Texts.h"
 
+namespace morvane {
+
 namespace {
 
 constexpr int64_t FirstDay = MinMSecs / MSecsPerDay;  // 0001/01/01
@@ -177,3 +179,5 @@ port::TimeOfDay TextToTime(const std::string& text) {
   if (!time || !reader.AtEnd()) throw ParseError(texts::error::NotTime(text));
   return *time;
 }
+
+}  // namespace morvane

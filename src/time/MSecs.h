@@ -9,6 +9,8 @@
 
 #include "time/Calendar.h"
 
+namespace morvane {
+
 inline constexpr int64_t MSecsPerDay = 86'400'000;
 // The valid range: 0001/01/01 00:00:00.000 to 9999/12/31 23:59:59.999.
 inline constexpr int64_t MinMSecs = MSecsPerDay;
@@ -44,3 +46,5 @@ inline constexpr int64_t MSecsOf1970 = 719'163 * MSecsPerDay;
 [[nodiscard]] port::CalendarDate TextToDate(const std::string& text);
 // Throws ParseError texts::error::NotTime.
 [[nodiscard]] port::TimeOfDay TextToTime(const std::string& text);
+
+}  // namespace morvane

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace morvane {
+
 namespace {
 
 // -2^63 and 2^63 are exact in long double; every whole long double in [-2^63, 2^63)
@@ -25,3 +27,5 @@ int64_t RoundHalfEven(long double x) { return ClampToInt64(std::nearbyint(x)); }
 long double WholePart(long double x) { return std::trunc(x); }
 
 int64_t TruncToInt64(long double x) { return ClampToInt64(std::trunc(x)); }
+
+}  // namespace morvane

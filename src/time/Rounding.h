@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <limits>
 
+namespace morvane {
+
 static_assert(std::numeric_limits<long double>::digits >= 64,
               "millisecond arithmetic needs a long double with a 64-bit significand");
 
@@ -15,3 +17,5 @@ static_assert(std::numeric_limits<long double>::digits >= 64,
 [[nodiscard]] long double WholePart(long double x);
 // Toward zero into int64; clamped to the int64 range.
 [[nodiscard]] int64_t TruncToInt64(long double x);
+
+}  // namespace morvane

@@ -4,6 +4,8 @@
 #include "ProgramFixture.h"
 #include "app/RemoteControl.h"
 
+namespace morvane {
+
 namespace {
 
 class RemoteControlTest : public ProgramTest {
@@ -247,3 +249,5 @@ TEST_F(RemoteControlTest, QuitWhileAPromptIsOpenIsRefusedAndThePromptsAnswerHold
 }
 
 }  // namespace
+
+}  // namespace morvane

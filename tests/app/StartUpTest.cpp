@@ -6,6 +6,8 @@
 #include "ProgramFixture.h"
 #include "app/StartUp.h"
 
+namespace morvane {
+
 namespace {
 
 // The steps of a main() on the scripted desktop; each notes itself in
@@ -158,3 +160,5 @@ TEST_F(StartUpTest, ADesktopThatCannotMakeTheLineSaysSoWhereItsUserSees) {
 }
 
 }  // namespace
+
+}  // namespace morvane

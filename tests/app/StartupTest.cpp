@@ -2,6 +2,8 @@
 #include "ProgramFixture.h"
 #include "line/LineTimer.h"
 
+namespace morvane {
+
 namespace {
 
 TEST_F(ProgramTest, FirstLaunchShowsWhatIsLeftOfTheCurrentClockHour) {
@@ -253,3 +255,5 @@ TEST_F(ProgramTest, StartCenturiesAheadGivesABoundedLine) {
 }
 
 }  // namespace
+
+}  // namespace morvane

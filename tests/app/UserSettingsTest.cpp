@@ -7,6 +7,8 @@
 #include "Unprivileged.h"
 #include "Utf8Path.h"
 
+namespace morvane {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -58,3 +60,5 @@ TEST(UserSettings, SettingsGoWhereTheProgramCanWriteThemAndTheVersionSaysWhere) 
 }
 
 }  // namespace
+
+}  // namespace morvane

@@ -1,5 +1,7 @@
 #include "LineWindowContract.h"
 
+namespace morvane {
+
 namespace {
 
 // A length or thickness of 0 or below reads 0, and the line without an area
@@ -35,3 +37,5 @@ TEST_P(LineWindowContract, PlacedAsAskedAndStillShownAndFocusedWithoutArea) {
 }
 
 }  // namespace
+
+}  // namespace morvane

@@ -11,6 +11,8 @@
 #include "FakeLineEvents.h"
 #include "port/Desktop.h"
 
+namespace morvane {
+
 // One adapter's line window, and what its desktop says of it: read from the
 // toolkit or the system, never from the adapter's own bookkeeping.
 class LineWindowUnderTest {
@@ -39,3 +41,5 @@ class LineWindowContract : public ::testing::TestWithParam<LineWindowAdapter> {
   FakeLineEvents events;
   std::unique_ptr<LineWindowUnderTest> line = GetParam().make(events);
 };
+
+}  // namespace morvane

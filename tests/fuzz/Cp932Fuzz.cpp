@@ -7,6 +7,8 @@
 #include "settings/IniEncoding.h"
 #include "text/Cp932.h"
 
+namespace morvane {
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   const std::string text = Cp932ToUtf8(bytes);
@@ -17,3 +19,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   }
   return 0;
 }
+
+}  // namespace morvane

@@ -11,6 +11,8 @@
 
 #include "settings/IniDocument.h"
 
+namespace morvane {
+
 namespace {
 
 std::string TakeField(std::string& rest) {
@@ -110,3 +112,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if (!OnlyOneEdit(Lines(before.text), Lines(after.text))) std::abort();
   return 0;
 }
+
+}  // namespace morvane

@@ -9,6 +9,8 @@
 #include "text/IntConv.h"
 #include "text/ParseError.h"
 
+namespace morvane {
+
 namespace {
 
 template <typename Int>
@@ -48,3 +50,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if (wide != Reference<int64_t>(text)) std::abort();
   return 0;
 }
+
+}  // namespace morvane

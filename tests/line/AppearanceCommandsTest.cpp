@@ -1,6 +1,8 @@
 // The appearance commands.
 #include "ProgramFixture.h"
 
+namespace morvane {
+
 namespace {
 
 class AppearanceCommandsTest : public ProgramTest {
@@ -126,3 +128,5 @@ TEST_F(AppearanceCommandsTest, DragMovesTheLineAcrossItsEdgeOnly) {
 }
 
 }  // namespace
+
+}  // namespace morvane

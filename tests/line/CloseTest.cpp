@@ -4,6 +4,8 @@
 #include "ProgramFixture.h"
 #include "line/LineTimer.h"
 
+namespace morvane {
+
 namespace {
 
 TEST_F(ProgramTest, FailedSaveAtTheCloseIsShownAndTheProgramStillEnds) {
@@ -66,3 +68,5 @@ TEST_F(ProgramTest, LoopThatEndsWithoutAClosedWindowStillSaves) {
 }
 
 }  // namespace
+
+}  // namespace morvane

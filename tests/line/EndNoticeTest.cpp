@@ -7,6 +7,8 @@
 #include "ProgramFixture.h"
 #include "app/RemoteControl.h"
 
+namespace morvane {
+
 namespace {
 
 // One moment of a run: the clock is set, then something happens.
@@ -149,3 +151,5 @@ TEST_F(EndNoticeTest, CommandsFromOtherProcessesMoveTheStartWithoutANotice) {
 }
 
 }  // namespace
+
+}  // namespace morvane

@@ -2,6 +2,8 @@
 // without length is placed, never closed or shown afresh.
 #include "ProgramFixture.h"
 
+namespace morvane {
+
 namespace {
 
 TEST_F(ProgramTest, PeriodEndPlacesAnEmptyLineAndLeavesTheWindowAlone) {
@@ -26,3 +28,5 @@ TEST_F(ProgramTest, PeriodEndPlacesAnEmptyLineAndLeavesTheWindowAlone) {
 }
 
 }  // namespace
+
+}  // namespace morvane

@@ -4,6 +4,8 @@
 #include "app/ProgramTitle.h"
 #include "line/ErrorHandler.h"
 
+namespace morvane {
+
 namespace {
 
 TEST(ApplicationTitleTest, NameUpToTheFirstDotWithTheRestInLowerCase) {
@@ -31,3 +33,5 @@ TEST(ErrorBoxTextTest, DotAddedWhenTheLastCharacterSortsAfterIt) {
 }
 
 }  // namespace
+
+}  // namespace morvane

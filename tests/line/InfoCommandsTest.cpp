@@ -1,6 +1,8 @@
 // The version message and the help file.
 #include "ProgramFixture.h"
 
+namespace morvane {
+
 namespace {
 
 TEST_F(ProgramTest, VersionMessageHoldsTheTimerWhileItIsOpen) {
@@ -35,3 +37,5 @@ TEST_F(ProgramTest, HelpOpensTheFileBesideTheProgramOrSaysItIsMissing) {
 }
 
 }  // namespace
+
+}  // namespace morvane

@@ -4,6 +4,8 @@
 
 #include "line/LineGeometry.h"
 
+namespace morvane {
+
 namespace {
 
 TEST(LineLengthTest, FractionOfThePeriodLeftTimesTheExtent) {
@@ -83,3 +85,5 @@ TEST(TickIntervalTest, AFifthOfAPixelOfShrinking) {
 }
 
 }  // namespace
+
+}  // namespace morvane

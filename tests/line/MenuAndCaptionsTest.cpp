@@ -3,6 +3,8 @@
 
 #include "ProgramFixture.h"
 
+namespace morvane {
+
 namespace {
 
 TEST_F(ProgramTest, MenuHoldsTheCommandsInNineGroups) {
@@ -116,3 +118,5 @@ TEST_F(ProgramTest, TheEndlessToggleResetsTheCounterBothWays) {
 }
 
 }  // namespace
+
+}  // namespace morvane

@@ -2,6 +2,8 @@
 // key, and displays that come and go.
 #include "ProgramFixture.h"
 
+namespace morvane {
+
 namespace {
 
 // Menu position of the monitor command.
@@ -174,3 +176,5 @@ TEST_F(MonitorTest, WithNoChoiceTheLineFollowsANewPrimaryDisplay) {
 }
 
 }  // namespace
+
+}  // namespace morvane

@@ -5,6 +5,8 @@
 #include "line/RemoteCommand.h"
 #include "time/MSecs.h"
 
+namespace morvane {
+
 namespace {
 
 int64_t Now(const std::string& text) { return DateTimeTextToMSecs(text); }
@@ -192,3 +194,5 @@ TEST(RemoteCommandTest, StatusTellsWhatTheTooltipAndTheLineShow) {
 }
 
 }  // namespace
+
+}  // namespace morvane

@@ -4,6 +4,8 @@
 
 #include "line/RemoteLog.h"
 
+namespace morvane {
+
 namespace {
 
 TEST(RemoteLogTest, OutsideBytesAreEscapedAndCut) {
@@ -46,3 +48,5 @@ TEST(RemoteLogTest, AFloodGivesAFewNotesASecondAndCountsTheRest) {
 }
 
 }  // namespace
+
+}  // namespace morvane

@@ -2,6 +2,8 @@
 #include "ProgramFixture.h"
 #include "line/StartDialog.h"
 
+namespace morvane {
+
 namespace {
 
 class StartDialogTest : public ProgramTest {
@@ -109,3 +111,5 @@ TEST_F(StartDialogTest, LayoutOfTheDialog) {
 }
 
 }  // namespace
+
+}  // namespace morvane

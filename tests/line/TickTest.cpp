@@ -6,6 +6,8 @@
 #include "ProgramFixture.h"
 #include "line/LineGeometry.h"
 
+namespace morvane {
+
 namespace {
 
 TEST_F(ProgramTest, PeriodWithoutEndlessModeOrMessageEndsTheProgramWithinTheTick) {
@@ -274,3 +276,5 @@ TEST_F(ProgramTest, BetweenTicksTheLineAsksNothingAndAtATickOnlyWhatChangesOnScr
 }
 
 }  // namespace
+
+}  // namespace morvane

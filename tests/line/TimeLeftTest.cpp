@@ -4,6 +4,8 @@
 #include "line/TimeLeft.h"
 #include "time/MSecs.h"
 
+namespace morvane {
+
 namespace {
 
 long double DateTimeMSecs(const std::string& text, int64_t extraMSecs = 0) {
@@ -80,3 +82,5 @@ TEST(TimeLeftTest, CountdownSwitchesFormAtTheHourAndTheDay) {
 }
 
 }  // namespace
+
+}  // namespace morvane

@@ -1,6 +1,8 @@
 // The timer commands, chosen by shortcut and from the menu.
 #include "ProgramFixture.h"
 
+namespace morvane {
+
 namespace {
 
 constexpr const char* PeriodPrompt = "秒単位で指定してください\r\n（2,000,000,000≒63年まで）";
@@ -250,3 +252,5 @@ TEST_F(TimerCommandsTest, ExitKeepsContinuationAndTimerEndSwitchesItOff) {
 }
 
 }  // namespace
+
+}  // namespace morvane

@@ -2,6 +2,8 @@
 // while shown, and nothing running while it is not.
 #include "ProgramFixture.h"
 
+namespace morvane {
+
 namespace {
 
 class ToolTipTest : public ProgramTest {
@@ -93,3 +95,5 @@ TEST_F(ToolTipTest, ClosingStopsTheRefresh) {
 }
 
 }  // namespace
+
+}  // namespace morvane

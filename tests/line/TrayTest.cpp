@@ -3,6 +3,8 @@
 #include "ProgramFixture.h"
 #include "line/TrayView.h"
 
+namespace morvane {
+
 namespace {
 
 // Menu positions of the three switches, a group after the look's.
@@ -257,3 +259,5 @@ TEST_F(TrayTest, APeriodsEndPostsANoticeWhenAsked) {
 }
 
 }  // namespace
+
+}  // namespace morvane

@@ -6,6 +6,8 @@
 
 #include <exception>
 
+namespace morvane {
+
 User CurrentUser() { return {"the current user", ::geteuid(), ::getegid()}; }
 
 bool CanActAsOtherUsers() { return ::geteuid() == 0; }
@@ -51,3 +53,5 @@ std::string RunAs(const User& user, const std::function<std::string()>& work) {
   }
   return result;
 }
+
+}  // namespace morvane

@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 
+namespace morvane {
+
 struct User {
   const char* name;
   uid_t uid;
@@ -27,3 +29,5 @@ inline constexpr User Nobody{"nobody", 65534, 65534};
 // supplementary groups); an exception's message when it throws, and a
 // description when the child dies.
 [[nodiscard]] std::string RunAs(const User& user, const std::function<std::string()>& work);
+
+}  // namespace morvane

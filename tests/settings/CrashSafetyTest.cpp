@@ -17,6 +17,8 @@
 #include "TempDir.h"
 #include "settings/SettingsFile.h"
 
+namespace morvane {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -132,3 +134,5 @@ TEST(CrashSafetyTest, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewFileWhole) {
 }
 
 }  // namespace
+
+}  // namespace morvane

@@ -10,6 +10,8 @@
 #include "settings/IniFile.h"
 #include "settings/SettingsFileError.h"
 
+namespace morvane {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -279,3 +281,5 @@ TEST_F(IniFileTest, AnyContentLoadsAndStaysWritable) {
 }
 
 }  // namespace
+
+}  // namespace morvane

@@ -9,6 +9,8 @@
 #include "TempDir.h"
 #include "settings/IniFile.h"
 
+namespace morvane {
+
 namespace {
 
 constexpr int32_t Max = std::numeric_limits<int32_t>::max();
@@ -105,3 +107,5 @@ TEST_F(IniFileUpdateTest, UndecodableTextIsRewrittenOnlyWhenItChanged) {
 }
 
 }  // namespace
+
+}  // namespace morvane

@@ -10,6 +10,8 @@
 #include "Utf8Path.h"
 #include "settings/SettingsFile.h"
 
+namespace morvane {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -380,3 +382,5 @@ TEST_F(SettingsFileTest, ASaveRemovesTheTemporaryFilesAKilledSaveLeft) {
 }
 
 }  // namespace
+
+}  // namespace morvane

@@ -16,6 +16,8 @@
 #include "TempDir.h"
 #include "settings/SettingsFile.h"
 
+namespace morvane {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -292,3 +294,5 @@ TEST_F(SettingsFileUsersTest, AFailedRewriteInPlaceLeavesTheFileAsItWas) {
 }
 
 }  // namespace
+
+}  // namespace morvane

@@ -10,6 +10,8 @@
 #include "settings/SettingsFile.h"
 #include "settings/SettingsLocation.h"
 
+namespace morvane {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -118,3 +120,5 @@ TEST_F(SettingsLocationTest, TheUserFolderIsCreatedAtTheFirstSaveNotAtTheLoad) {
 }
 
 }  // namespace
+
+}  // namespace morvane

@@ -12,6 +12,8 @@
 #include "settings/FileAccess.h"
 #include "settings/WriteSteps.h"
 
+namespace morvane {
+
 namespace {
 
 constexpr const char* Path = "/data/Morvane.ini";
@@ -182,3 +184,5 @@ TEST(WriteStepsTest, AFileThatCannotBeWrittenOrALinkToNowhereIsLeftAlone) {
 }
 
 }  // namespace
+
+}  // namespace morvane

@@ -8,6 +8,8 @@
 
 #include "port/Desktop.h"
 
+namespace morvane {
+
 struct FakeLineEvents : port::LineWindowEvents {
   int activations = 0;
   int closeRequests = 0;
@@ -50,3 +52,5 @@ struct FakeLineEvents : port::LineWindowEvents {
   void ToolTipHidden() override { ++toolTipsHidden; }
   void TrayDocked() override { ++traysDocked; }
 };
+
+}  // namespace morvane

@@ -8,6 +8,8 @@
 
 #include <csignal>
 
+namespace morvane {
+
 class FileSizeLimit {
  public:
   explicit FileSizeLimit(rlim_t bytes) : signal_(std::signal(SIGXFSZ, SIG_IGN)) {
@@ -27,3 +29,5 @@ class FileSizeLimit {
   rlimit saved_{};
   void (*const signal_)(int);
 };
+
+}  // namespace morvane

@@ -4,6 +4,10 @@
 
 #include "line/PeriodModel.h"
 
+namespace morvane {
+
 struct PeriodModelTestAccess {
   [[nodiscard]] static Settings& Values(PeriodModel& model) { return model.settings_; }
 };
+
+}  // namespace morvane

@@ -15,6 +15,8 @@
 #include "app/ProgramTitle.h"
 #include "time/MSecs.h"
 
+namespace morvane {
+
 // Millisecond value of a date-time text, plus extra milliseconds.
 inline int64_t At(const std::string& text, int64_t extraMSecs = 0) {
   return DateTimeTextToMSecs(text) + extraMSecs;
@@ -89,3 +91,5 @@ class ProgramTest : public ::testing::Test {
   ScriptedDesktop desktop;
   std::unique_ptr<Program> program;
 };
+
+}  // namespace morvane

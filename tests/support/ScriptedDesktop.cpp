@@ -7,6 +7,8 @@
 
 #include "time/MSecs.h"
 
+namespace morvane {
+
 namespace {
 
 // The program owns its windows through the port; the desktop keeps the real
@@ -336,3 +338,5 @@ void ScriptedDesktop::RunMessageLoop() {
   if (script && !line_->Closed()) script(*this);
   if (!line_->Closed()) line_->Close();
 }
+
+}  // namespace morvane

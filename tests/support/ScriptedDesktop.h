@@ -16,6 +16,8 @@
 #include "port/Desktop.h"
 #include "time/MSecs.h"
 
+namespace morvane {
+
 class ScriptedDesktop;
 
 class ScriptedTimer : public port::TimerDriver {
@@ -375,3 +377,5 @@ class ScriptedDesktop : public port::Desktop {
   std::shared_ptr<ScriptedStartDialog> startDialog_;
   std::shared_ptr<ScriptedTrayIcon> tray_;
 };
+
+}  // namespace morvane

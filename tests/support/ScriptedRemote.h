@@ -14,6 +14,8 @@
 
 #include "port/RemoteChannel.h"
 
+namespace morvane {
+
 class ScriptedRemoteChannel final : public port::RemoteChannel {
  public:
   std::unique_ptr<port::RemoteService> Serve(const std::string& address,
@@ -81,3 +83,5 @@ class ScriptedRemoteChannel final : public port::RemoteChannel {
   Served served_;
   std::vector<std::pair<std::string, std::string>> late_;
 };
+
+}  // namespace morvane

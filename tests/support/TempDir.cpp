@@ -5,6 +5,8 @@
 #include <sstream>
 #include <system_error>
 
+namespace morvane {
+
 namespace fs = std::filesystem;
 
 TempDir::TempDir() {
@@ -37,3 +39,5 @@ void WriteFileBytes(const std::string& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << bytes;
 }
+
+}  // namespace morvane

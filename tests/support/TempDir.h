@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <string>
 
+namespace morvane {
+
 class TempDir {
  public:
   TempDir();
@@ -21,3 +23,5 @@ class TempDir {
 // Whole file as bytes; empty when it does not exist.
 [[nodiscard]] std::string ReadFileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, const std::string& bytes);
+
+}  // namespace morvane

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+namespace morvane {
+
 class Unprivileged {
  public:
   Unprivileged() : wasRoot_(geteuid() == 0) {
@@ -28,3 +30,5 @@ class Unprivileged {
   static constexpr uid_t Nobody = 65534;
   const bool wasRoot_;
 };
+
+}  // namespace morvane

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <string>
 
+namespace morvane {
+
 [[nodiscard]] inline std::filesystem::path PathFromUtf8(const std::string& text) {
   return std::filesystem::path(std::u8string(text.begin(), text.end()));
 }
@@ -13,3 +15,5 @@
   const std::u8string text = path.u8string();
   return std::string(text.begin(), text.end());
 }
+
+}  // namespace morvane

@@ -4,6 +4,8 @@
 
 #include "text/Cp932.h"
 
+namespace morvane {
+
 namespace {
 
 const std::string Replacement = "\xEF\xBF\xBD";  // U+FFFD
@@ -61,3 +63,5 @@ TEST(Cp932, CharactersCp932LacksBecomeQuestionMarks) {
 }
 
 }  // namespace
+
+}  // namespace morvane

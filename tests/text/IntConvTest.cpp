@@ -7,6 +7,8 @@
 #include "text/IntConv.h"
 #include "text/ParseError.h"
 
+namespace morvane {
+
 namespace {
 
 struct Int32Case {
@@ -59,3 +61,5 @@ TEST(IntConv, ParseInt64CoversTheWholeInt64Range) {
 }
 
 }  // namespace
+
+}  // namespace morvane

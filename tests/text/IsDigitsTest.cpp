@@ -4,6 +4,8 @@
 
 #include "text/IsDigits.h"
 
+namespace morvane {
+
 namespace {
 
 TEST(IsDigitsTest, OnlyANonEmptyRunOfAsciiDigits) {
@@ -35,3 +37,5 @@ TEST(IsDigitsTest, OnlyANonEmptyRunOfAsciiDigits) {
 }
 
 }  // namespace
+
+}  // namespace morvane

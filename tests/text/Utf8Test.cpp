@@ -5,6 +5,8 @@
 
 #include "text/Utf8.h"
 
+namespace morvane {
+
 namespace {
 
 struct Case {
@@ -71,3 +73,5 @@ TEST(Utf8Test, CopyCountsCharacters) {
 }
 
 }  // namespace
+
+}  // namespace morvane

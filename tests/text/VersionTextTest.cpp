@@ -2,6 +2,8 @@
 
 #include "text/VersionText.h"
 
+namespace morvane {
+
 namespace {
 
 TEST(VersionTextTest, JoinsThePieces) {
@@ -18,3 +20,5 @@ TEST(VersionTextTest, NoticeNamesASingleYearOrARange) {
 }
 
 }  // namespace
+
+}  // namespace morvane

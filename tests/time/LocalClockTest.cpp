@@ -9,6 +9,8 @@
 #include "time/LocalClock.h"
 #include "time/MSecs.h"
 
+namespace morvane {
+
 namespace {
 
 constexpr int64_t Hour = 3'600'000;
@@ -99,3 +101,5 @@ TEST(LocalClockRangeTest, AFaultyReadingStaysInsideTheValidRange) {
 }
 
 }  // namespace
+
+}  // namespace morvane

@@ -12,6 +12,8 @@
 #include "text/ParseError.h"
 #include "time/MSecs.h"
 
+namespace morvane {
+
 namespace port {
 void PrintTo(const CalendarDate& d, std::ostream* os) { *os << DateToText(d); }
 void PrintTo(const TimeOfDay& t, std::ostream* os) { *os << TimeToText(t) << "." << t.millisecond; }
@@ -281,3 +283,5 @@ TEST(TextToTimeTest, TheTimeMustCoverTheText) {
 }
 
 }  // namespace
+
+}  // namespace morvane

@@ -5,6 +5,8 @@
 
 #include "time/Rounding.h"
 
+namespace morvane {
+
 namespace {
 
 constexpr int64_t Min = std::numeric_limits<int64_t>::min();
@@ -59,3 +61,5 @@ TEST(RoundingTest, WholePartStaysFloating) {
 }
 
 }  // namespace
+
+}  // namespace morvane

@@ -2,6 +2,8 @@
 
 #include "QtStartDialog.h"
 
+namespace morvane {
+
 DeferredStartDialog::DeferredStartDialog(const port::StartDialogLayout& layout,
                                          port::StartDialogEvents& events, QWidget* owner)
     : layout_(layout), events_(events), owner_(owner) {}
@@ -44,3 +46,5 @@ void DeferredStartDialog::ShowModal() {
 void DeferredStartDialog::EndModal() {
   if (dialog_) dialog_->EndModal();
 }
+
+}  // namespace morvane

@@ -9,6 +9,8 @@
 
 #include "port/Desktop.h"
 
+namespace morvane {
+
 class QtStartDialog;
 
 class DeferredStartDialog final : public port::StartDialogWindow {
@@ -34,3 +36,5 @@ class DeferredStartDialog final : public port::StartDialogWindow {
   port::CalendarDate date_{};
   port::TimeOfDay time_{};
 };
+
+}  // namespace morvane

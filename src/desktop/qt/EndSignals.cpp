@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <utility>
 
+namespace morvane {
+
 namespace {
 
 constexpr std::array<int, 3> Signals = {SIGTERM, SIGINT, SIGHUP};
@@ -53,3 +55,5 @@ void EndSignals::Drain() {
   }
   requested_();
 }
+
+}  // namespace morvane

@@ -12,6 +12,8 @@
 
 class QSocketNotifier;
 
+namespace morvane {
+
 class EndSignals final : public QObject {
  public:
   // requested runs from the event loop for each signal that arrived. One
@@ -30,3 +32,5 @@ class EndSignals final : public QObject {
   QSocketNotifier* notifier_ = nullptr;
   std::array<struct sigaction, 3> previous_{};
 };
+
+}  // namespace morvane

@@ -20,6 +20,8 @@
 
 #include "port/RemoteProtocol.h"
 
+namespace morvane {
+
 namespace localsocket {
 
 Descriptor::Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
@@ -332,3 +334,5 @@ port::RemoteAnswer Send(const QByteArray& path, const std::string& message,
 }
 
 }  // namespace localsocket
+
+}  // namespace morvane

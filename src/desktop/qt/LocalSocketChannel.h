@@ -17,6 +17,8 @@
 
 #include "port/RemoteChannel.h"
 
+namespace morvane {
+
 namespace localsocket {
 
 class Descriptor {
@@ -91,3 +93,5 @@ class SocketService final : public QObject {
                                       const QDeadlineTimer& deadline);
 
 }  // namespace localsocket
+
+}  // namespace morvane

@@ -14,6 +14,8 @@
 #include "BgrColor.h"
 #include "X11.h"
 
+namespace morvane {
+
 namespace {
 
 // Qt is not told of the line's own moves (each would cost it round trips to
@@ -122,3 +124,5 @@ std::optional<uint32_t> AskColor(QWidget* owner, uint32_t initialBgr) {
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   return BgrFromColor(dialog.selectedColor());
 }
+
+}  // namespace morvane

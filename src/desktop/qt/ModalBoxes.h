@@ -8,6 +8,8 @@
 
 class QWidget;
 
+namespace morvane {
+
 // A box belongs to the line and stays above it, as a box owned by a topmost
 // window does on Windows. owner may be null. Call before the first showing.
 void KeepAboveOwner(QWidget& box, QWidget* owner);
@@ -28,3 +30,5 @@ void ShowErrorBox(QWidget* owner, const std::string& title, const std::string& t
 
 // The longest answer the text box takes.
 constexpr int AnswerMaxLength = 255;
+
+}  // namespace morvane

@@ -19,6 +19,8 @@
 #include "QtLineWindow.h"
 #include "QtTimerDriver.h"
 
+namespace morvane {
+
 namespace {
 
 std::string FromPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
@@ -146,3 +148,5 @@ std::unique_ptr<port::StartDialogWindow> QtDesktop::CreateStartDialog(
 void QtDesktop::RunMessageLoop() {
   if (!lineClosed_) QApplication::exec();
 }
+
+}  // namespace morvane

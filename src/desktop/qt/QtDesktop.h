@@ -8,6 +8,8 @@
 
 #include "port/Desktop.h"
 
+namespace morvane {
+
 class EndSignals;
 class QtDisplays;
 class QtLineWindow;
@@ -55,3 +57,5 @@ class QtDesktop final : public port::Desktop {
   std::unique_ptr<EndSignals> endSignals_;
   std::unique_ptr<QtDisplays> displays_;
 };
+
+}  // namespace morvane

@@ -5,6 +5,8 @@
 
 #include "X11.h"
 
+namespace morvane {
+
 namespace {
 
 port::Rect PortRect(const QRect& r) {
@@ -51,3 +53,5 @@ void QtDisplays::Refresh() {
                          PortRect(DeviceGeometry(*screen)), PortRect(DeviceWorkArea(*screen))});
   }
 }
+
+}  // namespace morvane

@@ -11,6 +11,8 @@
 
 class QScreen;
 
+namespace morvane {
+
 class QtDisplays final : public QObject {
  public:
   QtDisplays();
@@ -23,3 +25,5 @@ class QtDisplays final : public QObject {
 
   std::vector<port::Display> displays_;
 };
+
+}  // namespace morvane

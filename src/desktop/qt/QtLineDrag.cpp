@@ -10,6 +10,8 @@
 
 #include "X11.h"
 
+namespace morvane {
+
 namespace {
 // How often the pointer is asked whether a window manager's move has ended:
 // often enough that the line is back against its edge before anyone notices.
@@ -84,3 +86,5 @@ void QtLineDrag::Abort() {
   aborted_ = true;
   if (loop_) loop_->quit();
 }
+
+}  // namespace morvane

@@ -10,6 +10,8 @@
 class QEventLoop;
 class QWidget;
 
+namespace morvane {
+
 class QtLineDrag {
  public:
   // moveTo: places the line's top left corner, in the pixels it is placed in.
@@ -40,3 +42,5 @@ class QtLineDrag {
   // Set while the line follows the pointer itself.
   std::optional<QPoint> pointerOffset_;
 };
+
+}  // namespace morvane

@@ -5,6 +5,8 @@
 #include <QMenu>
 #include <QWidget>
 
+namespace morvane {
+
 QtLineMenu::QtLineMenu(QWidget& owner, port::LineWindowEvents& events)
     : owner_(owner), events_(events), menu_(new QMenu(&owner)) {}
 
@@ -81,3 +83,5 @@ void QtLineMenu::SetPopupMenu(const std::vector<port::MenuEntry>& entries) {
 }
 
 void QtLineMenu::Exec(const QPoint& at) { menu_->exec(at); }
+
+}  // namespace morvane

@@ -12,6 +12,8 @@ class QAction;
 class QMenu;
 class QWidget;
 
+namespace morvane {
+
 class QtLineMenu final : public port::LineMenu {
  public:
   // owner: the window the shortcuts work in, which owns the menu too.
@@ -44,3 +46,5 @@ class QtLineMenu final : public port::LineMenu {
   QMenu* menu_;
   std::vector<Command> commands_;
 };
+
+}  // namespace morvane

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QToolTip>
 
+namespace morvane {
+
 void QtLineToolTip::Ask(const QPoint& globalPosition) {
   at_ = globalPosition;
   // Qt asks afresh, also after it hid the tooltip on its own: show it again.
@@ -27,3 +29,5 @@ void QtLineToolTip::Hide() {
   QToolTip::hideText();
   events_.ToolTipHidden();
 }
+
+}  // namespace morvane

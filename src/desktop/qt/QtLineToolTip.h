@@ -10,6 +10,8 @@
 
 class QWidget;
 
+namespace morvane {
+
 class QtLineToolTip {
  public:
   QtLineToolTip(QWidget& line, port::LineWindowEvents& events) : line_(line), events_(events) {}
@@ -34,3 +36,5 @@ class QtLineToolTip {
   State state_ = State::Hidden;
   QPoint at_;  // the pointer when the tooltip was asked for
 };
+
+}  // namespace morvane

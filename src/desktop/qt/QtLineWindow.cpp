@@ -22,6 +22,8 @@
 #include "QtTrayIcon.h"
 #include "X11.h"
 
+namespace morvane {
+
 namespace {
 
 std::optional<port::MouseButton> PortButton(Qt::MouseButton button) {
@@ -301,3 +303,5 @@ void QtLineWindow::closeEvent(QCloseEvent* event) {
   events_.CloseRequested();
   closed_();
 }
+
+}  // namespace morvane

@@ -17,6 +17,9 @@
 #include "port/Desktop.h"
 
 class QSystemTrayIcon;
+
+namespace morvane {
+
 class QtTrayIcon;
 
 namespace x11 {
@@ -85,3 +88,5 @@ class QtLineWindow final : public QWidget, public port::LineWindow {
   // The core owns the tray icon and destroys it before the window.
   QtTrayIcon* trayIcon_ = nullptr;
 };
+
+}  // namespace morvane

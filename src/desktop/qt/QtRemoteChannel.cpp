@@ -8,6 +8,8 @@
 #include "LocalSocketChannel.h"
 #include "SessionBusChannel.h"
 
+namespace morvane {
+
 namespace {
 
 // A bus that works takes a caller within milliseconds; one that takes
@@ -73,3 +75,5 @@ int64_t QtRemoteChannel::NowMSecs() {
              std::chrono::steady_clock::now().time_since_epoch())
       .count();
 }
+
+}  // namespace morvane

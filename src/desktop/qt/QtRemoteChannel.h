@@ -6,6 +6,8 @@
 
 #include "port/RemoteChannel.h"
 
+namespace morvane {
+
 class QtRemoteChannel final : public port::RemoteChannel {
  public:
   [[nodiscard]] std::unique_ptr<port::RemoteService> Serve(const std::string& address,
@@ -14,3 +16,5 @@ class QtRemoteChannel final : public port::RemoteChannel {
                                         int64_t deadlineMSecs) override;
   [[nodiscard]] int64_t NowMSecs() override;
 };
+
+}  // namespace morvane

@@ -10,6 +10,8 @@
 
 #include "ModalBoxes.h"
 
+namespace morvane {
+
 namespace {
 
 QRect Rect(const port::Bounds& b) { return QRect(b.left, b.top, b.width, b.height); }
@@ -117,3 +119,5 @@ void QtStartDialog::closeEvent(QCloseEvent* event) {
   event->ignore();  // the core ends the dialog through EndModal
   events_.CancelClicked();
 }
+
+}  // namespace morvane

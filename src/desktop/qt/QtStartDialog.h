@@ -12,6 +12,8 @@
 class QDateEdit;
 class QTimeEdit;
 
+namespace morvane {
+
 class QtStartDialog final : public QDialog, public port::StartDialogWindow {
  public:
   // owner (the line, or null) keeps the dialog above it.
@@ -39,3 +41,5 @@ class QtStartDialog final : public QDialog, public port::StartDialogWindow {
   QTimeEdit* timePicker_;
   std::optional<QPoint> lastPosition_;
 };
+
+}  // namespace morvane

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace morvane {
+
 QtTimerDriver::QtTimerDriver(port::TimerEvents& events) {
   timer_.setTimerType(Qt::PreciseTimer);
   QObject::connect(&timer_, &QTimer::timeout, [&events] { events.TimerFired(); });
@@ -12,3 +14,5 @@ void QtTimerDriver::Arm(int32_t intervalMSecs) {
 }
 
 void QtTimerDriver::Disarm() { timer_.stop(); }
+
+}  // namespace morvane

@@ -6,6 +6,8 @@
 
 #include "port/Desktop.h"
 
+namespace morvane {
+
 class QtTimerDriver final : public port::TimerDriver {
  public:
   explicit QtTimerDriver(port::TimerEvents& events);
@@ -16,3 +18,5 @@ class QtTimerDriver final : public port::TimerDriver {
  private:
   QTimer timer_;
 };
+
+}  // namespace morvane

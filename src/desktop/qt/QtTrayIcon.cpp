@@ -6,6 +6,8 @@
 #include <QScreen>
 #include <QStyle>
 
+namespace morvane {
+
 namespace {
 qreal DevicePixelRatio() {
   const QScreen* screen = QGuiApplication::primaryScreen();
@@ -48,3 +50,5 @@ void QtTrayIcon::SetPicture(const std::vector<uint32_t>& pixels, int32_t size) {
 void QtTrayIcon::SetToolTip(const std::string& text) {
   icon_.setToolTip(QString::fromStdString(text));
 }
+
+}  // namespace morvane

@@ -7,6 +7,8 @@
 
 #include "port/Desktop.h"
 
+namespace morvane {
+
 class QtTrayIcon final : public port::TrayIcon {
  public:
   // openMenu: opens the line's pop-up menu at the pointer.
@@ -22,3 +24,5 @@ class QtTrayIcon final : public port::TrayIcon {
  private:
   QSystemTrayIcon icon_;
 };
+
+}  // namespace morvane

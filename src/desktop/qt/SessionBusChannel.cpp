@@ -17,6 +17,8 @@
 #include "port/RemoteProtocol.h"
 #include "text/Texts.h"
 
+namespace morvane {
+
 namespace sessionbus {
 
 namespace {
@@ -247,5 +249,7 @@ BusAnswer Send(const std::string& address, const std::string& message, Moment co
 }
 
 }  // namespace sessionbus
+
+}  // namespace morvane
 
 #include "SessionBusChannel.moc"

@@ -14,6 +14,8 @@
 
 #include "port/RemoteChannel.h"
 
+namespace morvane {
+
 namespace sessionbus {
 
 // How often the line asks the bus whether its connection still works, and
@@ -77,3 +79,5 @@ using Moment = std::chrono::steady_clock::time_point;
                              Moment connectBy, Moment deadline);
 
 }  // namespace sessionbus
+
+}  // namespace morvane

@@ -23,6 +23,8 @@
 #include <vector>
 #endif
 
+namespace morvane {
+
 namespace x11 {
 
 #if QT_CONFIG(xcb)
@@ -489,3 +491,5 @@ std::optional<QPoint> WindowPosition(QWindow&) { return std::nullopt; }
 #endif
 
 }  // namespace x11
+
+}  // namespace morvane

@@ -16,6 +16,8 @@ class QColor;
 class QScreen;
 class QWindow;
 
+namespace morvane {
+
 namespace x11 {
 
 // Each does nothing, or asks Qt, when not on an X server (offscreen, Wayland).
@@ -141,3 +143,5 @@ bool SetBackground(QWindow& window, const QColor& color);
 [[nodiscard]] std::optional<QPoint> WindowPosition(QWindow& window);
 
 }  // namespace x11
+
+}  // namespace morvane

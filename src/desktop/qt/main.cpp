@@ -14,6 +14,8 @@
 #include "app/StartUp.h"
 #include "text/Texts.h"
 
+namespace morvane {
+
 namespace {
 
 // Wayland lets no client place its own window, so the line goes through
@@ -70,6 +72,8 @@ class QtStartUp final : public StartUpSteps {
 
 }  // namespace
 
+}  // namespace morvane
+
 int main(int argc, char* argv[]) {
   // Qt would take options of its own (-style, -display, ...) out of the
   // command line; the program's first argument is the first one typed.
@@ -80,13 +84,13 @@ int main(int argc, char* argv[]) {
   int qtArgumentCount = 1;
   // A command to a running copy needs no display: a script or a status bar
   // may call it from anywhere in the user's session.
-  const bool display = ChooseDisplay();
+  const bool display = morvane::ChooseDisplay();
   std::unique_ptr<QCoreApplication> application;
   if (display) {
     application = std::make_unique<QApplication>(qtArgumentCount, argv);
   } else {
     application = std::make_unique<QCoreApplication>(qtArgumentCount, argv);
   }
-  QtStartUp steps(std::move(arguments), display);
-  return StartUp(steps);
+  morvane::QtStartUp steps(std::move(arguments), display);
+  return morvane::StartUp(steps);
 }

@@ -6,6 +6,8 @@
 #include <memory>
 #include <type_traits>
 
+namespace morvane {
+
 struct WindowDeleter {
   void operator()(HWND hwnd) const {
     // The object behind the window is going away: it must hear nothing of
@@ -28,3 +30,5 @@ using UniqueWindow = std::unique_ptr<std::remove_pointer_t<HWND>, WindowDeleter>
 using UniqueBrush = std::unique_ptr<std::remove_pointer_t<HBRUSH>, BrushDeleter>;
 using UniqueMenu = std::unique_ptr<std::remove_pointer_t<HMENU>, MenuDeleter>;
 using UniqueAccelerators = std::unique_ptr<std::remove_pointer_t<HACCEL>, AcceleratorDeleter>;
+
+}  // namespace morvane

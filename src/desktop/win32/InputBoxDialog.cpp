@@ -7,6 +7,8 @@
 #include "text/Texts.h"
 #include "text/WideText.h"
 
+namespace morvane {
+
 namespace {
 constexpr WPARAM MaxLength = 255;
 }  // namespace
@@ -54,3 +56,5 @@ INT_PTR InputBoxDialog::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LP
   }
   return FALSE;
 }
+
+}  // namespace morvane

@@ -6,6 +6,8 @@
 
 #include "Win32.h"
 
+namespace morvane {
+
 class InputBoxDialog {
  public:
   InputBoxDialog(std::wstring title, std::wstring prompt, std::wstring text);
@@ -23,3 +25,5 @@ class InputBoxDialog {
   std::wstring prompt_;
   std::wstring text_;
 };
+
+}  // namespace morvane

@@ -13,6 +13,8 @@
 #include "Win32TimerDriver.h"
 #include "WindowClass.h"
 
+namespace morvane {
+
 namespace {
 constexpr int64_t FileTimeUnitsPerMSec = 10'000;
 // FILETIME counts 100 ns units from 1601/01/01 UTC.
@@ -195,3 +197,5 @@ void Win32Desktop::RunMessageLoop() {
     DispatchMessageW(&message);
   }
 }
+
+}  // namespace morvane

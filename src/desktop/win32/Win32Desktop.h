@@ -10,6 +10,8 @@
 #include "Win32.h"
 #include "port/Desktop.h"
 
+namespace morvane {
+
 class Win32LineWindow;
 
 class Win32Desktop final : public port::Desktop {
@@ -57,3 +59,5 @@ class Win32Desktop final : public port::Desktop {
   bool comInitialized_ = false;
   std::array<COLORREF, 16> customColors_{};
 };
+
+}  // namespace morvane

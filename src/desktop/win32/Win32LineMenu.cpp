@@ -6,6 +6,8 @@
 #include "WindowClass.h"
 #include "resource.h"
 
+namespace morvane {
+
 namespace {
 UINT CommandId(int actionIndex) { return static_cast<UINT>(IDM_FIRST_ACTION + actionIndex); }
 
@@ -145,3 +147,5 @@ void Win32LineMenu::OnCommand(WPARAM wParam) {
     events_.ActionTriggered(actionIndex);
   }
 }
+
+}  // namespace morvane

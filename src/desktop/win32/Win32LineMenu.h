@@ -11,6 +11,8 @@
 #include "Handles.h"
 #include "port/Desktop.h"
 
+namespace morvane {
+
 class Win32LineMenu final : public port::LineMenu {
  public:
   explicit Win32LineMenu(port::LineWindowEvents& events) : events_(events) {}
@@ -57,3 +59,5 @@ class Win32LineMenu final : public port::LineMenu {
   UniqueMenu menu_;
   UniqueAccelerators shortcuts_;
 };
+
+}  // namespace morvane

@@ -7,6 +7,8 @@
 #include "WindowClass.h"
 #include "text/WideText.h"
 
+namespace morvane {
+
 namespace {
 TTTOOLINFOW WholeLine(HWND line) {
   TTTOOLINFOW tool{};
@@ -90,3 +92,5 @@ void Win32LineToolTip::Hide() {
     events_.ToolTipHidden();
   }
 }
+
+}  // namespace morvane

@@ -10,6 +10,8 @@
 
 #include "port/Desktop.h"
 
+namespace morvane {
+
 class Win32LineToolTip {
  public:
   explicit Win32LineToolTip(port::LineWindowEvents& events) : events_(events) {}
@@ -37,3 +39,5 @@ class Win32LineToolTip {
   // Inside the control's request for the text, which takes the new one anyway.
   bool asking_ = false;
 };
+
+}  // namespace morvane

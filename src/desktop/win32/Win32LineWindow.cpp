@@ -7,6 +7,8 @@
 
 #include "WindowClass.h"
 
+namespace morvane {
+
 namespace {
 constexpr wchar_t LineClassName[] = L"MorvaneLine";
 constexpr wchar_t OwnerClassName[] = L"MorvaneOwner";
@@ -289,3 +291,5 @@ LRESULT Win32LineWindow::HandleOwnerMessage(HWND hwnd, UINT message, WPARAM wPar
   }
   return DefWindowProcW(hwnd, message, wParam, lParam);
 }
+
+}  // namespace morvane

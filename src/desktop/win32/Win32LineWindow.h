@@ -16,6 +16,8 @@
 #include "Win32TrayIcon.h"
 #include "port/Desktop.h"
 
+namespace morvane {
+
 class Win32LineWindow final : public port::LineWindow {
  public:
   // title: the taskbar button's text. self: the desktop's pointer to the
@@ -87,3 +89,5 @@ class Win32LineWindow final : public port::LineWindow {
   bool taskbarButton_ = true;
   bool closing_ = false;
 };
+
+}  // namespace morvane

@@ -10,6 +10,8 @@
 #include "port/RemoteProtocol.h"
 #include "text/WideText.h"
 
+namespace morvane {
+
 namespace {
 
 constexpr wchar_t ServerClassName[] = L"MorvaneRemote";
@@ -200,3 +202,5 @@ port::RemoteAnswer Win32RemoteChannel::Send(const std::string& address, const st
 }
 
 int64_t Win32RemoteChannel::NowMSecs() { return static_cast<int64_t>(GetTickCount64()); }
+
+}  // namespace morvane

@@ -10,6 +10,8 @@
 
 #include "port/RemoteChannel.h"
 
+namespace morvane {
+
 class Win32RemoteChannel final : public port::RemoteChannel {
  public:
   [[nodiscard]] std::unique_ptr<port::RemoteService> Serve(const std::string& address,
@@ -18,3 +20,5 @@ class Win32RemoteChannel final : public port::RemoteChannel {
                                         int64_t deadlineMSecs) override;
   [[nodiscard]] int64_t NowMSecs() override;
 };
+
+}  // namespace morvane

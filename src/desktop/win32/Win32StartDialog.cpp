@@ -8,6 +8,8 @@
 #include "WindowClass.h"
 #include "resource.h"
 
+namespace morvane {
+
 namespace {
 SYSTEMTIME DateToSystemTime(const port::CalendarDate& date) {
   SYSTEMTIME time{};
@@ -156,3 +158,5 @@ INT_PTR Win32StartDialog::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, 
   }
   return FALSE;
 }
+
+}  // namespace morvane

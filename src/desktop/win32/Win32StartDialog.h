@@ -9,6 +9,8 @@
 #include "Win32.h"
 #include "port/Desktop.h"
 
+namespace morvane {
+
 class Win32StartDialog final : public port::StartDialogWindow {
  public:
   // owner: the window the dialog belongs to while it is shown.
@@ -40,3 +42,5 @@ class Win32StartDialog final : public port::StartDialogWindow {
   port::TimeOfDay time_;
   std::optional<POINT> position_;
 };
+
+}  // namespace morvane

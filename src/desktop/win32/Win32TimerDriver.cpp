@@ -2,6 +2,8 @@
 
 #include "WindowClass.h"
 
+namespace morvane {
+
 namespace {
 constexpr wchar_t ClassName[] = L"MorvaneTimer";
 constexpr UINT_PTR TimerId = 1;
@@ -28,3 +30,5 @@ LRESULT Win32TimerDriver::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, 
   }
   return DefWindowProcW(hwnd, message, wParam, lParam);
 }
+
+}  // namespace morvane

@@ -7,6 +7,8 @@
 #include "Handles.h"
 #include "port/Desktop.h"
 
+namespace morvane {
+
 class Win32TimerDriver final : public port::TimerDriver {
  public:
   explicit Win32TimerDriver(port::TimerEvents& events);
@@ -22,3 +24,5 @@ class Win32TimerDriver final : public port::TimerDriver {
   port::TimerEvents& events_;
   UniqueWindow hwnd_;  // its timer goes with it
 };
+
+}  // namespace morvane

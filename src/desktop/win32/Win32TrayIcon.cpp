@@ -4,6 +4,8 @@
 
 #include "text/WideText.h"
 
+namespace morvane {
+
 namespace {
 // The one icon of the window.
 constexpr UINT IconId = 1;
@@ -114,3 +116,5 @@ void Win32TrayIcon::ShowBalloon(const std::string& title, const std::string& tex
   data.dwInfoFlags = NIIF_INFO;
   balloonUp_ = Shell_NotifyIconW(NIM_MODIFY, &data) != FALSE;
 }
+
+}  // namespace morvane

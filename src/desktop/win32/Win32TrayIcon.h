@@ -12,6 +12,8 @@
 
 #include "port/Desktop.h"
 
+namespace morvane {
+
 // The message the tray sends the line window about its icon.
 constexpr UINT WM_TRAY_ICON = WM_APP + 1;
 
@@ -53,3 +55,5 @@ class Win32TrayIcon final : public port::TrayIcon {
   bool visible_ = false;
   bool balloonUp_ = false;
 };
+
+}  // namespace morvane

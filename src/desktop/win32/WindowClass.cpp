@@ -5,6 +5,8 @@
 #include <string>
 #include <system_error>
 
+namespace morvane {
+
 void ThrowLastError(const char* what) {
   throw std::system_error(static_cast<int>(GetLastError()), std::system_category(), what);
 }
@@ -26,3 +28,5 @@ void RegisterCommonControls() {
                                       ICC_DATE_CLASSES | ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
   InitCommonControlsEx(&controls);
 }
+
+}  // namespace morvane

@@ -5,6 +5,8 @@
 
 #include "Win32.h"
 
+namespace morvane {
+
 // Raises std::system_error with GetLastError() and what failed.
 [[noreturn]] void ThrowLastError(const char* what);
 
@@ -62,3 +64,5 @@ INT_PTR RunDialog(T* object, int templateId, HWND owner) {
   if (result == -1) ThrowLastError("DialogBoxParam");
   return result;
 }
+
+}  // namespace morvane

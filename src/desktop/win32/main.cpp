@@ -9,6 +9,8 @@
 #include "app/StartUp.h"
 #include "text/WideText.h"
 
+namespace morvane {
+
 namespace {
 
 // A program of the Windows subsystem has no console of its own: the text
@@ -60,7 +62,9 @@ class Win32StartUp final : public StartUpSteps {
 
 }  // namespace
 
+}  // namespace morvane
+
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-  Win32StartUp steps;
-  return StartUp(steps);
+  morvane::Win32StartUp steps;
+  return morvane::StartUp(steps);
 }

@@ -17,6 +17,8 @@
 #include "QtDesktop.h"
 #include "line/StartDialog.h"
 
+namespace morvane {
+
 namespace {
 
 QLineEdit& Edit(QWidget& dialog) { return *dialog.findChild<QLineEdit*>(); }
@@ -234,3 +236,5 @@ TEST_F(ModalBoxesTest, BoxesOpenCentredInTheWorkAreaOfTheLinesScreen) {
 }
 
 }  // namespace
+
+}  // namespace morvane

@@ -4,6 +4,8 @@
 #include <QWidget>
 #include <utility>
 
+namespace morvane {
+
 ModalDriver::ModalDriver(Act act)
     : ModalDriver([] { return QApplication::activeModalWidget(); }, std::move(act)) {}
 
@@ -20,3 +22,5 @@ ModalDriver::ModalDriver(Find find, Act act) {
 }
 
 QWidget* ActivePopup() { return QApplication::activePopupWidget(); }
+
+}  // namespace morvane

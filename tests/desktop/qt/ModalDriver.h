@@ -8,6 +8,8 @@
 
 class QWidget;
 
+namespace morvane {
+
 class ModalDriver {
  public:
   using Find = std::function<QWidget*()>;
@@ -28,3 +30,5 @@ class ModalDriver {
 
 // The active popup menu.
 [[nodiscard]] QWidget* ActivePopup();
+
+}  // namespace morvane

@@ -17,6 +17,8 @@
 #include "QtDesktop.h"
 #include "TempDir.h"
 
+namespace morvane {
+
 namespace {
 
 class QtDesktopTest : public ::testing::Test {
@@ -144,3 +146,5 @@ TEST_F(QtDesktopTest, ClosingABoxWhileTheLineIsHiddenKeepsTheLoop) {
 }
 
 }  // namespace
+
+}  // namespace morvane

@@ -20,6 +20,8 @@
 #include "QtLineWindow.h"
 #include "QtTrayIcon.h"
 
+namespace morvane {
+
 namespace {
 
 class QtLineWindowTest : public ::testing::Test {
@@ -466,3 +468,5 @@ TEST_F(QtLineWindowTest, AGreyedActionIsDisabledInTheMenuAndItsShortcutDoesNothi
   QTest::keyClick(&window, Qt::Key_X, Qt::ControlModifier);
   EXPECT_EQ(events.triggered, std::vector<int>{0});
 }
+
+}  // namespace morvane

@@ -33,6 +33,8 @@
 #include "TempDir.h"
 #include "port/RemoteProtocol.h"
 
+namespace morvane {
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -361,3 +363,5 @@ TEST_F(QtRemoteChannelTest, EachBusMethodHandsOnItsCommandLinesMessage) {
 }
 
 }  // namespace
+
+}  // namespace morvane

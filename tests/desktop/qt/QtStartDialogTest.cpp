@@ -13,6 +13,8 @@
 #include "QtStartDialog.h"
 #include "line/StartDialog.h"
 
+namespace morvane {
+
 namespace {
 
 // Like the core: every button ends the dialog.
@@ -220,3 +222,5 @@ TEST_F(QtStartDialogTest, OpensWithTheDatePickerFocusedWhereItWasLeft) {
 }
 
 }  // namespace
+
+}  // namespace morvane

@@ -5,6 +5,8 @@
 
 #include "QtTimerDriver.h"
 
+namespace morvane {
+
 namespace {
 
 struct CountingEvents : port::TimerEvents {
@@ -39,3 +41,5 @@ TEST(QtTimerDriverTest, ArmingAgainStartsAFullInterval) {
 }
 
 }  // namespace
+
+}  // namespace morvane

@@ -12,8 +12,9 @@ int main(int argc, char** argv) {
   for (const char* hex = argv[2]; hex[0] != '\0' && hex[1] != '\0'; hex += 2) {
     message += static_cast<char>(std::stoi(std::string(hex, 2), nullptr, 16));
   }
-  Win32RemoteChannel channel;
-  const port::RemoteAnswer answer = channel.Send(argv[1], message, channel.NowMSecs() + 1000);
+  morvane::Win32RemoteChannel channel;
+  const morvane::port::RemoteAnswer answer =
+      channel.Send(argv[1], message, channel.NowMSecs() + 1000);
   std::FILE* out = std::fopen(argv[3], "wb");
   if (out == nullptr) return 1;
   std::fprintf(out, "%d\n", static_cast<int>(answer.delivery));

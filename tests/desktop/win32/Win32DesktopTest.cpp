@@ -2,6 +2,8 @@
 
 #include "Win32Desktop.h"
 
+namespace morvane {
+
 namespace {
 
 // The tests run with TZ=Europe/Berlin (see CMakeLists.txt), which Wine
@@ -51,3 +53,5 @@ TEST(Win32DesktopTest, TheDisplayWithItsWorkArea) {
 }
 
 }  // namespace
+
+}  // namespace morvane

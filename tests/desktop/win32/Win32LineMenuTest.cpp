@@ -9,6 +9,8 @@
 #include "FakeLineEvents.h"
 #include "Win32LineMenu.h"
 
+namespace morvane {
+
 namespace {
 
 // A menu item as the user sees it; a submenu's choices as items of their own.
@@ -245,3 +247,5 @@ TEST_F(Win32LineMenuTest, ALongListOfChoicesIsCutShortOfTheNextAction) {
 }
 
 }  // namespace
+
+}  // namespace morvane

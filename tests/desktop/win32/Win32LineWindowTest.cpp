@@ -12,6 +12,8 @@
 #include "Win32Desktop.h"
 #include "Win32LineWindow.h"
 
+namespace morvane {
+
 namespace {
 
 // Counts the moves and resizes the system is asked for, on this thread.
@@ -361,3 +363,5 @@ TEST_F(Win32LineWindowTest, TheTooltipMadeByAHoverLeavesTheLinesProcedureAsItWas
 }
 
 }  // namespace
+
+}  // namespace morvane

@@ -10,6 +10,8 @@
 #include "Win32RemoteChannel.h"
 #include "port/RemoteProtocol.h"
 
+namespace morvane {
+
 namespace {
 
 // Answers each message with its length, so that an answer never runs into
@@ -238,3 +240,5 @@ TEST(Win32RemoteChannelTest, ACallerTakesOnlyTheAnswerOfTheServerItAsked) {
 }
 
 }  // namespace
+
+}  // namespace morvane

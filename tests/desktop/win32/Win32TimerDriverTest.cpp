@@ -2,6 +2,8 @@
 
 #include "Win32TimerDriver.h"
 
+namespace morvane {
+
 namespace {
 
 struct Ticks : port::TimerEvents {
@@ -55,3 +57,5 @@ TEST(Win32TimerDriverTest, TwoTimersRunApart) {
 }
 
 }  // namespace
+
+}  // namespace morvane
