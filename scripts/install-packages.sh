@@ -7,7 +7,7 @@ build=(cmake g++ make qt6-base-dev libxcb1-dev libxcb-shape0-dev fonts-ipafont-g
 package=(dpkg-dev librsvg2-bin)
 test=(libgtest-dev googletest python3 python3-dbus dbus xvfb icewm xdotool x11-utils x11-xserver-utils
       imagemagick g++-mingw-w64-x86-64 wine wine64 lintian desktop-file-utils appstream util-linux
-      clang libclang-rt-14-dev clang-format dunst)
+      clang libclang-rt-14-dev clang-format clang-tidy dunst)
 
 case "${1:-}" in
   run) wanted=("${build[@]}") ;;

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test: the core
-# and the scripted desktop, the Qt adapter, the Win32 adapter under Wine, the
-# program on a real X server, the Windows program under Wine, the core and
-# the Qt adapter again under AddressSanitizer and UndefinedBehaviorSanitizer,
-# and the fuzz harnesses for a bounded time.
+# Installs what is missing, builds everything, runs clang-tidy and runs
+# every test: the core and the scripted desktop, the Qt adapter, the Win32
+# adapter under Wine, the program on a real X server, the Windows program
+# under Wine, the core and the Qt adapter again under AddressSanitizer and
+# UndefinedBehaviorSanitizer, and the fuzz harnesses for a bounded time.
 # First of all, the code style.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,12 +17,14 @@ echo "== code style =="
 git ls-files -z 'src/*.h' 'src/*.cpp' 'tests/*.h' 'tests/*.cpp' 'benchmarks/*.cpp' |
   xargs -0 clang-format --dry-run -Werror
 
-echo "== build and test =="
+echo "== build, clang-tidy and test =="
 # Built first, so that no compiler runs beside the timing-sensitive tests.
 scripts/build-windows.sh
 cmake --build build-win -j"$jobs" --target morvane_win32_tests
 cmake -S . -B build -DMORVANE_WINDOWS_EXE="$PWD/build-win/Morvane.exe"
 cmake --build build -j"$jobs"
+# The checks of .clang-tidy, over the sources that both trees compile.
+scripts/tidy.sh "$jobs"
 (cd build && ctest --output-on-failure -j"$jobs" -LE e2e)
 # The Win32 adapter's tests, in the Windows tree, under Wine.
 (cd build-win && ctest --output-on-failure)

@@ -29,7 +29,7 @@ std::string ClockText(int64_t moment, int64_t now) {
   const port::CalendarDate date = DateOfDayNumber(moment / MSecsPerDay);
   const port::CalendarDate today = DateOfDayNumber(now / MSecsPerDay);
   const port::TimeOfDay time = TimeOfDayOf(moment);
-  const std::string hhmm = Format("%02d:%02d", time.hour, time.minute);
+  std::string hhmm = Format("%02d:%02d", time.hour, time.minute);
   if (date == today) return hhmm;
   if (date.year == today.year) return Format("%02d/%02d ", date.month, date.day) + hhmm;
   return Format("%04d/%02d/%02d ", date.year, date.month, date.day) + hhmm;
@@ -44,7 +44,7 @@ std::string CountdownText(int64_t seconds) {
   const auto hours = static_cast<int>(seconds / 3600 % 24);
   const auto minutes = static_cast<int>(seconds / 60 % 60);
   const auto secs = static_cast<int>(seconds % 60);
-  const std::string hms = Format("%d:%02d:%02d", hours, minutes, secs);
+  std::string hms = Format("%d:%02d:%02d", hours, minutes, secs);
   if (days > 0) return texts::tooltip::Days(days, hms);
   if (hours > 0) return hms;
   return Format("%d:%02d", minutes, secs);

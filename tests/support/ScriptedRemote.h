@@ -32,7 +32,7 @@ class ScriptedRemoteChannel final : public port::RemoteChannel {
     if (!Serves(address)) return {port::Delivery::NoServer, {}};
     if (stopped) {
       // The message waits in the copy's queue; the caller gives up.
-      late_.push_back({address, message});
+      late_.emplace_back(address, message);
       nowMSecs = std::max(nowMSecs, deadlineMSecs);
       return {port::Delivery::NoAnswer, {}};
     }

@@ -50,7 +50,7 @@ QByteArray SocketFolder(FolderUse use) {
     runtime = QFile::encodeName(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation));
   }
   if (runtime.isEmpty() || !IsPrivateFolder(runtime)) return {};
-  const QByteArray folder = runtime + "/morvane";
+  QByteArray folder = runtime + "/morvane";
   // mkdir makes no folder through a symbolic link; whatever stands there
   // already is checked, never changed.
   if (use == FolderUse::Serve && mkdir(folder.constData(), 0700) != 0 && errno != EEXIST) return {};

@@ -57,7 +57,7 @@ port::RemoteAnswer QtRemoteChannel::Send(const std::string& address, const std::
     case sessionbus::Outcome::Wedged: break;
   }
   const QByteArray folder = localsocket::SocketFolder(localsocket::FolderUse::Call);
-  const port::RemoteAnswer socket =
+  port::RemoteAnswer socket =
       folder.isEmpty()
           ? port::RemoteAnswer{}
           : localsocket::Send(folder + "/" + QByteArray::fromStdString(address), message,

@@ -4,7 +4,7 @@
 #include <shellapi.h>
 #include <objbase.h>
 #include <shlobj.h>
-#include <stdlib.h>
+#include <cstdlib>
 
 #include "InputBoxDialog.h"
 #include "text/WideText.h"
