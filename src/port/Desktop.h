@@ -17,9 +17,7 @@
 #include "time/Calendar.h"
 #include "time/Clock.h"
 
-namespace morvane {
-
-namespace port {
+namespace morvane::port {
 
 enum class MouseButton { Left, Right, Middle };
 
@@ -263,6 +261,4 @@ class Desktop : public Clock, public Dialogs {
   virtual void RunMessageLoop() = 0;
 };
 
-}  // namespace port
-
-}  // namespace morvane
+}  // namespace morvane::port

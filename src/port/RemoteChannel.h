@@ -7,9 +7,7 @@
 #include <memory>
 #include <string>
 
-namespace morvane {
-
-namespace port {
+namespace morvane::port {
 
 // What a channel tells the line about itself; the line words and limits the
 // notes.
@@ -67,6 +65,4 @@ class RemoteChannel {
   [[nodiscard]] virtual int64_t NowMSecs() = 0;
 };
 
-}  // namespace port
-
-}  // namespace morvane
+}  // namespace morvane::port

@@ -5,9 +5,7 @@
 #include <cstdint>
 #include <string>
 
-namespace morvane {
-
-namespace port {
+namespace morvane::port {
 
 // A rectangle of the screen; right and bottom are exclusive.
 struct Rect {
@@ -31,6 +29,4 @@ struct Display {
   bool operator==(const Display&) const = default;
 };
 
-}  // namespace port
-
-}  // namespace morvane
+}  // namespace morvane::port

@@ -1,8 +1,6 @@
 #include "text/Texts.h"
 
-namespace morvane {
-
-namespace texts {
+namespace morvane::texts {
 
 namespace menu {
 std::string EditStart(const std::string& start) { return start + " スタート日時(&S)"; }
@@ -116,6 +114,4 @@ std::string NotesLeftOut(int64_t count) {
 }
 }  // namespace notes
 
-}  // namespace texts
-
-}  // namespace morvane
+}  // namespace morvane::texts

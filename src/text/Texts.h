@@ -11,9 +11,7 @@
 #include <cstdint>
 #include <string>
 
-namespace morvane {
-
-namespace texts {
+namespace morvane::texts {
 
 // The captions of the line's menu and the tray icon's menu; "(&X)" marks the
 // key of each entry.
@@ -177,6 +175,4 @@ inline constexpr char BusLost[] = "the session bus stopped answering: connecting
 [[nodiscard]] std::string NotesLeftOut(int64_t count);
 }  // namespace notes
 
-}  // namespace texts
-
-}  // namespace morvane
+}  // namespace morvane::texts

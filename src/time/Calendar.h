@@ -3,9 +3,7 @@
 // read and write them, so they live down here.
 #pragma once
 
-namespace morvane {
-
-namespace port {
+namespace morvane::port {
 
 struct CalendarDate {
   int year = 1, month = 1, day = 1;
@@ -17,6 +15,4 @@ struct TimeOfDay {
   bool operator==(const TimeOfDay&) const = default;
 };
 
-}  // namespace port
-
-}  // namespace morvane
+}  // namespace morvane::port

@@ -5,9 +5,7 @@
 
 #include <cstdint>
 
-namespace morvane {
-
-namespace port {
+namespace morvane::port {
 
 class Clock {
  public:
@@ -21,6 +19,4 @@ class Clock {
   [[nodiscard]] virtual int64_t ZoneOffsetMSecs(int64_t utcMSecs) = 0;
 };
 
-}  // namespace port
-
-}  // namespace morvane
+}  // namespace morvane::port

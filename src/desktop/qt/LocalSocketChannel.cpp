@@ -20,9 +20,7 @@
 
 #include "port/RemoteProtocol.h"
 
-namespace morvane {
-
-namespace localsocket {
+namespace morvane::localsocket {
 
 Descriptor::Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
 
@@ -333,6 +331,4 @@ port::RemoteAnswer Send(const QByteArray& path, const std::string& message,
   return {port::Delivery::NoAnswer, {}};
 }
 
-}  // namespace localsocket
-
-}  // namespace morvane
+}  // namespace morvane::localsocket

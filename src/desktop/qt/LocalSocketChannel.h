@@ -17,9 +17,7 @@
 
 #include "port/RemoteChannel.h"
 
-namespace morvane {
-
-namespace localsocket {
+namespace morvane::localsocket {
 
 class Descriptor {
  public:
@@ -92,6 +90,4 @@ class SocketService final : public QObject {
 [[nodiscard]] port::RemoteAnswer Send(const QByteArray& path, const std::string& message,
                                       const QDeadlineTimer& deadline);
 
-}  // namespace localsocket
-
-}  // namespace morvane
+}  // namespace morvane::localsocket

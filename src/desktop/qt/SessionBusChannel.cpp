@@ -17,9 +17,7 @@
 #include "port/RemoteProtocol.h"
 #include "text/Texts.h"
 
-namespace morvane {
-
-namespace sessionbus {
+namespace morvane::sessionbus {
 
 namespace {
 
@@ -248,8 +246,6 @@ BusAnswer Send(const std::string& address, const std::string& message, Moment co
   return *state->answer;
 }
 
-}  // namespace sessionbus
-
-}  // namespace morvane
+}  // namespace morvane::sessionbus
 
 #include "SessionBusChannel.moc"

@@ -14,9 +14,7 @@
 
 #include "port/RemoteChannel.h"
 
-namespace morvane {
-
-namespace sessionbus {
+namespace morvane::sessionbus {
 
 // How often the line asks the bus whether its connection still works, and
 // how long it waits for the answer.
@@ -78,6 +76,4 @@ using Moment = std::chrono::steady_clock::time_point;
 [[nodiscard]] BusAnswer Send(const std::string& address, const std::string& message,
                              Moment connectBy, Moment deadline);
 
-}  // namespace sessionbus
-
-}  // namespace morvane
+}  // namespace morvane::sessionbus

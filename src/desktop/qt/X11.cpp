@@ -23,9 +23,7 @@
 #include <vector>
 #endif
 
-namespace morvane {
-
-namespace x11 {
+namespace morvane::x11 {
 
 #if QT_CONFIG(xcb)
 namespace {
@@ -490,6 +488,4 @@ std::optional<QPoint> WindowPosition(QWindow&) { return std::nullopt; }
 
 #endif
 
-}  // namespace x11
-
-}  // namespace morvane
+}  // namespace morvane::x11

@@ -16,9 +16,7 @@ class QColor;
 class QScreen;
 class QWindow;
 
-namespace morvane {
-
-namespace x11 {
+namespace morvane::x11 {
 
 // Each does nothing, or asks Qt, when not on an X server (offscreen, Wayland).
 
@@ -142,6 +140,4 @@ bool SetBackground(QWindow& window, const QColor& color);
 // Where the X server has the window's top-left corner, in root coordinates.
 [[nodiscard]] std::optional<QPoint> WindowPosition(QWindow& window);
 
-}  // namespace x11
-
-}  // namespace morvane
+}  // namespace morvane::x11
