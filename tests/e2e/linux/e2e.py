@@ -1316,7 +1316,8 @@ def remote_control(program, workdir, bus):
             p.line_geometry(lambda g: abs(g[2] - half) <= 2)
             check_status_matches_line(x, p)
             code, out, _ = call(x, p.path, "--status")
-            check(code == 0 and re.fullmatch(r"残り \d+:\d\d（\d\d:\d\d 終了）\n", out),
+            # The end shows its date when it falls on another day.
+            check(code == 0 and re.fullmatch(r"残り \d+:\d\d（(\d\d/\d\d )?\d\d:\d\d 終了）\n", out),
                   f"--status: {code} {out!r}")
 
             # Bad arguments: exit 2, a message naming the argument, nothing changes.
