@@ -437,7 +437,8 @@ def case_install(program, workdir, build_dir=None, cmake="cmake", **_):
     link = os.path.join(prefix, "bin", "morvane")
     home = os.path.join(prefix, "lib", "morvane")
     check(os.readlink(link) == "../lib/morvane/Morvane", f"link to {os.readlink(link)}")
-    for path in ("lib/morvane/Morvane20.txt", "share/applications/morvane.desktop",
+    for path in ("lib/morvane/Morvane20.txt", "lib/morvane/morvane-line.so",
+                 "share/applications/morvane.desktop",
                  "share/icons/hicolor/scalable/apps/morvane.svg"):
         check(os.path.isfile(os.path.join(prefix, path)), f"{path} not installed")
     with XSession(workdir) as x:
@@ -454,7 +455,7 @@ def case_install(program, workdir, build_dir=None, cmake="cmake", **_):
 
 PACKAGE_TOOLS = ("dpkg-deb", "lintian", "desktop-file-validate", "appstreamcli")
 PACKAGE_FILES = [
-    "usr/lib/morvane/Morvane", "usr/lib/morvane/Morvane20.txt",
+    "usr/lib/morvane/Morvane", "usr/lib/morvane/morvane-line.so", "usr/lib/morvane/Morvane20.txt",
     "usr/share/applications/morvane.desktop",
     "usr/share/icons/hicolor/scalable/apps/morvane.svg",
     *[f"usr/share/icons/hicolor/{n}x{n}/apps/morvane.png" for n in (16, 24, 32, 48, 64, 128, 256)],
