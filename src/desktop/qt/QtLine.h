@@ -18,7 +18,8 @@ class QtLine {
   [[nodiscard]] virtual port::RemoteChannel& Channel() = 0;
 };
 
-// The module's file, and the one symbol it exports: a MakeQtLine.
+// The module's file beside the program, and the one symbol it exports: a
+// MakeQtLine.
 inline constexpr char QtLineModule[] = "morvane-line.so";
 inline constexpr char MakeQtLineSymbol[] = "MorvaneMakeQtLine";
 // argc and argv outlive the line (Qt keeps them); arguments: the command

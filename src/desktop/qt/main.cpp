@@ -55,13 +55,12 @@ class LinuxChannel final : public port::RemoteChannel {
   const std::unique_ptr<QtLine>& line_;
 };
 
-// Beside the program when installed; the build folder's through the
-// program's search path when a test runs a copy of it elsewhere.
+// The module lies beside the real program, in the build folder as when
+// installed; the program has no library search path of its own.
 void* LoadQtLineModule() {
   const std::string program = linuxprocess::ProgramFile();
-  const std::string beside = program.substr(0, program.rfind('/') + 1) + QtLineModule;
-  void* module = dlopen(beside.c_str(), RTLD_LAZY | RTLD_LOCAL);
-  return module != nullptr ? module : dlopen(QtLineModule, RTLD_LAZY | RTLD_LOCAL);
+  const std::string module = program.substr(0, program.rfind('/') + 1) + QtLineModule;
+  return dlopen(module.c_str(), RTLD_LAZY | RTLD_LOCAL);
 }
 
 // The Linux side of the start-up.

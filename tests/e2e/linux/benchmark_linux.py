@@ -37,7 +37,7 @@ import time
 from datetime import datetime, timedelta
 
 from harness.measuring import cpu_seconds, tick_interval
-from harness.xsession import XSession, missing_tools, poll, write_settings
+from harness.xsession import XSession, copy_program, missing_tools, poll, write_settings
 
 TOP, THICKNESS = 100, 4
 SHORT_PERIOD = 24
@@ -274,7 +274,7 @@ def main():
             def copy(name, values):
                 folder = os.path.join(workdir, name)
                 os.makedirs(folder)
-                shutil.copy2(program, folder)
+                copy_program(program, os.path.join(folder, "Morvane"))
                 write_settings(os.path.join(folder, "Morvane.ini"), values)
                 return Subject(name, [os.path.join(folder, "Morvane")], folder, "Morvane")
 
