@@ -68,8 +68,6 @@ FrameState ReadFrame(const std::string& buffer, std::string& text) {
   return FrameState::Complete;
 }
 
-namespace {
-
 std::optional<sockaddr_un> SocketAddress(const std::string& path) {
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
@@ -77,6 +75,8 @@ std::optional<sockaddr_un> SocketAddress(const std::string& path) {
   std::memcpy(address.sun_path, path.data(), path.size());
   return address;
 }
+
+namespace {
 
 int64_t LeftMSecs(Moment deadline) {
   return std::max<int64_t>(

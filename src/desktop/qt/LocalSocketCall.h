@@ -4,7 +4,10 @@
 // toolkit.
 #pragma once
 
+#include <sys/un.h>
+
 #include <chrono>
+#include <optional>
 #include <string>
 
 #include "port/RemoteChannel.h"
@@ -40,6 +43,9 @@ enum class FolderUse { Serve, Call };
 enum class FrameState { Incomplete, Complete, TooLarge };
 // Reads the frame at the start of buffer into text.
 [[nodiscard]] FrameState ReadFrame(const std::string& buffer, std::string& text);
+
+// nullopt for a path that no socket address holds.
+[[nodiscard]] std::optional<sockaddr_un> SocketAddress(const std::string& path);
 
 using Moment = std::chrono::steady_clock::time_point;
 [[nodiscard]] port::RemoteAnswer Send(const std::string& path, const std::string& message,

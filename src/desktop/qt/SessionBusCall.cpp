@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
@@ -260,10 +261,13 @@ Io ReadMore(int fd, std::string& buffer, Moment by) {
 
 // The %-escapes of an address's value undone.
 std::string Unescaped(const std::string& value) {
+  const auto hex = [&](std::size_t at) {
+    return at < value.size() && std::isxdigit(static_cast<unsigned char>(value[at])) != 0;
+  };
   std::string text;
   for (std::size_t i = 0; i < value.size(); ++i) {
-    if (value[i] == '%' && i + 2 < value.size()) {
-      text += static_cast<char>(std::strtol(value.substr(i + 1, 2).c_str(), nullptr, 16));
+    if (value[i] == '%' && hex(i + 1) && hex(i + 2)) {
+      text += static_cast<char>(std::stoi(value.substr(i + 1, 2), nullptr, 16));
       i += 2;
     } else {
       text += value[i];

@@ -318,9 +318,10 @@ TEST_F(QtRemoteChannelTest, ALineConnectsAgainWhenTheBusStopsAnsweringIt) {
 }
 
 // The caller speaks the bus's wire protocol itself: it reaches the line on
-// the bus alone (no socket to fall back on), through the first entry of the
-// address that leads to a bus, reads a reply longer than one read, and
-// hears from the bus when nobody owns the name.
+// the bus alone (no socket to fall back on), through an address with
+// escapes and through the first entry of the address that leads to a bus,
+// reads a reply longer than one read, and hears from the bus when nobody
+// owns the name.
 TEST_F(QtRemoteChannelTest, ACallerReachesTheLineOnTheBusAlone) {
   BusDaemon daemon;
   ASSERT_FALSE(daemon.Address().isEmpty()) << "dbus-daemon did not start";
@@ -334,8 +335,11 @@ TEST_F(QtRemoteChannelTest, ACallerReachesTheLineOnTheBusAlone) {
   ASSERT_EQ(receiver_.Count(port::RemoteNote::UnsafeFolder), 1);
 
   const std::string longMessage(4000, 'x');
+  QByteArray escaped = daemon.Address();
+  escaped.replace("/", "%2f");
   const QByteArray addresses[] = {
       daemon.Address(),
+      escaped,
       "tcp:host=localhost,port=1;unix:path=" + QByteArray::fromStdString(dir_.File("none")) + ";" +
           daemon.Address(),
   };
