@@ -9,7 +9,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build-sanitize
 seconds=${FUZZ_SECONDS:-30}
-harnesses=(Ini DateTime Integer Cp932 BusMessage)
+harnesses=(Ini DateTime Integer Cp932)
 
 # The same configuration as scripts/test.sh, so that neither rebuilds the other's tree.
 cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DMORVANE_SANITIZE=ON -DMORVANE_FUZZ=ON \

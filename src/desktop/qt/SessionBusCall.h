@@ -1,5 +1,5 @@
 // The caller's side of the D-Bus session bus: one method call to a running
-// copy, spoken on the bus's socket directly. No Qt and no libdbus, so that a
+// copy, through libdbus, the system's own D-Bus library. No Qt, so that a
 // call costs about what `dbus-send` costs.
 #pragma once
 
