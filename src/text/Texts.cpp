@@ -101,6 +101,10 @@ std::string BadPeriod(const std::string& value, int32_t ceiling) {
          std::to_string(ceiling);
 }
 
+std::string NoLineModule(const std::string& why) {
+  return "cannot load the line's Qt part: " + why;
+}
+
 std::string BadEndless(const std::string& value) {
   return "'--endless " + value + "': 'on' or 'off'";
 }

@@ -145,6 +145,8 @@ inline constexpr char Unreachable[] = "could not reach a running copy in time; n
 inline constexpr char UnreadableAnswer[] = "the running copy's answer is unreadable";
 inline constexpr char NoDisplay[] =
     "no X display; set DISPLAY (or QT_QPA_PLATFORM=offscreen to run without one)";
+// The program's Qt part could not be loaded; why: the loader's reason.
+[[nodiscard]] std::string NoLineModule(const std::string& why);
 
 // The running copy's answers.
 inline constexpr char BoxOpen[] =

@@ -1,13 +1,12 @@
-// Commands over a local socket: <folder>/<address> in a private folder of
-// the user, the socket 0600, the caller's uid checked again. A lock file
-// beside the socket decides which copy serves an address, so that a second
-// copy waits for the first instead of stealing or unlinking its socket.
+// Commands over a local socket, the running copy's side: <folder>/<address>
+// in a private folder of the user, the socket 0600, the caller's uid checked
+// again. A lock file beside the socket decides which copy serves an address,
+// so that a second copy waits for the first instead of stealing or
+// unlinking its socket.
 #pragma once
 
 #include <sys/types.h>
 
-#include <QByteArray>
-#include <QDeadlineTimer>
 #include <QObject>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -15,34 +14,10 @@
 #include <memory>
 #include <string>
 
+#include "LocalSocketCall.h"
 #include "port/RemoteChannel.h"
 
 namespace morvane::localsocket {
-
-class Descriptor {
- public:
-  explicit Descriptor(int fd = -1) : fd_(fd) {}
-  Descriptor(Descriptor&& other) noexcept;
-  Descriptor& operator=(Descriptor&& other) noexcept;
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  ~Descriptor();
-  [[nodiscard]] int Get() const { return fd_; }
-  [[nodiscard]] bool Valid() const { return fd_ >= 0; }
-
- private:
-  int fd_;
-};
-
-// A real folder (no symbolic link), owned by this user, mode 0700.
-[[nodiscard]] bool IsPrivateFolder(const QByteArray& path);
-
-enum class FolderUse { Serve, Call };
-// $XDG_RUNTIME_DIR/morvane; Qt's private runtime folder in its place when
-// XDG_RUNTIME_DIR is unset. Serve makes the folder where it is missing.
-// Empty when there is no folder, or it is not private (whatever stands
-// there is left as it is).
-[[nodiscard]] QByteArray SocketFolder(FolderUse use);
 
 // Callers served at once; more wait in the listen queue.
 inline constexpr int MaxCallersAtOnce = 16;
@@ -55,7 +30,7 @@ class SocketService final : public QObject {
  public:
   // serving: called once this copy holds the address (at once, or once the
   // copy that held it quit).
-  SocketService(port::RemoteEvents& events, const QByteArray& folder, const std::string& address,
+  SocketService(port::RemoteEvents& events, const std::string& folder, const std::string& address,
                 std::function<void()> serving);
   SocketService(const SocketService&) = delete;
   SocketService& operator=(const SocketService&) = delete;
@@ -71,7 +46,7 @@ class SocketService final : public QObject {
   void CallerDone();
 
   port::RemoteEvents& events_;
-  QByteArray path_;
+  std::string path_;
   std::function<void()> serving_;
   Descriptor lock_;  // held while this copy serves; released last
   Descriptor listener_;
@@ -86,8 +61,5 @@ class SocketService final : public QObject {
   QObject callerOwner_;
   std::unique_ptr<QSocketNotifier> accepting_;
 };
-
-[[nodiscard]] port::RemoteAnswer Send(const QByteArray& path, const std::string& message,
-                                      const QDeadlineTimer& deadline);
 
 }  // namespace morvane::localsocket

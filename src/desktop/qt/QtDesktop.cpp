@@ -7,13 +7,13 @@
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QFile>
-#include <QStandardPaths>
 #include <QSystemTrayIcon>
 #include <QUrl>
 #include <utility>
 
 #include "DeferredStartDialog.h"
 #include "EndSignals.h"
+#include "LinuxProcess.h"
 #include "ModalBoxes.h"
 #include "QtDisplays.h"
 #include "QtLineWindow.h"
@@ -22,8 +22,6 @@
 namespace morvane {
 
 namespace {
-
-std::string FromPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 QString ToPath(const std::string& path) {
   return QFile::decodeName(QByteArray::fromStdString(path));
@@ -65,21 +63,9 @@ std::optional<uint32_t> QtDesktop::ChooseColor(uint32_t initialBgr) {
 
 const std::vector<port::Display>& QtDesktop::Displays() { return displays_->All(); }
 
-std::string QtDesktop::ProgramFile() {
-  // Resolves the link that an installation puts into bin/, so the settings
-  // file is the one beside the real program.
-  return FromPath(QCoreApplication::applicationFilePath());
-}
+std::string QtDesktop::ProgramFilePath() { return linuxprocess::ProgramFile(); }
 
-std::string QtDesktop::UserSettings() {
-  // $XDG_CONFIG_HOME, or ~/.config when it is unset.
-  const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-  return config.isEmpty() ? std::string() : FromPath(config + "/morvane");
-}
-
-std::string QtDesktop::ProgramFilePath() { return ProgramFile(); }
-
-std::string QtDesktop::UserSettingsFolder() { return UserSettings(); }
+std::string QtDesktop::UserSettingsFolder() { return linuxprocess::UserSettings(); }
 
 std::vector<std::string> QtDesktop::Arguments() { return arguments_; }
 

@@ -32,10 +32,6 @@ class QtDesktop final : public port::Desktop {
   [[nodiscard]] const std::vector<port::Display>& Displays() override;
   [[nodiscard]] std::string ProgramFilePath() override;
   [[nodiscard]] std::string UserSettingsFolder() override;
-  // The same two before any desktop exists (a command line for a running
-  // copy); they need only the application object.
-  [[nodiscard]] static std::string ProgramFile();
-  [[nodiscard]] static std::string UserSettings();
   [[nodiscard]] std::vector<std::string> Arguments() override;
   [[nodiscard]] bool TrayAvailable() override;
   void Notify(const std::string& title, const std::string& text) override;

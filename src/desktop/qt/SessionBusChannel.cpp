@@ -7,13 +7,11 @@
 #include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
-#include <algorithm>
-#include <condition_variable>
-#include <mutex>
 #include <optional>
 #include <thread>
 #include <utility>
 
+#include "SessionBusCall.h"
 #include "port/RemoteProtocol.h"
 #include "text/Texts.h"
 
@@ -21,15 +19,8 @@ namespace morvane::sessionbus {
 
 namespace {
 
-const QString ObjectPath = QStringLiteral("/io/morvane/Morvane");
-const QString Interface = QStringLiteral("io.morvane.Morvane");
 const QString BusName = QStringLiteral("org.freedesktop.DBus");
 const QString BusPath = QStringLiteral("/org/freedesktop/DBus");
-
-QString ServiceName(const std::string& address) {
-  // A bus name's element may not begin with a digit.
-  return Interface + ".i" + QString::fromStdString(address);
-}
 
 // The address as the environment gives it now (libdbus keeps the first it
 // read for its session bus).
@@ -91,7 +82,7 @@ struct BusService::Link {
 BusService::BusService(port::RemoteEvents& events, const std::string& address)
     : events_(events),
       object_(std::make_unique<BusObject>(events)),
-      serviceName_(ServiceName(address)),
+      serviceName_(QString::fromStdString(ServiceName(address))),
       link_(std::make_shared<Link>(Link{this})) {
   connect(&check_, &QTimer::timeout, this, &BusService::Check);
 }
@@ -181,69 +172,6 @@ void BusService::Disconnect() {
   QDBusConnection(connectionName_).unregisterObject(ObjectPath);
   QDBusConnection::disconnectFromBus(connectionName_);
   connectionName_.clear();
-}
-
-namespace {
-
-struct CallState {
-  std::mutex mutex;
-  std::condition_variable changed;
-  bool connected = false;
-  std::optional<BusAnswer> answer;
-};
-
-BusAnswer Ask(QDBusConnection& bus, const QString& service, const std::string& message,
-              int timeoutMSecs) {
-  if (!bus.isConnected()) return {Outcome::NoBus, {}};
-  QDBusMessage call = QDBusMessage::createMethodCall(service, ObjectPath, Interface, "Command");
-  call << QString::fromStdString(message);
-  const QDBusMessage reply = bus.call(call, QDBus::Block, std::max(timeoutMSecs, 1));
-  if (reply.type() == QDBusMessage::ReplyMessage && reply.arguments().size() == 1) {
-    return {Outcome::Answered, reply.arguments().front().toString().toStdString()};
-  }
-  const QString error = reply.errorName();
-  if (error == "org.freedesktop.DBus.Error.ServiceUnknown" ||
-      error == "org.freedesktop.DBus.Error.NameHasNoOwner") {
-    return {Outcome::NoServer, {}};
-  }
-  return {Outcome::NoAnswer, {}};
-}
-
-}  // namespace
-
-BusAnswer Send(const std::string& address, const std::string& message, Moment connectBy,
-               Moment deadline) {
-  const QString busAddress = SessionBusAddress();
-  if (busAddress.isEmpty()) return {Outcome::NoBus, {}};
-  auto state = std::make_shared<CallState>();
-  const auto timeoutMSecs = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                                 deadline - std::chrono::steady_clock::now())
-                                                 .count());
-  std::thread([state, busAddress, service = ServiceName(address), message, timeoutMSecs] {
-    // Connected as soon as the bus takes the caller (or refuses it); the
-    // call waits on.
-    QDBusConnection bus =
-        QDBusConnection::connectToBus(busAddress, QStringLiteral("morvane-caller"));
-    {
-      const std::lock_guard lock(state->mutex);
-      state->connected = true;
-    }
-    state->changed.notify_all();
-    BusAnswer answer = Ask(bus, service, message, timeoutMSecs);
-    {
-      const std::lock_guard lock(state->mutex);
-      state->answer = std::move(answer);
-    }
-    state->changed.notify_all();
-  }).detach();
-  std::unique_lock lock(state->mutex);
-  if (!state->changed.wait_until(lock, connectBy, [&] { return state->connected; })) {
-    return {Outcome::Wedged, {}};
-  }
-  if (!state->changed.wait_until(lock, deadline, [&] { return state->answer.has_value(); })) {
-    return {Outcome::NoAnswer, {}};
-  }
-  return *state->answer;
 }
 
 }  // namespace morvane::sessionbus

@@ -1,4 +1,5 @@
-// Commands over the D-Bus session bus, the desktop's own way: the line owns
+// Commands over the D-Bus session bus, the desktop's own way; the running
+// copy's side (SessionBusCall is the caller's): the line owns
 // io.morvane.Morvane.i<address> with an object /io/morvane/Morvane whose
 // methods are the commands. The line's connection is its own, checked now
 // and then, and made again when the bus stops answering it; nothing of the
@@ -8,7 +9,6 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
-#include <chrono>
 #include <memory>
 #include <string>
 
@@ -56,24 +56,5 @@ class BusService final : public QObject {
   // The background connect's way back; cut when the service goes first.
   std::shared_ptr<Link> link_;
 };
-
-enum class Outcome {
-  Answered,
-  NoServer,  // the bus answered: nobody owns the name
-  NoAnswer,  // the owner did not answer in time
-  NoBus,     // no session bus in this session
-  Wedged,    // the bus did not let the caller connect in time
-};
-struct BusAnswer {
-  Outcome outcome = Outcome::NoBus;
-  std::string text;
-};
-
-using Moment = std::chrono::steady_clock::time_point;
-// Gives the bus until connectBy to take the caller, and the copy until
-// deadline to answer. Whatever the bus does, returns by then; a connection
-// that hangs is left behind in a thread of its own.
-[[nodiscard]] BusAnswer Send(const std::string& address, const std::string& message,
-                             Moment connectBy, Moment deadline);
 
 }  // namespace morvane::sessionbus

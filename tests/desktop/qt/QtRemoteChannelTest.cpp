@@ -319,6 +319,45 @@ TEST_F(QtRemoteChannelTest, ALineConnectsAgainWhenTheBusStopsAnsweringIt) {
   QDBusConnection::disconnectFromBus("observer");
 }
 
+// The caller speaks the bus's wire protocol itself: it reaches the line on
+// the bus alone (no socket to fall back on), through an address with
+// escapes and through the first entry of the address that leads to a bus,
+// reads a reply longer than one read, and hears from the bus when nobody
+// owns the name.
+TEST_F(QtRemoteChannelTest, ACallerReachesTheLineOnTheBusAlone) {
+  BusDaemon daemon;
+  ASSERT_FALSE(daemon.Address().isEmpty()) << "dbus-daemon did not start";
+  chmod(runtime_.c_str(), 0755);  // no socket folder: the bus or nothing
+  const QString name = QStringLiteral("io.morvane.Morvane.i") + Address;
+  qputenv("DBUS_SESSION_BUS_ADDRESS", daemon.Address());
+  QDBusConnection observer =
+      QDBusConnection::connectToBus(QString::fromUtf8(daemon.Address()), "observer");
+  const std::unique_ptr<port::RemoteService> service = channel_.Serve(Address, receiver_);
+  RunEvents(5s, [&] { return observer.interface()->isServiceRegistered(name).value(); });
+  ASSERT_EQ(receiver_.Count(port::RemoteNote::UnsafeFolder), 1);
+
+  const std::string longMessage(4000, 'x');
+  QByteArray escaped = daemon.Address();
+  escaped.replace("/", "%2f");
+  const QByteArray addresses[] = {
+      daemon.Address(),
+      escaped,
+      "tcp:host=localhost,port=1;unix:path=" + QByteArray::fromStdString(dir_.File("none")) + ";" +
+          daemon.Address(),
+  };
+  for (const QByteArray& address : addresses) {
+    qputenv("DBUS_SESSION_BUS_ADDRESS", address);
+    for (const std::string& message : {std::string("--status"), longMessage}) {
+      const port::RemoteAnswer answer = Call(message);
+      EXPECT_EQ(answer.delivery, port::Delivery::Answered) << address.toStdString();
+      EXPECT_EQ(answer.text, "answer to " + message) << address.toStdString();
+    }
+  }
+  EXPECT_EQ(channel_.Send("fedcba9876543210", "--status", channel_.NowMSecs() + 1000).delivery,
+            port::Delivery::NoServer);
+  QDBusConnection::disconnectFromBus("observer");
+}
+
 // gdbus users and older callers rely on these texts: each method hands the
 // line the message that its command line sends.
 TEST_F(QtRemoteChannelTest, EachBusMethodHandsOnItsCommandLinesMessage) {

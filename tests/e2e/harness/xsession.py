@@ -280,6 +280,15 @@ def override_redirect(session, window):
     return re.search(r"Override Redirect State: (\w+)", out).group(1) == "yes"
 
 
+def copy_program(program, path):
+    """Copies the program to path, with the Qt part that it loads from beside
+    itself to run a line."""
+    shutil.copy2(program, path)
+    module = os.path.join(os.path.dirname(program), "morvane-line.so")
+    if os.path.exists(module):
+        shutil.copy2(module, os.path.join(os.path.dirname(path), "morvane-line.so"))
+
+
 class Program:
     """The program copied into a folder of its own, with its settings file;
     or, with copy=False, started where it is, from the folder. launcher goes
@@ -292,7 +301,7 @@ class Program:
         os.makedirs(folder, exist_ok=True)
         self.path = os.path.join(folder, "Morvane") if copy else program
         if copy:
-            shutil.copy2(program, self.path)
+            copy_program(program, self.path)
         self.ini = os.path.join(os.path.dirname(os.path.realpath(self.path)), "Morvane.ini")
         if settings is not None:
             write_settings(self.ini, settings)

@@ -14,7 +14,10 @@ changes. Checks each figure against its goal:
     the same line without it,
   - context switches per tick at the default period,
   - system calls per tick at the 24 s period (strace), for reading,
-  - the line's length at sampled moments against round(extent * (1 - e/P)).
+  - the line's length at sampled moments against round(extent * (1 - e/P)),
+  - the CPU of one `--status --json` call to a running line against the same
+    call made by dbus-send (median of --runs each, taken in turns): on a bus
+    of its own, and on the socket when the caller has no bus.
 
     scripts/benchmark-linux.sh [BUILD_DIR]      (default: build)
 
@@ -34,7 +37,7 @@ import time
 from datetime import datetime, timedelta
 
 from harness.measuring import cpu_seconds, tick_interval
-from harness.xsession import XSession, missing_tools, poll, write_settings
+from harness.xsession import XSession, copy_program, missing_tools, poll, write_settings
 
 TOP, THICKNESS = 100, 4
 SHORT_PERIOD = 24
@@ -42,6 +45,7 @@ BARE_GOALS = {"start": 1.1, "rss": 1.05}  # ratio to the bare Qt window
 FLOOR_GOALS = {"cpu hour": 1.5, "cpu short": 2.0}  # ratio to the X client floor
 SWITCHES_PER_TICK_GOAL = 2
 TRAY_ICON_GOAL = 1.2  # CPU at the default period with the tray icon, to without it
+STATUS_CALL_GOAL = 3  # CPU of a --status --json call, to dbus-send's call to the line
 
 
 def settings(start, period, top=TOP, tray_icon=True):
@@ -167,6 +171,53 @@ def length_errors(x, lines, extent, samples):
     return worst, counted
 
 
+def child_cpu_ms(command, env):
+    """CPU (user and system) of one run of command, in ms; it must succeed."""
+    proc = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL)
+    _, status, usage = os.wait4(proc.pid, 0)
+    proc.returncode = os.waitstatus_to_exitcode(status)
+    if proc.returncode != 0:
+        sys.exit(f"{command[0]} exited with {proc.returncode}")
+    return (usage.ru_utime + usage.ru_stime) * 1000
+
+
+def status_call_cpu(x, line, runs):
+    """Median CPU of `--status --json` to the running line, with and without
+    a bus, and of dbus-send's StatusJson call to it, in ms."""
+    bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                           stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    try:
+        with_bus = dict(x.env, DBUS_SESSION_BUS_ADDRESS=bus.stdout.readline().strip())
+        without = {k: v for k, v in with_bus.items() if k != "DBUS_SESSION_BUS_ADDRESS"}
+        proc = subprocess.Popen(line.command, cwd=line.cwd, env=with_bus,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            def bus_name():
+                listed = subprocess.run(
+                    ["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
+                     "/org/freedesktop/DBus", "org.freedesktop.DBus.ListNames"],
+                    env=with_bus, capture_output=True, text=True).stdout
+                names = re.findall(r'"(io\.morvane\.Morvane\.i[0-9a-f]{16})"', listed)
+                return names[0] if names else None
+            poll("the line's bus name", bus_name)
+            dbus_send = ["dbus-send", "--session", "--print-reply", f"--dest={bus_name()}",
+                         "/io/morvane/Morvane", "io.morvane.Morvane.StatusJson"]
+            status = [*line.command, "--status", "--json"]
+            spent = {"Morvane": [], "Morvane on the socket": [], "dbus-send": []}
+            for _ in range(runs):
+                spent["Morvane"].append(child_cpu_ms(status, with_bus))
+                spent["Morvane on the socket"].append(child_cpu_ms(status, without))
+                spent["dbus-send"].append(child_cpu_ms(dbus_send, with_bus))
+            return {name: statistics.median(values) for name, values in spent.items()}
+        finally:
+            proc.kill()
+            proc.wait()
+    finally:
+        bus.kill()
+        bus.wait()
+
+
 class Report:
     COLUMNS = ("Morvane", "bare Qt line", "X floor")
 
@@ -223,7 +274,7 @@ def main():
             def copy(name, values):
                 folder = os.path.join(workdir, name)
                 os.makedirs(folder)
-                shutil.copy2(program, folder)
+                copy_program(program, os.path.join(folder, "Morvane"))
                 write_settings(os.path.join(folder, "Morvane.ini"), values)
                 return Subject(name, [os.path.join(folder, "Morvane")], folder, "Morvane")
 
@@ -249,6 +300,7 @@ def main():
                 for subject in (line, bare_line):
                     startup[subject.name].append(time_to_line(x, subject, final))
             rss = {s.name: peak_rss_after_menu(x, s) for s in (line, bare_line)}
+            status_calls = status_call_cpu(x, copy("status", settings(start, period)), options.runs)
 
             # Off every line: resting on one would show its tooltip, which
             # refreshes itself while shown.
@@ -331,6 +383,13 @@ def main():
                             for c in Report.COLUMNS])
         else:
             report.add("system calls per tick", ["no strace", "", ""])
+        floor = status_calls["dbus-send"]
+        for name in ("Morvane", "Morvane on the socket"):
+            spent = status_calls[name]
+            report.add(f"CPU of {name} --status --json (dbus-send {floor:.2f}), ms",
+                       [f"{spent:.2f}", "", ""],
+                       f"<= {STATUS_CALL_GOAL}x dbus-send ({spent / floor:.2f}x)",
+                       spent <= STATUS_CALL_GOAL * floor)
         for top, what in ((TOP + 50, "3600 s"), (TOP + 100, f"{SHORT_PERIOD} s")):
             report.add(f"length off ideal, {what} period, px ({counted[top]} samples)",
                        [f"{worst[top]}", "", ""], "<= 1 px",

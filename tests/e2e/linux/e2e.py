@@ -22,7 +22,8 @@ import time
 from datetime import datetime, timedelta
 
 from harness.xsession import (NOBODY, ClickWitness, Failure, Program, XSession,
-                              as_ordinary_user, check, holds, make_private_folder, managed,
+                              as_ordinary_user, check, copy_program, holds,
+                              make_private_folder, managed,
                               missing_tools,
                               override_redirect, poll, read_settings, run_case, stacking,
                               top_level, unavailable, write_settings)
@@ -437,7 +438,8 @@ def case_install(program, workdir, build_dir=None, cmake="cmake", **_):
     link = os.path.join(prefix, "bin", "morvane")
     home = os.path.join(prefix, "lib", "morvane")
     check(os.readlink(link) == "../lib/morvane/Morvane", f"link to {os.readlink(link)}")
-    for path in ("lib/morvane/Morvane20.txt", "share/applications/morvane.desktop",
+    for path in ("lib/morvane/Morvane20.txt", "lib/morvane/morvane-line.so",
+                 "share/applications/morvane.desktop",
                  "share/icons/hicolor/scalable/apps/morvane.svg"):
         check(os.path.isfile(os.path.join(prefix, path)), f"{path} not installed")
     with XSession(workdir) as x:
@@ -454,7 +456,7 @@ def case_install(program, workdir, build_dir=None, cmake="cmake", **_):
 
 PACKAGE_TOOLS = ("dpkg-deb", "lintian", "desktop-file-validate", "appstreamcli")
 PACKAGE_FILES = [
-    "usr/lib/morvane/Morvane", "usr/lib/morvane/Morvane20.txt",
+    "usr/lib/morvane/Morvane", "usr/lib/morvane/morvane-line.so", "usr/lib/morvane/Morvane20.txt",
     "usr/share/applications/morvane.desktop",
     "usr/share/icons/hicolor/scalable/apps/morvane.svg",
     *[f"usr/share/icons/hicolor/{n}x{n}/apps/morvane.png" for n in (16, 24, 32, 48, 64, 128, 256)],
@@ -970,7 +972,7 @@ def case_qt_options(program, workdir, **_):
     with XSession(workdir) as x:
         folder = os.path.join(workdir, "run")
         os.makedirs(folder)
-        shutil.copy2(program, os.path.join(folder, "Morvane"))
+        copy_program(program, os.path.join(folder, "Morvane"))
         os.symlink("Morvane", os.path.join(folder, "morvane"))
         write_settings(os.path.join(folder, "Morvane.ini"), settings(Timer=3600))
         p = Program(x, os.path.join(folder, "morvane"), folder, None,
@@ -1286,7 +1288,7 @@ def remote_control(program, workdir, bus):
         other_folder = os.path.join(workdir, "other")
         os.makedirs(other_folder)
         other_path = os.path.join(other_folder, "Other")
-        shutil.copy2(program, other_path)
+        copy_program(program, other_path)
         other_ini = os.path.join(other_folder, "Other.ini")
         with open(other_ini, "wb") as f:
             f.write(f"[Other]\r\nStart={text(now())}\r\nTimer=3600\r\n".encode())
@@ -1543,7 +1545,7 @@ def case_remote_wedged_bus(program, workdir, **_):
         ini_folder = os.path.join(workdir, "none")
         os.makedirs(ini_folder)
         alone = os.path.join(ini_folder, "Morvane")
-        shutil.copy2(program, alone)
+        copy_program(program, alone)
         p = run_program(x, program, workdir, "run", settings())
         try:
             p.line()

@@ -10,13 +10,12 @@ Making files of another user takes root, as in CI.
 
 import argparse
 import os
-import shutil
 import subprocess
 import sys
 from datetime import datetime
 
-from harness.xsession import (Program, XSession, check, missing_tools, read_settings, run_case,
-                              unavailable, write_settings)
+from harness.xsession import (Program, XSession, check, copy_program, missing_tools,
+                              read_settings, run_case, unavailable, write_settings)
 
 NOBODY = 65534
 CASES = {}
@@ -43,7 +42,7 @@ class ProgramAsNobody(Program):
         self.session = session
         self.folder = folder
         self.path = os.path.join(folder, "Morvane")
-        shutil.copy2(program, self.path)
+        copy_program(program, self.path)
         self.ini = os.path.join(folder, "Morvane.ini")
         home = os.path.join(os.path.dirname(folder), "home")
         os.makedirs(home, mode=0o700)
@@ -65,9 +64,10 @@ def file_state(path):
 
 
 def others_beside(path):
-    """Files beside the settings file other than the program: a temporary file left?"""
+    """Files beside the settings file other than the program and its Qt part: a
+    temporary file left?"""
     folder = os.path.dirname(path)
-    return sorted(set(os.listdir(folder)) - {"Morvane", "Morvane.ini"})
+    return sorted(set(os.listdir(folder)) - {"Morvane", "morvane-line.so", "Morvane.ini"})
 
 
 def prepare(workdir, folder_mode, file_mode, owner=0):

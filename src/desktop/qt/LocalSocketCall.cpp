@@ -1,0 +1,138 @@
+#include "LocalSocketCall.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <utility>
+
+#include "LinuxProcess.h"
+#include "port/RemoteProtocol.h"
+
+namespace morvane::localsocket {
+
+Descriptor::Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+
+Descriptor& Descriptor::operator=(Descriptor&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) close(fd_);
+    fd_ = std::exchange(other.fd_, -1);
+  }
+  return *this;
+}
+
+Descriptor::~Descriptor() {
+  if (fd_ >= 0) close(fd_);
+}
+
+bool IsPrivateFolder(const std::string& path) {
+  struct stat status {};
+  return lstat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode) &&
+         status.st_uid == geteuid() && (status.st_mode & 07777) == 0700;
+}
+
+std::string SocketFolder(FolderUse use) {
+  const std::string runtime = linuxprocess::RuntimeFolder();
+  if (runtime.empty() || !IsPrivateFolder(runtime)) return {};
+  std::string folder = runtime + "/morvane";
+  // mkdir makes no folder through a symbolic link; whatever stands there
+  // already is checked, never changed.
+  if (use == FolderUse::Serve && mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return {};
+  if (!IsPrivateFolder(folder)) return {};
+  return folder;
+}
+
+std::string Frame(const std::string& text) {
+  const auto length = static_cast<uint32_t>(text.size());
+  std::string frame{static_cast<char>(length >> 24), static_cast<char>(length >> 16),
+                    static_cast<char>(length >> 8), static_cast<char>(length)};
+  return frame + text;
+}
+
+FrameState ReadFrame(const std::string& buffer, std::string& text) {
+  if (buffer.size() < 4) return FrameState::Incomplete;
+  uint32_t length = 0;
+  for (int i = 0; i < 4; ++i) length = length << 8 | static_cast<uint8_t>(buffer[i]);
+  if (length > RemoteMessageLimit) return FrameState::TooLarge;
+  if (buffer.size() < 4 + std::size_t{length}) return FrameState::Incomplete;
+  text = buffer.substr(4, length);
+  return FrameState::Complete;
+}
+
+std::optional<sockaddr_un> SocketAddress(const std::string& path) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  if (path.empty() || path.size() >= sizeof address.sun_path) return std::nullopt;
+  std::memcpy(address.sun_path, path.data(), path.size());
+  return address;
+}
+
+namespace {
+
+int64_t LeftMSecs(Moment deadline) {
+  return std::max<int64_t>(
+      std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now())
+          .count(),
+      0);
+}
+
+// Waits until fd has one of events, or the deadline passed (false).
+bool WaitFor(int fd, short events, Moment deadline) {
+  pollfd watched{fd, events, 0};
+  for (;;) {
+    const int result = poll(&watched, 1, static_cast<int>(LeftMSecs(deadline)));
+    if (result > 0) return true;
+    if (result == 0 || errno != EINTR) return false;
+  }
+}
+
+}  // namespace
+
+port::RemoteAnswer Send(const std::string& path, const std::string& message, Moment deadline) {
+  const std::optional<sockaddr_un> address = SocketAddress(path);
+  if (!address) return {port::Delivery::NoServer, {}};
+  const Descriptor fd(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  // A listener whose queue is full keeps the caller waiting, until then.
+  const int64_t waitMSecs = std::max<int64_t>(LeftMSecs(deadline), 1);
+  const timeval wait{static_cast<time_t>(waitMSecs / 1000),
+                     static_cast<suseconds_t>(waitMSecs % 1000 * 1000)};
+  if (!fd.Valid() || setsockopt(fd.Get(), SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait) != 0) {
+    return {port::Delivery::NoServer, {}};
+  }
+  if (connect(fd.Get(), reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0) {
+    const bool busy = errno == EAGAIN || errno == EINPROGRESS || errno == EINTR;
+    return {busy ? port::Delivery::NoAnswer : port::Delivery::NoServer, {}};
+  }
+  if (fcntl(fd.Get(), F_SETFL, O_NONBLOCK) != 0) return {port::Delivery::NoAnswer, {}};
+  std::string out = Frame(message);
+  while (!out.empty()) {
+    if (!WaitFor(fd.Get(), POLLOUT, deadline)) return {port::Delivery::NoAnswer, {}};
+    const ssize_t sent = send(fd.Get(), out.data(), out.size(), MSG_NOSIGNAL);
+    if (sent < 0 && errno != EAGAIN && errno != EINTR) return {port::Delivery::NoAnswer, {}};
+    if (sent > 0) out.erase(0, static_cast<std::size_t>(sent));
+  }
+  std::string buffer;
+  std::string reply;
+  std::array<char, 4096> chunk{};
+  while (WaitFor(fd.Get(), POLLIN, deadline)) {
+    const ssize_t got = read(fd.Get(), chunk.data(), chunk.size());
+    if (got < 0 && (errno == EAGAIN || errno == EINTR)) continue;
+    if (got <= 0) break;
+    buffer.append(chunk.data(), static_cast<std::size_t>(got));
+    const FrameState state = ReadFrame(buffer, reply);
+    if (state == FrameState::Complete) return {port::Delivery::Answered, reply};
+    if (state == FrameState::TooLarge) break;
+  }
+  return {port::Delivery::NoAnswer, {}};
+}
+
+}  // namespace morvane::localsocket

@@ -1,0 +1,19 @@
+// A command line's call to a running copy on a Linux desktop, without Qt:
+// the bus first, then the socket, so that a line and a caller that see
+// different sessions still meet.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "port/RemoteChannel.h"
+
+namespace morvane::remotecall {
+
+// Returns by deadlineMSecs, on NowMSecs's clock.
+[[nodiscard]] port::RemoteAnswer Send(const std::string& address, const std::string& message,
+                                      int64_t deadlineMSecs);
+// The steady clock, in milliseconds.
+[[nodiscard]] int64_t NowMSecs();
+
+}  // namespace morvane::remotecall

@@ -1,0 +1,145 @@
+#include "SessionBusCall.h"
+
+#include <dbus/dbus.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+
+namespace morvane::sessionbus {
+
+std::string ServiceName(const std::string& address) {
+  return std::string(Interface) + ".i" + address;
+}
+
+namespace {
+
+constexpr char BusName[] = "org.freedesktop.DBus";
+constexpr char BusPath[] = "/org/freedesktop/DBus";
+
+int LeftMSecs(Moment by) {
+  // libdbus takes 0 for "no time at all" only on some paths; one millisecond
+  // is as good as none.
+  return static_cast<int>(std::clamp<int64_t>(
+      std::chrono::ceil<std::chrono::milliseconds>(by - std::chrono::steady_clock::now()).count(),
+      1, INT32_MAX));
+}
+
+struct CloseConnection {
+  void operator()(DBusConnection* connection) const {
+    dbus_connection_close(connection);
+    dbus_connection_unref(connection);
+  }
+};
+struct UnrefMessage {
+  void operator()(DBusMessage* message) const { dbus_message_unref(message); }
+};
+using Connection = std::unique_ptr<DBusConnection, CloseConnection>;
+using Message = std::unique_ptr<DBusMessage, UnrefMessage>;
+
+class Error {
+ public:
+  Error() { dbus_error_init(&error_); }
+  ~Error() { dbus_error_free(&error_); }
+  Error(const Error&) = delete;
+  Error& operator=(const Error&) = delete;
+
+  DBusError* Get() { return &error_; }
+  [[nodiscard]] bool Is(const char* name) const { return dbus_error_has_name(&error_, name); }
+  [[nodiscard]] bool TimedOut() const {
+    return Is(DBUS_ERROR_NO_REPLY) || Is(DBUS_ERROR_TIMEOUT) || Is(DBUS_ERROR_TIMED_OUT);
+  }
+
+ private:
+  DBusError error_;
+};
+
+struct UnrefPendingCall {
+  void operator()(DBusPendingCall* pending) const { dbus_pending_call_unref(pending); }
+};
+using PendingCall = std::unique_ptr<DBusPendingCall, UnrefPendingCall>;
+
+enum class Wait { Replied, Late, Failed };
+
+// Sends message and waits until by for its reply. libdbus's own blocking
+// call would wait out a bus that takes the connection but never finishes the
+// handshake, whatever its timeout; here the wait goes a slice at a time.
+Wait CallUntil(DBusConnection* connection, DBusMessage* message, Moment by, Message& reply,
+               Error& error) {
+  DBusPendingCall* sent = nullptr;
+  if (!dbus_connection_send_with_reply(connection, message, &sent, LeftMSecs(by)) ||
+      sent == nullptr) {
+    return Wait::Failed;
+  }
+  const PendingCall pending(sent);
+  while (!dbus_pending_call_get_completed(pending.get())) {
+    if (std::chrono::steady_clock::now() >= by) return Wait::Late;
+    if (!dbus_connection_read_write_dispatch(connection, std::min(LeftMSecs(by), 50))) {
+      return Wait::Failed;  // disconnected
+    }
+  }
+  reply.reset(dbus_pending_call_steal_reply(pending.get()));
+  if (!reply) return Wait::Failed;
+  if (dbus_set_error_from_message(error.Get(), reply.get())) {
+    return error.TimedOut() ? Wait::Late : Wait::Failed;
+  }
+  return Wait::Replied;
+}
+
+}  // namespace
+
+BusAnswer Send(const std::string& address, const std::string& message, Moment connectBy,
+               Moment deadline) {
+  const char* busAddress = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+  if (busAddress == nullptr || *busAddress == '\0') return {Outcome::NoBus, {}};
+  Error connectError;
+  // A private connection: nothing else in the process shares it, and it
+  // leaves the process alone when the bus goes away.
+  const Connection connection(dbus_connection_open_private(busAddress, connectError.Get()));
+  if (!connection) return {Outcome::NoBus, {}};
+  dbus_connection_set_exit_on_disconnect(connection.get(), FALSE);
+
+  // The bus's Hello by hand: dbus_bus_register would wait 25 s for a bus
+  // that has stopped answering, and the caller has less than two.
+  const Message hello(dbus_message_new_method_call(BusName, BusPath, BusName, "Hello"));
+  if (!hello) return {Outcome::NoBus, {}};
+  Message welcome;
+  Error helloError;
+  switch (CallUntil(connection.get(), hello.get(), connectBy, welcome, helloError)) {
+    case Wait::Replied: break;
+    case Wait::Late: return {Outcome::Wedged, {}};
+    case Wait::Failed: return {Outcome::NoBus, {}};
+  }
+  const char* uniqueName = nullptr;
+  if (!dbus_message_get_args(welcome.get(), nullptr, DBUS_TYPE_STRING, &uniqueName,
+                             DBUS_TYPE_INVALID) ||
+      !dbus_bus_set_unique_name(connection.get(), uniqueName)) {
+    return {Outcome::NoBus, {}};
+  }
+
+  const std::string service = ServiceName(address);
+  const Message call(
+      dbus_message_new_method_call(service.c_str(), ObjectPath, Interface, "Command"));
+  // The message is the program's own words, plain ASCII, so libdbus's
+  // check of its UTF-8 cannot fail.
+  const char* text = message.c_str();
+  if (!call || !dbus_message_append_args(call.get(), DBUS_TYPE_STRING, &text, DBUS_TYPE_INVALID)) {
+    return {Outcome::NoBus, {}};
+  }
+  Message reply;
+  Error callError;
+  if (CallUntil(connection.get(), call.get(), deadline, reply, callError) != Wait::Replied) {
+    if (callError.Is(DBUS_ERROR_SERVICE_UNKNOWN) || callError.Is(DBUS_ERROR_NAME_HAS_NO_OWNER)) {
+      return {Outcome::NoServer, {}};
+    }
+    return {Outcome::NoAnswer, {}};
+  }
+  const char* answer = nullptr;
+  if (!dbus_message_get_args(reply.get(), nullptr, DBUS_TYPE_STRING, &answer, DBUS_TYPE_INVALID)) {
+    return {Outcome::NoAnswer, {}};
+  }
+  return {Outcome::Answered, answer};
+}
+
+}  // namespace morvane::sessionbus

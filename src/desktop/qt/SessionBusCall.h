@@ -1,0 +1,38 @@
+// The caller's side of the D-Bus session bus: one method call to a running
+// copy, through libdbus, the system's own D-Bus library. No Qt, so that a
+// call costs about what `dbus-send` costs.
+#pragma once
+
+#include <chrono>
+#include <string>
+
+namespace morvane::sessionbus {
+
+// What the caller and the running copy's BusService agree on.
+inline constexpr char ObjectPath[] = "/io/morvane/Morvane";
+inline constexpr char Interface[] = "io.morvane.Morvane";
+// io.morvane.Morvane.i<address>: a bus name's element may not begin with a
+// digit.
+[[nodiscard]] std::string ServiceName(const std::string& address);
+
+enum class Outcome {
+  Answered,
+  NoServer,  // the bus answered: nobody owns the name
+  NoAnswer,  // the owner did not answer in time
+  NoBus,     // no session bus in this session
+  Wedged,    // the bus did not let the caller connect in time
+};
+struct BusAnswer {
+  Outcome outcome = Outcome::NoBus;
+  std::string text;
+};
+
+using Moment = std::chrono::steady_clock::time_point;
+// Calls Command(message) of the copy at address on the bus of
+// $DBUS_SESSION_BUS_ADDRESS (its unix: entries). Gives the bus until
+// connectBy to take the caller, and the copy until deadline to answer;
+// returns by then, whatever the bus does.
+[[nodiscard]] BusAnswer Send(const std::string& address, const std::string& message,
+                             Moment connectBy, Moment deadline);
+
+}  // namespace morvane::sessionbus
