@@ -7,9 +7,10 @@
 #include <algorithm>
 #include <array>
 #include <climits>
-#include <cstdint>
 #include <cstdlib>
 #include <vector>
+
+#include "text/Utf8.h"
 
 namespace morvane::linuxprocess {
 
@@ -41,32 +42,6 @@ std::string CleanPath(const std::string& path) {
     cleaned += steps[i];
   }
   return cleaned.empty() ? "." : cleaned;
-}
-
-// The length of the well-formed UTF-8 sequence at text[at], 0 for none.
-std::size_t SequenceLength(const std::string& text, std::size_t at) {
-  const auto byte = [&](std::size_t i) { return static_cast<uint8_t>(text[at + i]); };
-  const uint8_t lead = byte(0);
-  if (lead < 0x80) return 1;
-  std::size_t length = 0;
-  uint32_t code = 0;
-  uint32_t least = 0;
-  if ((lead & 0xE0) == 0xC0) {
-    length = 2, code = lead & 0x1F, least = 0x80;
-  } else if ((lead & 0xF0) == 0xE0) {
-    length = 3, code = lead & 0x0F, least = 0x800;
-  } else if ((lead & 0xF8) == 0xF0) {
-    length = 4, code = lead & 0x07, least = 0x10000;
-  } else {
-    return 0;
-  }
-  if (at + length > text.size()) return 0;
-  for (std::size_t i = 1; i < length; ++i) {
-    if ((byte(i) & 0xC0) != 0x80) return 0;
-    code = code << 6 | (byte(i) & 0x3F);
-  }
-  const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
-  return code < least || surrogate || code > 0x10FFFF ? 0 : length;
 }
 
 // $HOME as a clean path; "/" when it is unset or empty.
@@ -109,14 +84,9 @@ std::string ArgumentText(const std::string& bytes) {
   // A byte order mark in front is no part of the word.
   std::size_t at = bytes.starts_with("\xEF\xBB\xBF") ? 3 : 0;
   while (at < bytes.size()) {
-    const std::size_t length = SequenceLength(bytes, at);
-    if (length == 0) {
-      text += "\xEF\xBF\xBD";
-      ++at;
-    } else {
-      text.append(bytes, at, length);
-      at += length;
-    }
+    const Utf8Char c = DecodeUtf8(bytes, at);
+    AppendUtf8(text, c.code);
+    at += c.size;
   }
   return text;
 }
