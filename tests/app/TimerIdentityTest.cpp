@@ -61,10 +61,17 @@ TEST(TimerIdentityTest, OnlyALeadingNameIsTakenOffAndTheRestKeepsItsMeaning) {
        std::nullopt,
        {},
        texts::commandLine::NameComesFirst},
-      {"a second name", {"--name", "a", "--name", "b"}, std::nullopt, {}, "'--name NAME' comes first"},
+      {"a second name",
+       {"--name", "a", "--name", "b"},
+       std::nullopt,
+       {},
+       "'--name NAME' comes first"},
       // The command line of old ignores what follows its number, as before.
-      {"words after the period of old", {"180", "--name", "tea"}, std::nullopt,
-       {"180", "--name", "tea"}, ""},
+      {"words after the period of old",
+       {"180", "--name", "tea"},
+       std::nullopt,
+       {"180", "--name", "tea"},
+       ""},
   };
   for (const auto& c : cases) {
     const NamedArguments named = TakeTimerName(c.arguments);
