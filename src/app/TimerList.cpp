@@ -26,13 +26,9 @@ std::size_t ReadJsonString(const std::string& json, std::size_t at, std::string&
   if (at >= json.size() || json[at] != '"') return std::string::npos;
   for (++at; at < json.size(); ++at) {
     if (json[at] == '"') return at + 1;
-    if (json[at] != '\\') {
-      text += json[at];
-    } else if (++at == json.size()) {
-      return std::string::npos;
-    } else if (json[at] != 'u') {
-      text += json[at];
-    } else {
+    const bool escaped = json[at] == '\\';
+    if (escaped && ++at == json.size()) return std::string::npos;
+    if (escaped && json[at] == 'u') {
       // StatusJson writes "\u00XX" for control characters only.
       if (at + 4 >= json.size()) return std::string::npos;
       unsigned code = 0;
@@ -48,7 +44,9 @@ std::size_t ReadJsonString(const std::string& json, std::size_t at, std::string&
       if (code >= 0x80) return std::string::npos;
       text += static_cast<char>(code);
       at += 4;
+      continue;
     }
+    text += json[at];
   }
   return std::string::npos;
 }

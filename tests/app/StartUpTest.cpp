@@ -286,7 +286,7 @@ class ListedPeers final : public port::RemoteChannel {
     return nullptr;
   }
   std::vector<std::string> ServedAddresses(int64_t) override {
-    return {"hangs", "junk", "refuses", "tea", "late"};
+    return {"hangs", "junk", "refuses", "tea", "odd", "late"};
   }
   port::RemoteAnswer Send(const std::string& address, const std::string&,
                           int64_t deadlineMSecs) override {
@@ -297,6 +297,10 @@ class ListedPeers final : public port::RemoteChannel {
     }
     if (address == "junk") return {port::Delivery::Answered, EncodeReply({0, "{\"name\": 1}"})};
     if (address == "refuses") return {port::Delivery::Answered, EncodeReply({1, "too late"})};
+    if (address == "odd") {
+      // A renamed copy's name may hold what JSON escapes.
+      return {port::Delivery::Answered, EncodeReply({0, StatusJson("my\"odd\\u", {})})};
+    }
     return {port::Delivery::Answered,
             EncodeReply({0, StatusJson("tea", {.now = now,
                                                .start = static_cast<long double>(now),
@@ -313,11 +317,11 @@ TEST(TimerListTest, ATimerThatDoesNotAnswerCostsOnlyItsShareAndIsLeftOut) {
   const std::optional<CommandLineCall> list = ListRunningTimers({"--list"}, false, peers);
   ASSERT_TRUE(list);
   EXPECT_EQ(list->exitCode, RemoteDone);
-  EXPECT_EQ(list->out, "tea: 残り 1:00（00:00 終了）\n");
+  EXPECT_EQ(list->out, "my\"odd\\u: 停止中（期間 0 秒）\ntea: 残り 1:00（00:00 終了）\n");
   EXPECT_LE(peers.now - 5'000'000, RemoteCallBudgetMSecs);
-  EXPECT_EQ(peers.given["hangs"], RemoteCallBudgetMSecs / 5);
-  EXPECT_GT(peers.given["tea"], RemoteCallBudgetMSecs / 5) << "what the first left over";
-  EXPECT_EQ(peers.given.size(), 5u) << "every timer was asked";
+  EXPECT_EQ(peers.given["hangs"], RemoteCallBudgetMSecs / 6);
+  EXPECT_GT(peers.given["tea"], RemoteCallBudgetMSecs / 6) << "what the first left over";
+  EXPECT_EQ(peers.given.size(), 6u) << "every timer was asked";
   EXPECT_EQ(ListRunningTimers({"--status"}, false, peers), std::nullopt);
   EXPECT_EQ(ListRunningTimers({"5", "--list"}, false, peers), std::nullopt)
       << "the command line of old";
