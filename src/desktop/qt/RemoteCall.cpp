@@ -46,10 +46,11 @@ port::RemoteAnswer Send(const std::string& address, const std::string& message,
 
 std::vector<std::string> ServedAddresses(int64_t deadlineMSecs) {
   const int64_t leftMSecs = std::max<int64_t>(deadlineMSecs - NowMSecs(), 0);
-  const auto now = std::chrono::steady_clock::now();
+  // A bus that works answers within milliseconds; the rest of the time is
+  // for asking the copies.
   std::vector<std::string> found = sessionbus::ServedAddresses(
-      now + std::chrono::milliseconds(std::min(leftMSecs, BusConnectWaitMSecs)),
-      now + std::chrono::milliseconds(leftMSecs));
+      std::chrono::steady_clock::now() +
+      std::chrono::milliseconds(std::min(leftMSecs, BusConnectWaitMSecs)));
   const std::string folder = localsocket::SocketFolder(localsocket::FolderUse::Call);
   if (!folder.empty()) {
     const std::vector<std::string> sockets = localsocket::ServedAddresses(folder);

@@ -156,8 +156,8 @@ BusAnswer Send(const std::string& address, const std::string& message, Moment co
   return {Outcome::Answered, answer};
 }
 
-std::vector<std::string> ServedAddresses(Moment connectBy, Moment deadline) {
-  const Connected bus = Connect(connectBy);
+std::vector<std::string> ServedAddresses(Moment deadline) {
+  const Connected bus = Connect(deadline);
   if (!bus.connection) return {};
   const Message call(dbus_message_new_method_call(BusName, BusPath, BusName, "ListNames"));
   Message reply;

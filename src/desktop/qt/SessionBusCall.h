@@ -36,7 +36,7 @@ using Moment = std::chrono::steady_clock::time_point;
 [[nodiscard]] BusAnswer Send(const std::string& address, const std::string& message,
                              Moment connectBy, Moment deadline);
 // The addresses whose names are owned on the bus: each a copy that serves
-// there. Empty when the bus does not answer by deadline.
-[[nodiscard]] std::vector<std::string> ServedAddresses(Moment connectBy, Moment deadline);
+// there. Empty when the bus does not take the caller and answer by deadline.
+[[nodiscard]] std::vector<std::string> ServedAddresses(Moment deadline);
 
 }  // namespace morvane::sessionbus

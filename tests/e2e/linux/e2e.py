@@ -1448,6 +1448,17 @@ def named_timers(program, workdir, bus):
             periods["tea"] = 90
             check({name: timer["period"] for name, timer in listed().items()} == periods,
                   f"after tea's --period: {listed()}")
+            # A timer that hangs is left out, and the list still ends within
+            # the two seconds of any call.
+            coffee.proc.send_signal(signal.SIGSTOP)
+            try:
+                began = time.monotonic()
+                code, out, err = call(x, path, "--list", "--json")
+                took = time.monotonic() - began
+            finally:
+                coffee.proc.send_signal(signal.SIGCONT)
+            check(code == 0 and [t["name"] for t in json.loads(out)] == ["Morvane", "tea"] and
+                  took < 2.2, f"--list beside a stopped timer: {code} {out!r} {err!r} {took:.2f} s")
             code, _, err = call(x, path, "--name", "coffee", "--quit")
             check(code == 0 and coffee.exited(timeout=5) == 0, f"coffee --quit: {code} {err}")
             check(set(listed()) == {"Morvane", "tea"}, f"after coffee's --quit: {listed()}")
