@@ -48,9 +48,9 @@ TimerIdentity IdentifyTimer(const std::string& programFilePath,
   TimerIdentity timer;
   timer.settings = name ? LocateSettings(programFilePath, *name, userSettingsFolder)
                         : LocateSettings(programFilePath, userSettingsFolder);
-  // One name everywhere: the taskbar, the window class and the boxes' title
-  // follow the program file, also when it was started through a link, or
-  // the name as the user typed it.
+  // One name everywhere: the taskbar, the boxes and the notice bear the
+  // name as the user typed it, or else follow the program file, also when
+  // it was started through a link.
   timer.title = name ? *name : ProgramTitle(programFilePath);
   timer.trayName = name.value_or(std::string());
   timer.address = RemoteAddress(timer.settings.iniFileName, timer.settings.section);
