@@ -197,6 +197,9 @@ TEST_F(StartUpTest, NamedTimersRunBesideTheProgramsOwnEachWithItsTitleFileAndAdd
   ScriptedStartUp teaSteps(tea, desktop.remote, tea.arguments);
   tea.script = [&](ScriptedDesktop& t) {
     EXPECT_EQ(t.lineTitle, "tea");
+    t.PressShortcut('V');  // a box bears the name
+    ASSERT_EQ(t.messages.size(), 1u);
+    EXPECT_EQ(t.messages[0].title, "tea");
     ASSERT_NE(t.Tray(), nullptr);
     EXPECT_TRUE(t.Tray()->ToolTip().starts_with("tea: ")) << t.Tray()->ToolTip();
     ASSERT_NE(desktop.Tray(), nullptr);
