@@ -11,7 +11,7 @@ constexpr int32_t FirstTickInterval = 100;
 }  // namespace
 
 LineTimer::LineTimer(port::Desktop& desktop, ErrorHandler& errors, SettingsFile& settingsFile,
-                     std::string launchTime)
+                     std::string launchTime, std::string timerName)
     : desktop_(desktop),
       errors_(errors),
       settingsFile_(settingsFile),
@@ -20,7 +20,7 @@ LineTimer::LineTimer(port::Desktop& desktop, ErrorHandler& errors, SettingsFile&
       workArea_(desktop, model_.Values().display),
       timer_(desktop.CreateTimer(*this), FirstTickInterval),
       window_(desktop.CreateLineWindow(*this, errors.Title())),
-      tray_(*window_),
+      tray_(*window_, std::move(timerName)),
       toolTip_(desktop, *window_, [this] { Serve([this] { ShowTimeLeft(); }); }),
       view_(*window_, model_.Values(), launchTime_),
       periodTick_(clock_, model_, workArea_, timer_, *window_, tray_),

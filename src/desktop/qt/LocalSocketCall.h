@@ -9,6 +9,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "port/RemoteChannel.h"
 
@@ -50,5 +51,8 @@ enum class FrameState { Incomplete, Complete, TooLarge };
 using Moment = std::chrono::steady_clock::time_point;
 [[nodiscard]] port::RemoteAnswer Send(const std::string& path, const std::string& message,
                                       Moment deadline);
+// The names of the sockets in folder: each one a copy serves, or one a copy
+// that crashed left.
+[[nodiscard]] std::vector<std::string> ServedAddresses(const std::string& folder);
 
 }  // namespace morvane::localsocket

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "port/RemoteChannel.h"
 
@@ -13,6 +14,9 @@ namespace morvane::remotecall {
 // Returns by deadlineMSecs, on NowMSecs's clock.
 [[nodiscard]] port::RemoteAnswer Send(const std::string& address, const std::string& message,
                                       int64_t deadlineMSecs);
+// The addresses served on the bus or the socket folder; returns by
+// deadlineMSecs.
+[[nodiscard]] std::vector<std::string> ServedAddresses(int64_t deadlineMSecs);
 // The steady clock, in milliseconds.
 [[nodiscard]] int64_t NowMSecs();
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <string_view>
 
 namespace morvane::sessionbus {
 
@@ -87,36 +88,49 @@ Wait CallUntil(DBusConnection* connection, DBusMessage* message, Moment by, Mess
   return Wait::Replied;
 }
 
-}  // namespace
+// A connection to the session bus that has said Hello, or why there is none.
+struct Connected {
+  Connection connection;
+  Outcome failure = Outcome::NoBus;
+};
 
-BusAnswer Send(const std::string& address, const std::string& message, Moment connectBy,
-               Moment deadline) {
+Connected Connect(Moment connectBy) {
   const char* busAddress = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-  if (busAddress == nullptr || *busAddress == '\0') return {Outcome::NoBus, {}};
+  if (busAddress == nullptr || *busAddress == '\0') return {};
   Error connectError;
   // A private connection: nothing else in the process shares it, and it
   // leaves the process alone when the bus goes away.
-  const Connection connection(dbus_connection_open_private(busAddress, connectError.Get()));
-  if (!connection) return {Outcome::NoBus, {}};
+  Connection connection(dbus_connection_open_private(busAddress, connectError.Get()));
+  if (!connection) return {};
   dbus_connection_set_exit_on_disconnect(connection.get(), FALSE);
 
   // The bus's Hello by hand: dbus_bus_register would wait 25 s for a bus
   // that has stopped answering, and the caller has less than two.
   const Message hello(dbus_message_new_method_call(BusName, BusPath, BusName, "Hello"));
-  if (!hello) return {Outcome::NoBus, {}};
+  if (!hello) return {};
   Message welcome;
   Error helloError;
   switch (CallUntil(connection.get(), hello.get(), connectBy, welcome, helloError)) {
     case Wait::Replied: break;
-    case Wait::Late: return {Outcome::Wedged, {}};
-    case Wait::Failed: return {Outcome::NoBus, {}};
+    case Wait::Late: return {nullptr, Outcome::Wedged};
+    case Wait::Failed: return {};
   }
   const char* uniqueName = nullptr;
   if (!dbus_message_get_args(welcome.get(), nullptr, DBUS_TYPE_STRING, &uniqueName,
                              DBUS_TYPE_INVALID) ||
       !dbus_bus_set_unique_name(connection.get(), uniqueName)) {
-    return {Outcome::NoBus, {}};
+    return {};
   }
+  return {std::move(connection), Outcome::Answered};
+}
+
+}  // namespace
+
+BusAnswer Send(const std::string& address, const std::string& message, Moment connectBy,
+               Moment deadline) {
+  const Connected bus = Connect(connectBy);
+  if (!bus.connection) return {bus.failure, {}};
+  DBusConnection* const connection = bus.connection.get();
 
   const std::string service = ServiceName(address);
   const Message call(
@@ -129,7 +143,7 @@ BusAnswer Send(const std::string& address, const std::string& message, Moment co
   }
   Message reply;
   Error callError;
-  if (CallUntil(connection.get(), call.get(), deadline, reply, callError) != Wait::Replied) {
+  if (CallUntil(connection, call.get(), deadline, reply, callError) != Wait::Replied) {
     if (callError.Is(DBUS_ERROR_SERVICE_UNKNOWN) || callError.Is(DBUS_ERROR_NAME_HAS_NO_OWNER)) {
       return {Outcome::NoServer, {}};
     }
@@ -140,6 +154,34 @@ BusAnswer Send(const std::string& address, const std::string& message, Moment co
     return {Outcome::NoAnswer, {}};
   }
   return {Outcome::Answered, answer};
+}
+
+std::vector<std::string> ServedAddresses(Moment deadline) {
+  const Connected bus = Connect(deadline);
+  if (!bus.connection) return {};
+  const Message call(dbus_message_new_method_call(BusName, BusPath, BusName, "ListNames"));
+  Message reply;
+  Error error;
+  if (!call ||
+      CallUntil(bus.connection.get(), call.get(), deadline, reply, error) != Wait::Replied) {
+    return {};
+  }
+  char** names = nullptr;
+  int count = 0;
+  if (!dbus_message_get_args(reply.get(), nullptr, DBUS_TYPE_ARRAY, DBUS_TYPE_STRING, &names,
+                             &count, DBUS_TYPE_INVALID)) {
+    return {};
+  }
+  const std::string prefix = ServiceName({});
+  std::vector<std::string> addresses;
+  for (int i = 0; i < count; ++i) {
+    const std::string_view name = names[i];
+    if (name.size() > prefix.size() && name.starts_with(prefix)) {
+      addresses.emplace_back(name.substr(prefix.size()));
+    }
+  }
+  dbus_free_string_array(names);
+  return addresses;
 }
 
 }  // namespace morvane::sessionbus

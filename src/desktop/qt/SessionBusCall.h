@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 namespace morvane::sessionbus {
 
@@ -34,5 +35,8 @@ using Moment = std::chrono::steady_clock::time_point;
 // returns by then, whatever the bus does.
 [[nodiscard]] BusAnswer Send(const std::string& address, const std::string& message,
                              Moment connectBy, Moment deadline);
+// The addresses whose names are owned on the bus: each a copy that serves
+// there. Empty when the bus does not take the caller and answer by deadline.
+[[nodiscard]] std::vector<std::string> ServedAddresses(Moment deadline);
 
 }  // namespace morvane::sessionbus

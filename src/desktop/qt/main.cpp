@@ -51,6 +51,9 @@ class LinuxChannel final : public port::RemoteChannel {
                           int64_t deadlineMSecs) override {
     return remotecall::Send(address, message, deadlineMSecs);
   }
+  std::vector<std::string> ServedAddresses(int64_t deadlineMSecs) override {
+    return remotecall::ServedAddresses(deadlineMSecs);
+  }
   int64_t NowMSecs() override { return remotecall::NowMSecs(); }
 
  private:
