@@ -286,23 +286,9 @@ class Screen:
         at = 3 * (y * self.width + x)
         return tuple(self.data[at:at + 3])
 
-    def run_along_row(self, y, colour, x=0, step=1):
-        """How many pixels of the colour follow one another from x along row y."""
-        count = 0
-        while 0 <= x < self.width and self.pixel(x, y) == colour:
-            count += 1
-            x += step
-        return count
-
-    def run_along_column(self, x, colour, y=0, step=1):
-        count = 0
-        while 0 <= y < self.height and self.pixel(x, y) == colour:
-            count += 1
-            y += step
-        return count
-
     def find(self, colour):
-        """(left, top, right, bottom) around every pixel of the colour, or None."""
+        """(left, top, right, bottom) around every pixel of the colour, or
+        None; and how many they are."""
         rgb = bytes(colour)
         xs, ys = [], []
         at = self.data.find(rgb)
@@ -314,8 +300,8 @@ class Screen:
             else:
                 at = self.data.find(rgb, at + 1)
         if not xs:
-            return None
-        return (min(xs), min(ys), max(xs) + 1, max(ys) + 1)
+            return None, 0
+        return (min(xs), min(ys), max(xs) + 1, max(ys) + 1), len(xs)
 
 
 class VirtualInput:

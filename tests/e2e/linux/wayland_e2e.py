@@ -16,7 +16,7 @@ import time
 from datetime import datetime, timedelta
 
 from e2e import now, settings, text
-from harness.wayland import SWAY_TOOLS, WESTON_TOOLS, Sway, Weston, missing
+from harness.wayland import OUTPUT, SWAY_TOOLS, WESTON_TOOLS, Sway, Weston, missing
 from harness.xsession import Failure, check, holds, poll, run_case, unavailable
 
 CASES = {}
@@ -41,10 +41,14 @@ def length_now(start, period, extent):
     return round(extent * (1 - (datetime.now() - start).total_seconds() / period))
 
 
-def line_box(session, output=None):
-    """(left, top, right, bottom) around the line's pixels on the output."""
-    screen = session.screen(*([output] if output else []))
-    return screen.find(COLOUR)
+def line_pixels(session):
+    """(left, top, right, bottom) around the line's pixels on the output,
+    or None, and how many they are."""
+    return session.screen().find(COLOUR)
+
+
+def line_box(session):
+    return line_pixels(session)[0]
 
 
 def wait_for_line(session, what="the line's pixels", timeout=10):
@@ -55,15 +59,16 @@ def check_line_at(session, start, period, extent, box_of, what):
     """The line's pixels make exactly the box box_of(length) for its length
     now, give or take the pixel that the clock moves it while grim looks;
     that length."""
-    before = datetime.now()
-    box = line_box(session)
-    after = datetime.now()
-    lengths = [round(extent * (1 - (moment - start).total_seconds() / period))
-               for moment in (after, before)]
-    for length in range(lengths[0] - 1, lengths[1] + 2):
+    longest = length_now(start, period, extent)
+    box, count = line_pixels(session)
+    shortest = length_now(start, period, extent)
+    for length in range(shortest - 1, longest + 2):
         if box == box_of(length):
+            left, top, right, bottom = box
+            check(count == (right - left) * (bottom - top),
+                  f"{what}: {count} pixels of the line's colour in {box}")
             return length
-    raise Failure(f"{what}: the line's pixels at {box}, expected {box_of(lengths[0])}")
+    raise Failure(f"{what}: the line's pixels at {box}, expected {box_of(shortest)}")
 
 
 @case
@@ -108,6 +113,25 @@ def case_line(program, workdir, **_):
             second = check_line_at(sway, start, period, wa_height, vertical,
                                    "vertical, a second later")
             check(5 <= first - second <= 20, f"from {first} to {second} px in a second")
+        finally:
+            p.stop()
+
+
+@case
+def case_scale(program, workdir, **_):
+    """On an output of scale 2 the line is placed in device pixels, as the
+    X line is: under the bar (twice its height in the layout), Height
+    pixels thick, as long as the work area is wide in device pixels."""
+    with Sway(workdir, outputs=((OUTPUT, 2560, 1440, 2),)) as sway:
+        wa_left, wa_top, wa_width, _ = (2 * v for v in sway.work_area())
+        period = 3600
+        values, start = line_settings(period, 0.5, Top=0, Height=2)
+        p = sway.program(program, "run", values)
+        try:
+            wait_for_line(sway)
+            check_line_at(sway, start, period, wa_width,
+                          lambda length: (wa_left, wa_top, wa_left + length, wa_top + 2),
+                          "on scale 2")
         finally:
             p.stop()
 
@@ -300,8 +324,9 @@ def main():
     parser.add_argument("--input", default="", help="the virtual pointer and keyboard client")
     parser.add_argument("--case", required=True, choices=sorted(CASES))
     options = parser.parse_args()
-    absent = missing(WESTON_TOOLS if options.case.startswith("weston") else SWAY_TOOLS)
-    if not options.input or not os.access(options.input, os.X_OK):
+    under_weston = options.case.startswith("weston")
+    absent = missing(WESTON_TOOLS if under_weston else SWAY_TOOLS)
+    if not under_weston and not (options.input and os.access(options.input, os.X_OK)):
         absent.append("the input client (libwayland-dev, libxkbcommon-dev)")
     if absent:
         return unavailable(absent)
