@@ -45,12 +45,19 @@ void QtDisplays::Watch(QScreen* screen) {
   connect(screen, &QScreen::availableGeometryChanged, this, &QtDisplays::Refresh);
 }
 
+void QtDisplays::NameBy(std::function<std::string(const port::Rect& screen)> name) {
+  name_ = std::move(name);
+  Refresh();
+}
+
 void QtDisplays::Refresh() {
   const QScreen* primary = QGuiApplication::primaryScreen();
   displays_.clear();
   for (const QScreen* screen : QGuiApplication::screens()) {
     displays_.push_back({screen->name().toStdString(), screen == primary,
                          PortRect(DeviceGeometry(*screen)), PortRect(DeviceWorkArea(*screen))});
+    const std::string name = name_ ? name_(displays_.back().screen) : std::string();
+    if (!name.empty()) displays_.back().name = name;
   }
 }
 

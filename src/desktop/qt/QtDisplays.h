@@ -5,6 +5,8 @@
 #pragma once
 
 #include <QObject>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "port/Desktop.h"
@@ -18,12 +20,17 @@ class QtDisplays final : public QObject {
   QtDisplays();
 
   [[nodiscard]] const std::vector<port::Display>& All() const { return displays_; }
+  // Names each display from here on by what this gives for its screen, where
+  // it gives a name (the Wayland compositor's outputs, whose names XWayland
+  // does not pass on).
+  void NameBy(std::function<std::string(const port::Rect& screen)> name);
 
  private:
   void Watch(QScreen* screen);
   void Refresh();
 
   std::vector<port::Display> displays_;
+  std::function<std::string(const port::Rect& screen)> name_;
 };
 
 }  // namespace morvane
