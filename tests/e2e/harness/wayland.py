@@ -309,6 +309,7 @@ class VirtualInput:
     each command returns once the compositor has taken it."""
 
     def __init__(self, session, client, width, height):
+        self.corner = (width - 1, height - 1)
         self.proc = subprocess.Popen([*session.user, client, str(width), str(height)],
                                      env=session.env, stdin=subprocess.PIPE,
                                      stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
@@ -327,6 +328,11 @@ class VirtualInput:
     def click(self, x, y, button="left"):
         self.move(x, y)
         self.command(f"click {button}")
+
+    def park(self):
+        """The pointer to the layout's far corner: grim's pictures hold the
+        cursor, which must cover nothing looked at."""
+        self.move(*self.corner)
 
     def key(self, chord):
         self.command(f"key {chord}")

@@ -233,8 +233,10 @@ def case_restart_key(program, workdir, input_client=None, **_):
             keys = sway.input(input_client)
             # The middle button, which starts no drag and opens no menu.
             keys.click(wa_left + 100, wa_top + 1, "middle")
+            keys.park()
+            # About half: the exact length is the line case's to check.
             holds("the line at half length", lambda: abs(
-                line_box(sway)[2] - wa_left - length_now(start, period, wa_width)) <= 1,
+                line_box(sway)[2] - wa_left - length_now(start, period, wa_width)) <= 10,
                 duration=1, interval=0.2)
             keys.key("ctrl+r")
             poll("the line at full length",
@@ -266,6 +268,7 @@ def case_click_through(program, workdir, input_client=None, **_):
         # and listening: until then clicks are lost, not late.
         for attempt in range(3):
             pointer.click(*at, "middle")
+            pointer.park()
             try:
                 poll("the witness's first click", presses, timeout=1)
                 break
@@ -282,6 +285,7 @@ def case_click_through(program, workdir, input_client=None, **_):
                       f"the line's pixels at {box}, not under the pointer at {at}")
                 before = presses()
                 pointer.click(*at, "middle")
+                pointer.park()
                 if through:
                     poll("the click through the line", lambda: presses() == before + 1,
                          timeout=3)
@@ -291,6 +295,27 @@ def case_click_through(program, workdir, input_client=None, **_):
             finally:
                 p.stop()
         check(witness.poll() is None, "the witness ended")
+
+
+@case
+def case_forced_x11(program, workdir, **_):
+    """MORVANE_LINE=x11 gives today's X line under sway too: an X window
+    named Morvane, which sway tiles, and no layer surface drawn under the bar
+    apart from it."""
+    with Sway(workdir) as sway:
+        values, _ = line_settings(86400, 0.5, Top=0, Height=3)
+        p = sway.program(program, "run", values, env={"MORVANE_LINE": "x11"})
+        try:
+            line = p.line()
+            tiled = poll("the X line in sway's tree", lambda: program_windows(sway, p))
+            check(tiled[0].get("window") == line and tiled[0].get("shell") == "xwayland",
+                  f"sway's window {tiled[0]} is not the X line {line}")
+            # The tile's own pixels, all of the line's colour: the X window.
+            x, y, width, height = sway.geometry(line)
+            check(line_pixels(sway) == ((x, y, x + width, y + height), width * height),
+                  f"the line's pixels {line_pixels(sway)}, the X line at {(x, y, width, height)}")
+        finally:
+            p.stop()
 
 
 @case
