@@ -11,6 +11,7 @@ a virtual pointer and keyboard.
 
 import argparse
 import os
+import signal
 import sys
 import time
 from datetime import datetime, timedelta
@@ -355,6 +356,9 @@ def main():
         absent.append("the input client (libwayland-dev, libxkbcommon-dev)")
     if absent:
         return unavailable(absent)
+    # CTest's timeout ends the script with a signal: the compositor, in a
+    # session of its own, is ended on the way out all the same.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
     program = os.path.abspath(options.program)
     input_client = os.path.abspath(options.input)
 
