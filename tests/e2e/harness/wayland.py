@@ -122,7 +122,7 @@ class Compositor:
         self.procs.append(proc)
         return proc
 
-    def program(self, program, name, settings, args=(), env=None):
+    def program(self, program, name, settings, env=None):
         """The program copied into a folder of the user's own, with its
         settings file, started inside the session as that user."""
         folder = make_private_folder(os.path.join(self.workdir, name))
@@ -130,7 +130,7 @@ class Compositor:
         copy_program(program, path)
         write_settings(os.path.join(folder, "Morvane.ini"), settings)
         give_to_user(folder)
-        p = Program(self, path, folder, copy=False, args=args, launcher=self.user, env=env)
+        p = Program(self, path, folder, copy=False, launcher=self.user, env=env)
         self.procs.append(p.proc)
         return p
 
@@ -138,7 +138,7 @@ class Compositor:
     # program's windows is an icon.
     geometry = XSession.geometry
 
-    def visible_windows(self, pid, name=None, with_tray_icons=False):
+    def visible_windows(self, pid, name=None):
         args = ["xdotool", "search", "--all", "--onlyvisible", "--pid", str(pid)]
         args += ["--name", name] if name else ["--name", ""]
         return [int(w) for w in self.run(*args, check_result=False).split()]
@@ -149,16 +149,16 @@ class Sway(Compositor):
     height, scale)), XWayland and a bar at the top, which leaves the work
     area below it."""
 
-    def __init__(self, workdir, outputs=((OUTPUT, 1280, 720, 1),), bar=True):
+    def __init__(self, workdir, outputs=((OUTPUT, 1280, 720, 1),)):
         super().__init__(workdir)
         self.outputs = outputs
         try:
-            self._start(bar)
+            self._start()
         except BaseException:
             self.close()
             raise
 
-    def _start(self, bar):
+    def _start(self):
         config = os.path.join(self.workdir, "sway.config")
         lines, x = [], 0
         # Outputs are set before the start: sway applies no later change to
@@ -171,8 +171,7 @@ class Sway(Compositor):
         # edge, where the line lies.
         lines.append("default_border none")
         lines.append("xwayland enable")
-        if bar:
-            lines.append("bar {\n  position top\n}")
+        lines.append("bar {\n  position top\n}")
         with open(config, "w") as f:
             f.write("\n".join(lines) + "\n")
         os.chmod(config, 0o644)
@@ -202,9 +201,8 @@ class Sway(Compositor):
                 return f.read().strip()
 
         self.env["DISPLAY"] = poll("XWayland's display", display, timeout=10)
-        if bar:
-            poll("the bar's work area", lambda: self.alive() and self.work_area()[1] > 0,
-                 timeout=10)
+        poll("the bar's work area", lambda: self.alive() and self.work_area()[1] > 0,
+             timeout=10)
 
     def swaymsg(self, *args):
         return json.loads(self.run("swaymsg", "-r", *args))
