@@ -62,6 +62,7 @@ class LayerLineWindow final : public QObject, public DesktopLine, private SeatEv
   void Configured(Surface& surface, uint32_t serial, uint32_t width, uint32_t height);
   void Closed(Surface& surface);
   void AskPointerPosition();
+  void ForgetFinder();
   void OpenMenu(const QPoint& at);
   [[nodiscard]] const port::Display* DisplayOfLine() const;
 
@@ -95,6 +96,7 @@ class LayerLineWindow final : public QObject, public DesktopLine, private SeatEv
   bool closing_ = false;
   bool pointerOnLine_ = false;
   bool leftDown_ = false;
+  bool menuAsked_ = false;  // the right button went down on the line
   QPointF pointer_;                  // on the line, in its own pixels
   std::optional<QPointF> dragFrom_;  // the pointer's place on the output at the press
   port::Bounds dragStart_;
