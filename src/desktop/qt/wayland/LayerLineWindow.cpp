@@ -159,10 +159,14 @@ void LayerLineWindow::Place() {
   if (line_ && display->name != outputName_) line_.reset();
   if (!line_) {
     outputName_ = display->name;
-    line_ = std::make_unique<Surface>(*this, client_.OutputNamed(outputName_));
+    const LayerShellClient::Output* output = client_.OutputNamed(outputName_);
+    scale_ = output != nullptr ? output->scale : 1;
+    line_ = std::make_unique<Surface>(*this, output);
   }
-  const EdgeAnchoring anchoring = AnchorInWorkArea(placed_, display->workArea);
+  const EdgeAnchoring anchoring =
+      InDesktopPixels(AnchorInWorkArea(placed_, display->workArea), scale_);
   const bool empty = anchoring.width == 0 || anchoring.height == 0;
+  size_ = QSize(anchoring.width, anchoring.height);
   zwlr_layer_surface_v1_set_size(line_->layer, empty ? 1 : anchoring.width,
                                  empty ? 1 : anchoring.height);
   zwlr_layer_surface_v1_set_anchor(line_->layer, Anchors(anchoring));
@@ -176,10 +180,10 @@ void LayerLineWindow::Place() {
 void LayerLineWindow::Commit() {
   if (!line_) return;
   if (line_->configured) {
-    const bool empty = bounds_.width <= 0 || bounds_.height <= 0;
+    const bool empty = size_.width() == 0 || size_.height() == 0;
     if (line_->viewport != nullptr) {
-      wp_viewport_set_destination(line_->viewport, empty ? 1 : bounds_.width,
-                                  empty ? 1 : bounds_.height);
+      wp_viewport_set_destination(line_->viewport, std::max(size_.width(), 1),
+                                  std::max(size_.height(), 1));
     }
     wl_surface_attach(line_->surface, empty ? clearPixel_ : colorPixel_, 0, 0);
     wl_surface_damage(line_->surface, 0, 0, INT32_MAX, INT32_MAX);
@@ -290,7 +294,7 @@ void LayerLineWindow::DragWithLeftButton() {
   QEventLoop loop;
   dragLoop_ = &loop;
   dragStart_ = placed_;
-  dragFrom_ = QPointF(placed_.left, placed_.top) + pointer_;
+  dragFrom_ = QPointF(placed_.left, placed_.top) + pointer_ * scale_;
   loop.exec();
   dragLoop_ = nullptr;
   dragFrom_.reset();
@@ -326,8 +330,13 @@ void LayerLineWindow::AskPointerPosition() {
     wl_surface_commit(line_->surface);
   }
   client_.Flush();
-  // Where the line saw the pointer last, should the finder hear nothing.
-  const QPoint fallback = QPoint(placed_.left, placed_.top) + pointer_.toPoint();
+  // Where the line saw the pointer last, should the finder hear nothing:
+  // in XWayland's pixels, which are the compositor's.
+  const port::Display* display = DisplayOfLine();
+  const QPoint origin = display ? QPoint(display->screen.left, display->screen.top) : QPoint();
+  const QPoint fallback =
+      origin +
+      ((QPointF(placed_.left, placed_.top) - QPointF(origin)) / scale_ + pointer_).toPoint();
   QTimer::singleShot(FinderWaitMSecs, this, [this, fallback, finder = finder_.get()] {
     if (finder_.get() != finder) return;
     ForgetFinder();
@@ -375,7 +384,7 @@ void LayerLineWindow::PointerMoved(double x, double y) {
   if (!pointerOnLine_) return;
   pointer_ = QPointF(x, y);
   if (!dragFrom_) return;
-  const QPointF at = QPointF(placed_.left, placed_.top) + pointer_;
+  const QPointF at = QPointF(placed_.left, placed_.top) + pointer_ * scale_;
   const QPoint moved = (at - *dragFrom_).toPoint();
   placed_.left = dragStart_.left + moved.x();
   placed_.top = dragStart_.top + moved.y();
