@@ -37,4 +37,36 @@ EdgeAnchoring AnchorInWorkArea(const port::Bounds& line, const port::Rect& workA
   return anchoring;
 }
 
+EdgeAnchoring InDesktopPixels(const EdgeAnchoring& devicePixels, int32_t scale) {
+  const int32_t s = std::max(scale, 1);
+  const auto margin = [s](int32_t m) {
+    return static_cast<int32_t>(m >= 0 ? m / s : -((int64_t{-m} + s - 1) / s));
+  };
+  const auto size = [s](int32_t n) {
+    return n == 0 ? 0 : std::max<int32_t>(static_cast<int32_t>((int64_t{n} + s / 2) / s), 1);
+  };
+  EdgeAnchoring scaled = devicePixels;
+  scaled.marginLeft = margin(devicePixels.marginLeft);
+  scaled.marginTop = margin(devicePixels.marginTop);
+  scaled.marginRight = margin(devicePixels.marginRight);
+  scaled.marginBottom = margin(devicePixels.marginBottom);
+  scaled.width = size(devicePixels.width);
+  scaled.height = size(devicePixels.height);
+  return scaled;
+}
+
+port::Display InDevicePixels(const port::Display& desktopPixels, int32_t scale) {
+  const int64_t s = std::max(scale, 1);
+  const port::Rect& screen = desktopPixels.screen;
+  const auto x = [&](int32_t v) {
+    return static_cast<int32_t>(screen.left + (v - screen.left) * s);
+  };
+  const auto y = [&](int32_t v) { return static_cast<int32_t>(screen.top + (v - screen.top) * s); };
+  port::Display scaled = desktopPixels;
+  scaled.screen = {x(screen.left), y(screen.top), x(screen.right), y(screen.bottom)};
+  const port::Rect& area = desktopPixels.workArea;
+  scaled.workArea = {x(area.left), y(area.top), x(area.right), y(area.bottom)};
+  return scaled;
+}
+
 }  // namespace morvane

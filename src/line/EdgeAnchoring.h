@@ -27,4 +27,15 @@ struct EdgeAnchoring {
 // one given; every other line is held to the top and the left.
 [[nodiscard]] EdgeAnchoring AnchorInWorkArea(const port::Bounds& line, const port::Rect& workArea);
 
+// Such a desktop takes sizes and margins in its own pixels, scale device
+// pixels each (scale >= 1). Margins are rounded down, sizes to the nearest,
+// and a size is never below one pixel: at scale 2 a line one device pixel
+// thick is two.
+[[nodiscard]] EdgeAnchoring InDesktopPixels(const EdgeAnchoring& devicePixels, int32_t scale);
+
+// A display that the desktop gives in its own pixels, in device pixels as
+// the core sees every display: its corner stays where it is, its extent
+// and the work area within it grow by the scale.
+[[nodiscard]] port::Display InDevicePixels(const port::Display& desktopPixels, int32_t scale);
+
 }  // namespace morvane

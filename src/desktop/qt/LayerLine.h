@@ -16,8 +16,9 @@ class LayerLine {
   // Null when the X11 line serves (see LineChoice); a line the environment
   // asked for and cannot have is explained on stderr.
   [[nodiscard]] static std::unique_ptr<LayerLine> Choose();
-  // Gives the displays the names of the outputs the line goes on.
-  virtual void NameDisplays(QtDisplays& displays) = 0;
+  // Gives the displays the names and device pixels of the outputs the line
+  // goes on.
+  virtual void DescribeDisplays(QtDisplays& displays) = 0;
   // closed runs once the line has closed.
   [[nodiscard]] virtual std::unique_ptr<DesktopLine> CreateWindow(const QtDisplays& displays,
                                                                   port::LineWindowEvents& events,

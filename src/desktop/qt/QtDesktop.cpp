@@ -37,7 +37,7 @@ QtDesktop::QtDesktop(std::vector<std::string> arguments)
   // The loop ends with the line alone; a hidden line (no length left) and a
   // closing message box must not end it.
   QGuiApplication::setQuitOnLastWindowClosed(false);
-  if (layerLine_) layerLine_->NameDisplays(*displays_);
+  if (layerLine_) layerLine_->DescribeDisplays(*displays_);
 }
 
 QtDesktop::~QtDesktop() = default;

@@ -4,6 +4,7 @@
 #include <QScreen>
 
 #include "X11.h"
+#include "line/EdgeAnchoring.h"
 
 namespace morvane {
 
@@ -45,8 +46,8 @@ void QtDisplays::Watch(QScreen* screen) {
   connect(screen, &QScreen::availableGeometryChanged, this, &QtDisplays::Refresh);
 }
 
-void QtDisplays::NameBy(std::function<std::string(const port::Rect& screen)> name) {
-  name_ = std::move(name);
+void QtDisplays::DescribeBy(Outputs outputs) {
+  outputs_ = std::move(outputs);
   Refresh();
 }
 
@@ -56,8 +57,12 @@ void QtDisplays::Refresh() {
   for (const QScreen* screen : QGuiApplication::screens()) {
     displays_.push_back({screen->name().toStdString(), screen == primary,
                          PortRect(DeviceGeometry(*screen)), PortRect(DeviceWorkArea(*screen))});
-    const std::string name = name_ ? name_(displays_.back().screen) : std::string();
-    if (!name.empty()) displays_.back().name = name;
+    const std::optional<Output> output =
+        outputs_ ? outputs_(displays_.back().screen) : std::nullopt;
+    if (output) {
+      displays_.back() = InDevicePixels(displays_.back(), output->scale);
+      displays_.back().name = output->name;
+    }
   }
 }
 

@@ -5,7 +5,9 @@
 #pragma once
 
 #include <QObject>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,17 +22,24 @@ class QtDisplays final : public QObject {
   QtDisplays();
 
   [[nodiscard]] const std::vector<port::Display>& All() const { return displays_; }
-  // Names each display from here on by what this gives for its screen, where
-  // it gives a name (the Wayland compositor's outputs, whose names XWayland
-  // does not pass on).
-  void NameBy(std::function<std::string(const port::Rect& screen)> name);
+  // A display as the Wayland compositor knows it, which XWayland does not
+  // pass on: its output's name, and its scale, for which XWayland's pixels
+  // are the compositor's and not the device's.
+  struct Output {
+    std::string name;
+    int32_t scale = 1;
+  };
+  using Outputs = std::function<std::optional<Output>(const port::Rect& screen)>;
+  // Gives each display from here on the name and the device pixels of its
+  // output, where outputs gives one.
+  void DescribeBy(Outputs outputs);
 
  private:
   void Watch(QScreen* screen);
   void Refresh();
 
   std::vector<port::Display> displays_;
-  std::function<std::string(const port::Rect& screen)> name_;
+  Outputs outputs_;
 };
 
 }  // namespace morvane

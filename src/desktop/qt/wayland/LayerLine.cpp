@@ -18,11 +18,13 @@ class WaylandLayerLine final : public LayerLine {
   explicit WaylandLayerLine(std::unique_ptr<LayerShellClient> client)
       : client_(std::move(client)) {}
 
-  void NameDisplays(QtDisplays& displays) override {
-    displays.NameBy([client = client_.get()](const port::Rect& screen) {
-      const LayerShellClient::Output* output = client->OutputAt(screen);
-      return output != nullptr ? output->name : std::string();
-    });
+  void DescribeDisplays(QtDisplays& displays) override {
+    displays.DescribeBy(
+        [client = client_.get()](const port::Rect& screen) -> std::optional<QtDisplays::Output> {
+          const LayerShellClient::Output* output = client->OutputAt(screen);
+          if (output == nullptr) return std::nullopt;
+          return QtDisplays::Output{output->name, output->scale};
+        });
   }
 
   std::unique_ptr<DesktopLine> CreateWindow(const QtDisplays& displays,

@@ -159,10 +159,14 @@ void LayerLineWindow::Place() {
   if (line_ && display->name != outputName_) line_.reset();
   if (!line_) {
     outputName_ = display->name;
-    line_ = std::make_unique<Surface>(*this, client_.OutputNamed(outputName_));
+    const LayerShellClient::Output* output = client_.OutputNamed(outputName_);
+    scale_ = output != nullptr ? output->scale : 1;
+    line_ = std::make_unique<Surface>(*this, output);
   }
-  const EdgeAnchoring anchoring = AnchorInWorkArea(placed_, display->workArea);
+  const EdgeAnchoring anchoring =
+      InDesktopPixels(AnchorInWorkArea(placed_, display->workArea), scale_);
   const bool empty = anchoring.width == 0 || anchoring.height == 0;
+  size_ = QSize(anchoring.width, anchoring.height);
   zwlr_layer_surface_v1_set_size(line_->layer, empty ? 1 : anchoring.width,
                                  empty ? 1 : anchoring.height);
   zwlr_layer_surface_v1_set_anchor(line_->layer, Anchors(anchoring));
@@ -176,10 +180,10 @@ void LayerLineWindow::Place() {
 void LayerLineWindow::Commit() {
   if (!line_) return;
   if (line_->configured) {
-    const bool empty = bounds_.width <= 0 || bounds_.height <= 0;
+    const bool empty = size_.width() == 0 || size_.height() == 0;
     if (line_->viewport != nullptr) {
-      wp_viewport_set_destination(line_->viewport, empty ? 1 : bounds_.width,
-                                  empty ? 1 : bounds_.height);
+      wp_viewport_set_destination(line_->viewport, std::max(size_.width(), 1),
+                                  std::max(size_.height(), 1));
     }
     wl_surface_attach(line_->surface, empty ? clearPixel_ : colorPixel_, 0, 0);
     wl_surface_damage(line_->surface, 0, 0, INT32_MAX, INT32_MAX);
@@ -211,12 +215,15 @@ void LayerLineWindow::Configured(Surface& surface, uint32_t serial, uint32_t wid
   surface.height = static_cast<int32_t>(height);
   const bool first = !surface.configured;
   surface.configured = true;
+  // Later configures change nothing the surfaces asked for; the next commit
+  // takes their answer along.
+  if (!first) return;
   if (&surface == line_.get()) {
     Commit();
     return;
   }
-  // The finder: clear over the whole output, taking the pointer.
-  if (first && surface.viewport != nullptr) {
+  // The finder: clear, over the whole output.
+  if (surface.viewport != nullptr) {
     wp_viewport_set_destination(surface.viewport, std::max(surface.width, 1),
                                 std::max(surface.height, 1));
   }
@@ -229,7 +236,7 @@ void LayerLineWindow::Configured(Surface& surface, uint32_t serial, uint32_t wid
 // placement makes it anew.
 void LayerLineWindow::Closed(Surface& surface) {
   if (&surface == finder_.get()) {
-    QTimer::singleShot(0, this, [this] { finder_.reset(); });
+    QTimer::singleShot(0, this, [this] { ForgetFinder(); });
     return;
   }
   QTimer::singleShot(0, this, [this] {
@@ -263,7 +270,7 @@ void LayerLineWindow::Close() {
   closing_ = true;
   if (dragLoop_ != nullptr) dragLoop_->quit();
   events_.CloseRequested();
-  finder_.reset();
+  ForgetFinder();
   line_.reset();
   client_.Flush();
   closed_();
@@ -287,7 +294,7 @@ void LayerLineWindow::DragWithLeftButton() {
   QEventLoop loop;
   dragLoop_ = &loop;
   dragStart_ = placed_;
-  dragFrom_ = QPointF(placed_.left, placed_.top) + pointer_;
+  dragFrom_ = QPointF(placed_.left, placed_.top) + pointer_ * scale_;
   loop.exec();
   dragLoop_ = nullptr;
   dragFrom_.reset();
@@ -316,15 +323,31 @@ void LayerLineWindow::AskPointerPosition() {
                           ZWLR_LAYER_SURFACE_V1_ANCHOR_RIGHT | ZWLR_LAYER_SURFACE_V1_ANCHOR_BOTTOM);
   zwlr_layer_surface_v1_set_exclusive_zone(finder_->layer, -1);  // the whole output
   wl_surface_commit(finder_->surface);
+  // The line would keep the pointer that lies on it; without it the
+  // compositor looks again for the surface under the pointer.
+  if (line_) {
+    line_->TakeInput(false);
+    wl_surface_commit(line_->surface);
+  }
   client_.Flush();
-  // Where the line saw the pointer last, should the finder hear nothing.
-  const QPoint fallback = QPoint(placed_.left, placed_.top) + pointer_.toPoint();
+  // Where the line saw the pointer last, should the finder hear nothing:
+  // in XWayland's pixels, which are the compositor's.
+  const port::Display* display = DisplayOfLine();
+  const QPoint origin = display ? QPoint(display->screen.left, display->screen.top) : QPoint();
+  const QPoint fallback =
+      origin +
+      ((QPointF(placed_.left, placed_.top) - QPointF(origin)) / scale_ + pointer_).toPoint();
   QTimer::singleShot(FinderWaitMSecs, this, [this, fallback, finder = finder_.get()] {
     if (finder_.get() != finder) return;
-    finder_.reset();
-    client_.Flush();
+    ForgetFinder();
     OpenMenu(fallback);
   });
+}
+
+void LayerLineWindow::ForgetFinder() {
+  if (!finder_) return;
+  finder_.reset();
+  Commit();  // the line takes the pointer again
 }
 
 void LayerLineWindow::OpenMenu(const QPoint& at) {
@@ -344,8 +367,7 @@ void LayerLineWindow::OpenMenu(const QPoint& at) {
 
 void LayerLineWindow::PointerEntered(wl_surface* surface, double x, double y) {
   if (finder_ && surface == finder_->surface) {
-    finder_.reset();
-    client_.Flush();
+    ForgetFinder();
     // The finder covers the output from its corner, where XWayland's screen
     // of it lies.
     const port::Display* display = DisplayOfLine();
@@ -362,7 +384,7 @@ void LayerLineWindow::PointerMoved(double x, double y) {
   if (!pointerOnLine_) return;
   pointer_ = QPointF(x, y);
   if (!dragFrom_) return;
-  const QPointF at = QPointF(placed_.left, placed_.top) + pointer_;
+  const QPointF at = QPointF(placed_.left, placed_.top) + pointer_ * scale_;
   const QPoint moved = (at - *dragFrom_).toPoint();
   placed_.left = dragStart_.left + moved.x();
   placed_.top = dragStart_.top + moved.y();
@@ -377,24 +399,27 @@ void LayerLineWindow::ButtonChanged(uint32_t button, bool pressed) {
   if (button == BTN_LEFT) leftDown_ = pressed;
   if (!pressed) {
     if (button == BTN_LEFT && dragLoop_ != nullptr) dragLoop_->quit();
+    // The finder hears of the pointer only once the button is up: while it
+    // is down the line keeps the pointer.
+    if (button == BTN_RIGHT && menuAsked_) {
+      menuAsked_ = false;
+      AskPointerPosition();
+    }
     return;
   }
   if (!pointerOnLine_ || closing_) return;
-  // Served after the compositor's events are read, as Qt serves a press.
-  const auto serve = [this](port::MouseButton which) {
-    events_.MousePressed(which);
-    if (which == port::MouseButton::Right) AskPointerPosition();
-  };
+  std::optional<port::MouseButton> which;
   switch (button) {
-    case BTN_LEFT: QTimer::singleShot(0, this, [serve] { serve(port::MouseButton::Left); }); break;
-    case BTN_RIGHT:
-      QTimer::singleShot(0, this, [serve] { serve(port::MouseButton::Right); });
-      break;
-    case BTN_MIDDLE:
-      QTimer::singleShot(0, this, [serve] { serve(port::MouseButton::Middle); });
-      break;
-    default: break;
+    case BTN_LEFT: which = port::MouseButton::Left; break;
+    case BTN_RIGHT: which = port::MouseButton::Right; break;
+    case BTN_MIDDLE: which = port::MouseButton::Middle; break;
+    default: return;
   }
+  menuAsked_ = button == BTN_RIGHT;
+  // Served after the compositor's events have been read, as Qt serves a press.
+  QTimer::singleShot(0, this, [this, which] {
+    if (!closing_) events_.MousePressed(*which);
+  });
 }
 
 void LayerLineWindow::KeyboardEntered(wl_surface* surface) {

@@ -10,6 +10,7 @@
 
 #include <QObject>
 #include <QPoint>
+#include <QSize>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -62,6 +63,7 @@ class LayerLineWindow final : public QObject, public DesktopLine, private SeatEv
   void Configured(Surface& surface, uint32_t serial, uint32_t width, uint32_t height);
   void Closed(Surface& surface);
   void AskPointerPosition();
+  void ForgetFinder();
   void OpenMenu(const QPoint& at);
   [[nodiscard]] const port::Display* DisplayOfLine() const;
 
@@ -90,11 +92,14 @@ class LayerLineWindow final : public QObject, public DesktopLine, private SeatEv
   port::Bounds bounds_{0, 0, 1, 1};  // as the core set them
   port::Bounds placed_{0, 0, 1, 1};  // where the line is, after a drag too
   std::string outputName_;           // the display the surface was made on
+  int32_t scale_ = 1;                // its output's device pixels to the compositor's
+  QSize size_;                       // the surface's, in the compositor's pixels
   bool shown_ = false;
   bool clickThrough_ = false;
   bool closing_ = false;
   bool pointerOnLine_ = false;
   bool leftDown_ = false;
+  bool menuAsked_ = false;           // the right button went down on the line
   QPointF pointer_;                  // on the line, in its own pixels
   std::optional<QPointF> dragFrom_;  // the pointer's place on the output at the press
   port::Bounds dragStart_;
