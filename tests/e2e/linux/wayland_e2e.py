@@ -72,30 +72,38 @@ def check_line_at(session, start, period, extent, box_of, what):
     raise Failure(f"{what}: the line's pixels at {box}, expected {box_of(shortest)}")
 
 
+def check_shrinking(sway, start, period, extent, box_of, what):
+    """Eight looks over two seconds each find the line exactly where the
+    clock puts it (a fault of some lengths only shows at some looks), and
+    shorter each time."""
+    lengths = []
+    for look in range(8):
+        lengths.append(check_line_at(sway, start, period, extent, box_of,
+                                     f"{what}, look {look + 1}"))
+        time.sleep(0.25)
+    check(all(a > b for a, b in zip(lengths, lengths[1:])), f"{what}: lengths {lengths}")
+
+
 @case
 def case_line(program, workdir, **_):
     """The line lies at the work area's edge under the bar: horizontal at
     Top=0, from its left end, as long as the work area is wide times the
     time left, Height pixels thick, in its colour, and nothing else of that
-    colour; vertical from the bottom end at Left=0. Both shrink as the clock
-    runs."""
+    colour; vertical from the bottom end at Left=0, as long as the work area
+    is high times the time left. Both shrink as the clock runs."""
     with Sway(workdir) as sway:
         wa_left, wa_top, wa_width, wa_height = sway.work_area()
         check(wa_top > 0, f"no bar at the top: work area {sway.work_area()}")
-        period = 64  # 20 px a second along the width: the shrinking shows at once
+        # 20 px a second along the width, 11 along the height: each look
+        # finds a new length.
+        period = 64
         values, start = line_settings(period, 0.75, Top=0, Height=3, EndlessTrue=1)
         p = sway.program(program, "horizontal", values)
         try:
             wait_for_line(sway)
-
-            def horizontal(length):
-                return (wa_left, wa_top, wa_left + length, wa_top + 3)
-
-            first = check_line_at(sway, start, period, wa_width, horizontal, "horizontal")
-            time.sleep(1)
-            second = check_line_at(sway, start, period, wa_width, horizontal,
-                                   "horizontal, a second later")
-            check(10 <= first - second <= 30, f"from {first} to {second} px in a second")
+            check_shrinking(sway, start, period, wa_width,
+                            lambda length: (wa_left, wa_top, wa_left + length, wa_top + 3),
+                            "horizontal")
         finally:
             p.stop()
 
@@ -105,15 +113,9 @@ def case_line(program, workdir, **_):
         try:
             wait_for_line(sway)
             bottom = wa_top + wa_height
-
-            def vertical(length):
-                return (wa_left, bottom - length, wa_left + 2, bottom)
-
-            first = check_line_at(sway, start, period, wa_height, vertical, "vertical")
-            time.sleep(1)
-            second = check_line_at(sway, start, period, wa_height, vertical,
-                                   "vertical, a second later")
-            check(5 <= first - second <= 20, f"from {first} to {second} px in a second")
+            check_shrinking(sway, start, period, wa_height,
+                            lambda length: (wa_left, bottom - length, wa_left + 2, bottom),
+                            "vertical")
         finally:
             p.stop()
 
@@ -236,13 +238,21 @@ def case_restart_key(program, workdir, input_client=None, **_):
             keys.click(wa_left + 100, wa_top + 1, "middle")
             keys.park()
             # About half: the exact length is the line case's to check.
-            holds("the line at half length", lambda: abs(
-                line_box(sway)[2] - wa_left - length_now(start, period, wa_width)) <= 10,
-                duration=1, interval=0.2)
+            def about_half():
+                box = line_box(sway)
+                length = length_now(start, period, wa_width)
+                check(box is not None and abs(box[2] - wa_left - length) <= 10,
+                      f"after the click the line's pixels are at {box}, its length {length}")
+                return True
+
+            holds("the line at half length", about_half, duration=1, interval=0.2)
             keys.key("ctrl+r")
-            poll("the line at full length",
-                 lambda: line_box(sway) == (wa_left, wa_top, wa_left + wa_width, wa_top + 4),
-                 timeout=3)
+            full = (wa_left, wa_top, wa_left + wa_width, wa_top + 4)
+            try:
+                poll("the line at full length", lambda: line_box(sway) == full, timeout=3)
+            except Failure:
+                raise Failure(f"after Ctrl+R the line's pixels are at {line_box(sway)}, "
+                              f"not {full}")
             check(p.proc.poll() is None, f"the program ended: {p.stderr()}")
         finally:
             p.stop()
