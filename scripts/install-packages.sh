@@ -9,7 +9,7 @@ package=(dpkg-dev librsvg2-bin)
 test=(libgtest-dev googletest python3 python3-dbus dbus xvfb icewm xdotool x11-utils x11-xserver-utils
       imagemagick g++-mingw-w64-x86-64 wine wine64 lintian desktop-file-utils appstream util-linux
       clang libclang-rt-14-dev clang-format clang-tidy dunst
-      sway grim weston foot xwayland libwayland-dev libxkbcommon-dev librust-wayland-protocols-dev)
+      sway grim weston foot xwayland)
 
 case "${1:-}" in
   run) wanted=("${build[@]}") ;;
