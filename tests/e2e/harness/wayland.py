@@ -16,7 +16,7 @@ from harness.xsession import (NOBODY, Failure, Program, XSession, as_ordinary_us
                               copy_program, make_private_folder, poll, write_settings)
 
 SWAY_TOOLS = ("sway", "swaybar", "swaymsg", "grim", "Xwayland", "foot", "xdotool", "xwininfo",
-              "xev", "setpriv")
+              "xev", "setpriv", "dbus-run-session", "dbus-send")
 WESTON_TOOLS = ("weston", "Xwayland", "xdotool", "xwininfo", "setpriv")
 OUTPUT = "HEADLESS-1"
 
@@ -175,8 +175,10 @@ class Sway(Compositor):
         with open(config, "w") as f:
             f.write("\n".join(lines) + "\n")
         os.chmod(config, 0o644)
+        # A session bus, as a desktop session has: swaybar's tray serves
+        # status notifier items on it.
         self.start_compositor(
-            ["sway", "-c", config],
+            ["dbus-run-session", "--", "sway", "-c", config],
             dict(WLR_BACKENDS="headless", WLR_HEADLESS_OUTPUTS=str(len(self.outputs)),
                  WLR_RENDERER="pixman", WLR_LIBINPUT_NO_DEVICES="1"), "sway.log")
 
@@ -190,19 +192,35 @@ class Sway(Compositor):
         ipc, wayland = poll("sway's sockets", sockets, timeout=10)
         self.env.update(SWAYSOCK=os.path.join(self.runtime, ipc), WAYLAND_DISPLAY=wayland,
                         XDG_SESSION_TYPE="wayland", XDG_CURRENT_DESKTOP="sway")
-        display_file = os.path.join(self.runtime, "display")
-        self.swaymsg("exec", f"echo $DISPLAY > {display_file}")
-
-        def display():
-            self.alive()
-            if not os.path.exists(display_file):
-                return None
-            with open(display_file) as f:
-                return f.read().strip()
-
-        self.env["DISPLAY"] = poll("XWayland's display", display, timeout=10)
+        for name, what in (("DISPLAY", "XWayland's display"),
+                           ("DBUS_SESSION_BUS_ADDRESS", "the session bus")):
+            self.env[name] = self.variable(name, what)
         poll("the bar's work area", lambda: self.alive() and self.work_area()[1] > 0,
              timeout=10)
+
+    def variable(self, name, what):
+        """The value of an environment variable in sway's own clients."""
+        path = os.path.join(self.runtime, name)
+        # Written whole, then renamed: the file is never seen half written.
+        self.swaymsg("exec", f"echo ${name} > {path}.part && mv {path}.part {path}")
+
+        def value():
+            self.alive()
+            if not os.path.exists(path):
+                return None
+            with open(path) as f:
+                return f.read().strip()
+
+        return poll(what, value, timeout=10)
+
+    def tray_items(self):
+        """The status notifier items that swaybar's tray holds."""
+        out = self.run("dbus-send", "--session", "--print-reply",
+                       "--dest=org.kde.StatusNotifierWatcher", "/StatusNotifierWatcher",
+                       "org.freedesktop.DBus.Properties.Get",
+                       "string:org.kde.StatusNotifierWatcher",
+                       "string:RegisteredStatusNotifierItems", check_result=False)
+        return re.findall(r'string "([^"]+)"', out)
 
     def swaymsg(self, *args):
         return json.loads(self.run("swaymsg", "-r", *args))
@@ -229,6 +247,16 @@ class Sway(Compositor):
 
         walk(self.swaymsg("-t", "get_tree"))
         return found
+
+    def work_area_pixels(self, output=OUTPUT):
+        """The output's work area in the output's own pixels, as grim gives
+        them: (left, top, right, bottom)."""
+        found = [o for o in self.swaymsg("-t", "get_outputs") if o["name"] == output]
+        check(found, f"no output {output}")
+        rect, scale = found[0]["rect"], found[0]["scale"]
+        left, top, width, height = self.work_area(output)
+        left, top = left - rect["x"], top - rect["y"]
+        return tuple(round(scale * v) for v in (left, top, left + width, top + height))
 
     def screen(self, output=OUTPUT):
         """The output's pixels, at its own scale."""
@@ -284,19 +312,22 @@ class Screen:
         at = 3 * (y * self.width + x)
         return tuple(self.data[at:at + 3])
 
-    def find(self, colour):
-        """(left, top, right, bottom) around every pixel of the colour, or
-        None; and how many they are."""
+    def find(self, colour, within):
+        """(left, top, right, bottom) around every pixel of the colour inside
+        the box within, or None; and how many they are."""
+        left, top, right, bottom = within
         rgb = bytes(colour)
         xs, ys = [], []
-        at = self.data.find(rgb)
-        while at >= 0:
-            if at % 3 == 0:
-                xs.append(at // 3 % self.width)
-                ys.append(at // 3 // self.width)
-                at = self.data.find(rgb, at + 3)
-            else:
-                at = self.data.find(rgb, at + 1)
+        for y in range(top, bottom):
+            row = self.data[3 * (y * self.width + left):3 * (y * self.width + right)]
+            at = row.find(rgb)
+            while at >= 0:
+                if at % 3 == 0:
+                    xs.append(left + at // 3)
+                    ys.append(y)
+                    at = row.find(rgb, at + 3)
+                else:
+                    at = row.find(rgb, at + 1)
         if not xs:
             return None, 0
         return (min(xs), min(ys), max(xs) + 1, max(ys) + 1), len(xs)

@@ -43,9 +43,10 @@ def length_now(start, period, extent):
 
 
 def line_pixels(session):
-    """(left, top, right, bottom) around the line's pixels on the output,
-    or None, and how many they are."""
-    return session.screen().find(COLOUR)
+    """(left, top, right, bottom) around the line's pixels in the work area,
+    or None, and how many they are. The bar above it is left out: its tray
+    shows the program's icon, a pie in the line's colour."""
+    return session.screen().find(COLOUR, session.work_area_pixels())
 
 
 def line_box(session):
@@ -260,8 +261,8 @@ def case_restart_key(program, workdir, input_client=None, **_):
 
 @case
 def case_click_through(program, workdir, input_client=None, **_):
-    """With ClickThrough=1 a click on the line's pixels reaches the window
-    tiled below it; without, the line takes it."""
+    """With ClickThrough=1, the tray icon shown, a click on the line's
+    pixels reaches the window tiled below it; without, the line takes it."""
     with Sway(workdir) as sway:
         wa_left, wa_top, _, _ = sway.work_area()
         witness = sway.start("xev", "-name", "witness", "-event", "button", name="witness")
@@ -291,6 +292,9 @@ def case_click_through(program, workdir, input_client=None, **_):
             p = sway.program(program, f"through{through}", values)
             try:
                 wait_for_line(sway)
+                # Click-through waits for the tray icon, the way to the menu
+                # that is left.
+                poll("the tray icon in swaybar", sway.tray_items)
                 box = line_box(sway)
                 check(box[0] <= at[0] < box[2] and box[1] <= at[1] < box[3],
                       f"the line's pixels at {box}, not under the pointer at {at}")
