@@ -337,25 +337,29 @@ def case_forced_x11(program, workdir, **_):
 def case_weston_fallback(program, workdir, **_):
     """Under weston, which offers no layer shell, the line is today's X
     window on XWayland: mapped, as long as the screen is wide times the time
-    left, Height pixels high, and the program runs on."""
+    left, Height pixels high, and the program runs on. Asked for the layer
+    line (MORVANE_LINE=wayland), it shows the same and says why on stderr."""
     with Weston(workdir) as weston:
         period = 86400
-        values, start = line_settings(period, 0.5, Top=100, Height=3)
-        p = weston.program(program, "run", values)
-        try:
-            line = p.line()
-
-            def placed():
-                _, _, width, height = weston.geometry(line)
-                return height == 3 and abs(width - length_now(start, period, 1280)) <= 1
-
+        for name, env in (("chosen", {}), ("asked", {"MORVANE_LINE": "wayland"})):
+            values, start = line_settings(period, 0.5, Top=100, Height=3)
+            p = weston.program(program, name, values, env=env)
             try:
-                poll("the X line's size", placed, timeout=5)
-            except Failure:
-                raise Failure(f"the X line at {weston.geometry(line)}")
-            holds("the program running", lambda: p.proc.poll() is None, duration=1)
-        finally:
-            p.stop()
+                line = p.line()
+
+                def placed():
+                    _, _, width, height = weston.geometry(line)
+                    return height == 3 and abs(width - length_now(start, period, 1280)) <= 1
+
+                try:
+                    poll("the X line's size", placed, timeout=5)
+                except Failure:
+                    raise Failure(f"{name}: the X line at {weston.geometry(line)}")
+                holds("the program running", lambda: p.proc.poll() is None, duration=1)
+                said = "no layer shell" in p.stderr()
+                check(said == bool(env), f"{name}: stderr {p.stderr()!r}")
+            finally:
+                p.stop()
 
 
 def main():
