@@ -60,8 +60,14 @@ void QtDisplays::Refresh() {
     const std::optional<Output> output =
         outputs_ ? outputs_(displays_.back().screen) : std::nullopt;
     if (output) {
-      displays_.back() = InDevicePixels(displays_.back(), output->scale);
-      displays_.back().name = output->name;
+      port::Display& display = displays_.back();
+      if (output->workAreaWidth > 0 && output->workAreaHeight > 0) {
+        display.workArea = {display.screen.left, display.screen.top,
+                            display.screen.left + output->workAreaWidth,
+                            display.screen.top + output->workAreaHeight};
+      }
+      display = InDevicePixels(display, output->scale);
+      display.name = output->name;
     }
   }
 }

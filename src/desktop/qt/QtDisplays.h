@@ -28,15 +28,20 @@ class QtDisplays final : public QObject {
   struct Output {
     std::string name;
     int32_t scale = 1;
+    // The size of the area the bars leave, in the compositor's pixels; 0
+    // while unknown. Its corner lies where the screen's is: the compositor
+    // places what lies in it, so only its size counts.
+    int32_t workAreaWidth = 0, workAreaHeight = 0;
   };
   using Outputs = std::function<std::optional<Output>(const port::Rect& screen)>;
   // Gives each display from here on the name and the device pixels of its
   // output, where outputs gives one.
   void DescribeBy(Outputs outputs);
+  // Reads the displays again, for a change that Qt does not tell.
+  void Refresh();
 
  private:
   void Watch(QScreen* screen);
-  void Refresh();
 
   std::vector<port::Display> displays_;
   Outputs outputs_;

@@ -19,12 +19,13 @@ class WaylandLayerLine final : public LayerLine {
       : client_(std::move(client)) {}
 
   void DescribeDisplays(QtDisplays& displays) override {
-    displays.DescribeBy(
-        [client = client_.get()](const port::Rect& screen) -> std::optional<QtDisplays::Output> {
-          const LayerShellClient::Output* output = client->OutputAt(screen);
-          if (output == nullptr) return std::nullopt;
-          return QtDisplays::Output{output->name, output->scale};
-        });
+    displays.DescribeBy([client = client_.get()](
+                            const port::Rect& screen) -> std::optional<QtDisplays::Output> {
+      const LayerShellClient::Output* output = client->OutputAt(screen);
+      if (output == nullptr) return std::nullopt;
+      return QtDisplays::Output{output->name, output->scale, output->areaWidth, output->areaHeight};
+    });
+    client_->WatchWorkAreas([&displays] { displays.Refresh(); });
   }
 
   std::unique_ptr<DesktopLine> CreateWindow(const QtDisplays& displays,

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <utility>
 
 namespace morvane {
 
@@ -155,15 +156,34 @@ const wl_keyboard_listener LayerShellClient::KeyboardListener{
     .repeat_info = [](void*, wl_keyboard*, int32_t, int32_t) {},
 };
 
+const zwlr_layer_surface_v1_listener LayerShellClient::AreaListener{
+    .configure =
+        [](void* data, zwlr_layer_surface_v1* layer, uint32_t serial, uint32_t width,
+           uint32_t height) {
+          zwlr_layer_surface_v1_ack_configure(layer, serial);
+          auto* output = static_cast<Output*>(data);
+          const bool changed = std::cmp_not_equal(output->areaWidth, width) ||
+                               std::cmp_not_equal(output->areaHeight, height);
+          output->areaWidth = static_cast<int32_t>(width);
+          output->areaHeight = static_cast<int32_t>(height);
+          auto* self = static_cast<LayerShellClient*>(
+              wl_proxy_get_user_data(reinterpret_cast<wl_proxy*>(output->areaSurface)));
+          if (changed && self->workAreasChanged_) self->workAreasChanged_();
+        },
+    .closed = [](void*, zwlr_layer_surface_v1*) {},
+};
+
 std::unique_ptr<LayerShellClient> LayerShellClient::Connect() {
   wl_display* display = wl_display_connect(nullptr);
   if (display == nullptr) return nullptr;
   std::unique_ptr<LayerShellClient> client(new LayerShellClient(display));
-  // The globals first, then what the outputs and the seat tell of themselves.
-  if (!client->RoundTrip() || client->layerShell_ == nullptr || client->compositor_ == nullptr ||
-      !client->RoundTrip()) {
+  // The globals first, then what the outputs and the seat tell of
+  // themselves, and the work areas.
+  if (!client->RoundTrip() || client->layerShell_ == nullptr || client->compositor_ == nullptr) {
     return nullptr;
   }
+  for (const auto& output : client->outputs_) client->MeasureWorkArea(*output);
+  if (!client->RoundTrip()) return nullptr;
   return client;
 }
 
@@ -284,6 +304,7 @@ void LayerShellClient::AddGlobal(uint32_t name, const char* interface, uint32_t 
     output->output = Bind<wl_output>(registry_, name, wl_output_interface, version, 2);
     wl_output_add_listener(output->output, &OutputListener, output.get());
     AddOutputName(*output);
+    MeasureWorkArea(*output);
     outputs_.push_back(std::move(output));
   }
 }
@@ -294,9 +315,30 @@ void LayerShellClient::AddOutputName(Output& output) {
   zxdg_output_v1_add_listener(output.xdgOutput, &XdgOutputListener, &output);
 }
 
+// Committed without a buffer, the surface is sized and never shown.
+void LayerShellClient::MeasureWorkArea(Output& output) {
+  if (layerShell_ == nullptr || compositor_ == nullptr || output.areaLayer != nullptr) return;
+  output.areaSurface = wl_compositor_create_surface(compositor_);
+  wl_surface_set_user_data(output.areaSurface, this);
+  output.areaLayer = zwlr_layer_shell_v1_get_layer_surface(
+      layerShell_, output.areaSurface, output.output, ZWLR_LAYER_SHELL_V1_LAYER_BACKGROUND,
+      "morvane-work-area");
+  zwlr_layer_surface_v1_add_listener(output.areaLayer, &AreaListener, &output);
+  zwlr_layer_surface_v1_set_anchor(output.areaLayer, ZWLR_LAYER_SURFACE_V1_ANCHOR_LEFT |
+                                                         ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP |
+                                                         ZWLR_LAYER_SURFACE_V1_ANCHOR_RIGHT |
+                                                         ZWLR_LAYER_SURFACE_V1_ANCHOR_BOTTOM);
+  wl_region* none = wl_compositor_create_region(compositor_);
+  wl_surface_set_input_region(output.areaSurface, none);
+  wl_region_destroy(none);
+  wl_surface_commit(output.areaSurface);
+}
+
 void LayerShellClient::RemoveGlobal(uint32_t name) {
   std::erase_if(outputs_, [name](const std::unique_ptr<Output>& output) {
     if (output->global != name) return false;
+    if (output->areaLayer != nullptr) zwlr_layer_surface_v1_destroy(output->areaLayer);
+    if (output->areaSurface != nullptr) wl_surface_destroy(output->areaSurface);
     if (output->xdgOutput != nullptr) zxdg_output_v1_destroy(output->xdgOutput);
     wl_output_destroy(output->output);
     return true;

@@ -7,6 +7,7 @@
 
 #include <QObject>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,6 +50,11 @@ class LayerShellClient final : public QObject {
     std::string name;      // the compositor's name for it
     port::Rect placement;  // in the layout, in logical pixels as XWayland's screens
     int32_t scale = 1;
+    // A layer surface that never shows, held to all four edges, which the
+    // compositor sizes to the area its bars leave: the work area's size.
+    wl_surface* areaSurface = nullptr;
+    zwlr_layer_surface_v1* areaLayer = nullptr;
+    int32_t areaWidth = 0, areaHeight = 0;  // logical; 0 until told
   };
 
   // Null when there is no Wayland display, its compositor offers no layer
@@ -75,6 +81,8 @@ class LayerShellClient final : public QObject {
   void SetSeatEvents(SeatEvents* events) { seatEvents_ = events; }
   // Sends the requests made so far.
   void Flush();
+  // changed runs whenever an output's work area changes size.
+  void WatchWorkAreas(std::function<void()> changed) { workAreasChanged_ = std::move(changed); }
 
  private:
   explicit LayerShellClient(wl_display* display);
@@ -85,6 +93,7 @@ class LayerShellClient final : public QObject {
   void AddGlobal(uint32_t name, const char* interface, uint32_t version);
   void RemoveGlobal(uint32_t name);
   void AddOutputName(Output& output);
+  void MeasureWorkArea(Output& output);
   void SeatCapabilities(uint32_t capabilities);
   void Keymap(int fd, uint32_t size);
   void Key(uint32_t key);
@@ -96,6 +105,7 @@ class LayerShellClient final : public QObject {
   static const wl_seat_listener SeatListener;
   static const wl_pointer_listener PointerListener;
   static const wl_keyboard_listener KeyboardListener;
+  static const zwlr_layer_surface_v1_listener AreaListener;
 
   wl_display* display_;
   wl_registry* registry_ = nullptr;
@@ -110,6 +120,7 @@ class LayerShellClient final : public QObject {
   zxdg_output_manager_v1* xdgOutputs_ = nullptr;
   std::vector<std::unique_ptr<Output>> outputs_;
   SeatEvents* seatEvents_ = nullptr;
+  std::function<void()> workAreasChanged_;
   xkb_context* xkb_ = nullptr;
   xkb_keymap* keymap_ = nullptr;
   xkb_state* keyState_ = nullptr;

@@ -14,4 +14,3 @@
 #include "single-pixel-buffer-v1-client.h"
 #include "viewporter-client.h"
 #include "xdg-output-unstable-v1-client.h"
-#include "xdg-shell-client.h"
