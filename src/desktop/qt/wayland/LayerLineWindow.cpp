@@ -124,7 +124,7 @@ LayerLineWindow::~LayerLineWindow() {
   client_.SetSeatEvents(nullptr);
   finder_.reset();
   line_.reset();
-  if (colorPixel_ != nullptr) wl_buffer_destroy(colorPixel_);
+  ReleaseFills();
   if (clearPixel_ != nullptr) wl_buffer_destroy(clearPixel_);
   client_.Flush();
 }
@@ -181,11 +181,24 @@ void LayerLineWindow::Commit() {
   if (!line_) return;
   if (line_->configured) {
     const bool empty = size_.width() == 0 || size_.height() == 0;
+    const LayerShellClient::Fill& fill =
+        size_.width() >= size_.height() ? horizontalFill_ : verticalFill_;
     if (line_->viewport != nullptr) {
+      // The part of a strip as long as the line is in device pixels.
+      const auto cut = [this](int32_t logical, int32_t strip) {
+        return wl_fixed_from_int(std::clamp(logical * scale_, 1, strip));
+      };
+      if (empty || (fill.width == 1 && fill.height == 1)) {
+        wp_viewport_set_source(line_->viewport, wl_fixed_from_int(-1), wl_fixed_from_int(-1),
+                               wl_fixed_from_int(-1), wl_fixed_from_int(-1));
+      } else {
+        wp_viewport_set_source(line_->viewport, 0, 0, cut(size_.width(), fill.width),
+                               cut(size_.height(), fill.height));
+      }
       wp_viewport_set_destination(line_->viewport, std::max(size_.width(), 1),
                                   std::max(size_.height(), 1));
     }
-    wl_surface_attach(line_->surface, empty ? clearPixel_ : colorPixel_, 0, 0);
+    wl_surface_attach(line_->surface, empty ? clearPixel_ : fill.buffer, 0, 0);
     wl_surface_damage(line_->surface, 0, 0, INT32_MAX, INT32_MAX);
     line_->TakeInput(!empty && !clickThrough_);
     if (!line_->mapped) {
@@ -247,16 +260,28 @@ void LayerLineWindow::Closed(Surface& surface) {
 
 void LayerLineWindow::SetColor(uint32_t colorBgr) {
   colorArgb_ = ArgbFromBgr(colorBgr);
-  wl_buffer* previous = colorPixel_;
-  colorPixel_ = client_.CreatePixel(colorArgb_);
+  FillWith(colorArgb_);
   Commit();
-  if (previous != nullptr) wl_buffer_destroy(previous);
+}
+
+// The old buffers go at once: the compositor keeps what it shows of them.
+void LayerLineWindow::FillWith(uint32_t argb) {
+  ReleaseFills();
+  horizontalFill_ = client_.CreateFill(argb, true);
+  verticalFill_ = client_.CreateFill(argb, false);
+}
+
+void LayerLineWindow::ReleaseFills() {
+  for (LayerShellClient::Fill* fill : {&horizontalFill_, &verticalFill_}) {
+    if (fill->buffer != nullptr) wl_buffer_destroy(fill->buffer);
+    *fill = {};
+  }
 }
 
 void LayerLineWindow::Show() {
   if (shown_ || closing_) return;
   shown_ = true;
-  if (colorPixel_ == nullptr) colorPixel_ = client_.CreatePixel(colorArgb_);
+  if (horizontalFill_.buffer == nullptr) FillWith(colorArgb_);
   Place();
   // The line is the program's window from its first showing on, as the X11
   // line is once the window manager activates it.

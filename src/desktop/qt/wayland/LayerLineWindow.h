@@ -60,6 +60,8 @@ class LayerLineWindow final : public QObject, public DesktopLine, private SeatEv
 
   void Place();
   void Commit();
+  void FillWith(uint32_t argb);
+  void ReleaseFills();
   void Configured(Surface& surface, uint32_t serial, uint32_t width, uint32_t height);
   void Closed(Surface& surface);
   void AskPointerPosition();
@@ -86,7 +88,7 @@ class LayerLineWindow final : public QObject, public DesktopLine, private SeatEv
   // pointer-enter tells where the pointer is: the protocol tells a surface
   // only where the pointer lies on it.
   std::unique_ptr<Surface> finder_;
-  wl_buffer* colorPixel_ = nullptr;
+  LayerShellClient::Fill horizontalFill_, verticalFill_;  // the colour, for either way
   wl_buffer* clearPixel_ = nullptr;
   uint32_t colorArgb_ = 0xFF000000;
   port::Bounds bounds_{0, 0, 1, 1};  // as the core set them

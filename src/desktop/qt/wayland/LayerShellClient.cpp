@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <chrono>
 #include <utility>
+#include <vector>
 
 namespace morvane {
 
@@ -34,15 +35,16 @@ uint32_t Premultiplied(uint32_t argb) {
   return (alpha << 24) | channel(16) | channel(8) | channel(0);
 }
 
-// One 1×1 buffer in a pool of its own.
-wl_buffer* CreateShmPixel(wl_shm* shm, uint32_t argb) {
-  const int fd = memfd_create("morvane-pixel", MFD_CLOEXEC);
+// A width × height buffer of one colour in a pool of its own.
+wl_buffer* CreateShmFill(wl_shm* shm, uint32_t argb, int32_t width, int32_t height) {
+  const int fd = memfd_create("morvane-line", MFD_CLOEXEC);
   if (fd < 0) return nullptr;
-  const uint32_t pixel = Premultiplied(argb);
+  const std::vector<uint32_t> pixels(static_cast<std::size_t>(width) * height, Premultiplied(argb));
+  const auto bytes = static_cast<ssize_t>(pixels.size() * sizeof(uint32_t));
   wl_buffer* buffer = nullptr;
-  if (write(fd, &pixel, sizeof pixel) == sizeof pixel) {
-    wl_shm_pool* pool = wl_shm_create_pool(shm, fd, sizeof pixel);
-    buffer = wl_shm_pool_create_buffer(pool, 0, 1, 1, sizeof pixel, WL_SHM_FORMAT_ARGB8888);
+  if (write(fd, pixels.data(), bytes) == bytes) {
+    wl_shm_pool* pool = wl_shm_create_pool(shm, fd, static_cast<int32_t>(bytes));
+    buffer = wl_shm_pool_create_buffer(pool, 0, width, height, width * 4, WL_SHM_FORMAT_ARGB8888);
     wl_shm_pool_destroy(pool);
   }
   close(fd);
@@ -365,7 +367,15 @@ wl_buffer* LayerShellClient::CreatePixel(uint32_t argb) {
     return wp_single_pixel_buffer_manager_v1_create_u32_rgba_buffer(
         singlePixel_, Wide(argb, 16), Wide(argb, 8), Wide(argb, 0), (argb >> 24) * 0x01010101U);
   }
-  return shm_ != nullptr ? CreateShmPixel(shm_, argb) : nullptr;
+  return shm_ != nullptr ? CreateShmFill(shm_, argb, 1, 1) : nullptr;
+}
+
+LayerShellClient::Fill LayerShellClient::CreateFill(uint32_t argb, bool horizontal) {
+  if (!alive_) return {};
+  if (singlePixel_ != nullptr || shm_ == nullptr) return {CreatePixel(argb), 1, 1};
+  const int32_t width = horizontal ? StripLength : 1;
+  const int32_t height = horizontal ? 1 : StripLength;
+  return {CreateShmFill(shm_, argb, width, height), width, height};
 }
 
 void LayerShellClient::SeatCapabilities(uint32_t capabilities) {

@@ -74,9 +74,21 @@ class LayerShellClient final : public QObject {
   [[nodiscard]] const Output* OutputNamed(const std::string& name) const;
   // The output that lies where XWayland shows this screen; null when none.
   [[nodiscard]] const Output* OutputAt(const port::Rect& screen) const;
-  // A buffer of one pixel of this colour, 0xAARRGGBB; null on a dead
-  // connection or a compositor without shared memory.
+  // A buffer of one colour.
+  struct Fill {
+    wl_buffer* buffer = nullptr;  // null on a dead connection, or with no way to make one
+    int32_t width = 1, height = 1;
+  };
+  // The longest strip that CreateFill makes.
+  static constexpr int32_t StripLength = 8192;
+  // A buffer of one pixel of this colour, 0xAARRGGBB.
   [[nodiscard]] wl_buffer* CreatePixel(uint32_t argb);
+  // This colour to stretch over a line: one pixel where the compositor
+  // offers single-pixel buffers, which it fills as a rectangle; else a
+  // strip StripLength long, horizontal or vertical, to be cut to the line's
+  // length: a renderer that stretches one pixel over a whole line in fixed
+  // point falls a few pixels short of its end (sway 1.7 with pixman).
+  [[nodiscard]] Fill CreateFill(uint32_t argb, bool horizontal);
   // Where the seat's pointer and keyboard report; null for nowhere.
   void SetSeatEvents(SeatEvents* events) { seatEvents_ = events; }
   // Sends the requests made so far.
