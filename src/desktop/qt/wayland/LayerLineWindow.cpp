@@ -56,16 +56,14 @@ struct LayerLineWindow::Surface {
         layer(zwlr_layer_shell_v1_get_layer_surface(
             window.client_.LayerShell(), surface, output ? output->output : nullptr,
             ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY, SurfaceNamespace)),
-        viewport(window.client_.Viewporter()
-                     ? wp_viewporter_get_viewport(window.client_.Viewporter(), surface)
-                     : nullptr) {
+        viewport(wp_viewporter_get_viewport(window.client_.Viewporter(), surface)) {
     zwlr_layer_surface_v1_add_listener(layer, &Listener, this);
     zwlr_layer_surface_v1_set_exclusive_zone(layer, 0);
     zwlr_layer_surface_v1_set_keyboard_interactivity(
         layer, ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_NONE);
   }
   ~Surface() {
-    if (viewport != nullptr) wp_viewport_destroy(viewport);
+    wp_viewport_destroy(viewport);
     zwlr_layer_surface_v1_destroy(layer);
     wl_surface_destroy(surface);
   }
@@ -175,7 +173,7 @@ void LayerLineWindow::Place() {
   Commit();
 }
 
-// Once configured the surface shows its one pixel, stretched over the size
+// Once configured the surface shows its colour, stretched or cut to the size
 // asked for: a tick that shortens the line is this one commit.
 void LayerLineWindow::Commit() {
   if (!line_) return;
@@ -183,21 +181,19 @@ void LayerLineWindow::Commit() {
     const bool empty = size_.width() == 0 || size_.height() == 0;
     const LayerShellClient::Fill& fill =
         size_.width() >= size_.height() ? horizontalFill_ : verticalFill_;
-    if (line_->viewport != nullptr) {
-      // The part of a strip as long as the line is in device pixels.
-      const auto cut = [this](int32_t logical, int32_t strip) {
-        return wl_fixed_from_int(std::clamp(logical * scale_, 1, strip));
-      };
-      if (empty || (fill.width == 1 && fill.height == 1)) {
-        wp_viewport_set_source(line_->viewport, wl_fixed_from_int(-1), wl_fixed_from_int(-1),
-                               wl_fixed_from_int(-1), wl_fixed_from_int(-1));
-      } else {
-        wp_viewport_set_source(line_->viewport, 0, 0, cut(size_.width(), fill.width),
-                               cut(size_.height(), fill.height));
-      }
-      wp_viewport_set_destination(line_->viewport, std::max(size_.width(), 1),
-                                  std::max(size_.height(), 1));
+    // The part of a strip as long as the line is in device pixels.
+    const auto cut = [this](int32_t logical, int32_t strip) {
+      return wl_fixed_from_int(std::clamp(logical * scale_, 1, strip));
+    };
+    if (empty || (fill.width == 1 && fill.height == 1)) {
+      wp_viewport_set_source(line_->viewport, wl_fixed_from_int(-1), wl_fixed_from_int(-1),
+                             wl_fixed_from_int(-1), wl_fixed_from_int(-1));
+    } else {
+      wp_viewport_set_source(line_->viewport, 0, 0, cut(size_.width(), fill.width),
+                             cut(size_.height(), fill.height));
     }
+    wp_viewport_set_destination(line_->viewport, std::max(size_.width(), 1),
+                                std::max(size_.height(), 1));
     wl_surface_attach(line_->surface, empty ? clearPixel_ : fill.buffer, 0, 0);
     wl_surface_damage(line_->surface, 0, 0, INT32_MAX, INT32_MAX);
     line_->TakeInput(!empty && !clickThrough_);
@@ -236,10 +232,8 @@ void LayerLineWindow::Configured(Surface& surface, uint32_t serial, uint32_t wid
     return;
   }
   // The finder: clear, over the whole output.
-  if (surface.viewport != nullptr) {
-    wp_viewport_set_destination(surface.viewport, std::max(surface.width, 1),
-                                std::max(surface.height, 1));
-  }
+  wp_viewport_set_destination(surface.viewport, std::max(surface.width, 1),
+                              std::max(surface.height, 1));
   wl_surface_attach(surface.surface, clearPixel_, 0, 0);
   wl_surface_commit(surface.surface);
   client_.Flush();

@@ -181,7 +181,8 @@ std::unique_ptr<LayerShellClient> LayerShellClient::Connect() {
   std::unique_ptr<LayerShellClient> client(new LayerShellClient(display));
   // The globals first, then what the outputs and the seat tell of
   // themselves, and the work areas.
-  if (!client->RoundTrip() || client->layerShell_ == nullptr || client->compositor_ == nullptr) {
+  if (!client->RoundTrip() || client->layerShell_ == nullptr || client->compositor_ == nullptr ||
+      client->viewporter_ == nullptr) {
     return nullptr;
   }
   for (const auto& output : client->outputs_) client->MeasureWorkArea(*output);

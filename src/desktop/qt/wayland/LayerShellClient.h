@@ -58,7 +58,8 @@ class LayerShellClient final : public QObject {
   };
 
   // Null when there is no Wayland display, its compositor offers no layer
-  // shell, or it does not answer within a second.
+  // shell or no viewporter (every one with layer shell has it, and the line
+  // is a stretched buffer), or it does not answer within a second.
   [[nodiscard]] static std::unique_ptr<LayerShellClient> Connect();
   ~LayerShellClient() override;
   LayerShellClient(const LayerShellClient&) = delete;
