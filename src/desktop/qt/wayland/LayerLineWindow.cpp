@@ -87,7 +87,7 @@ struct LayerLineWindow::Surface {
   wp_viewport* viewport;
   bool configured = false;
   bool mapped = false;
-  int32_t width = 1, height = 1;  // as configured
+  QSize asked;  // in the compositor's pixels; empty for a line without length
 };
 
 const zwlr_layer_surface_v1_listener LayerLineWindow::Surface::Listener{
@@ -120,6 +120,7 @@ LayerLineWindow::LayerLineWindow(LayerShellClient& client, const QtDisplays& dis
 
 LayerLineWindow::~LayerLineWindow() {
   client_.SetSeatEvents(nullptr);
+  ghost_.reset();
   finder_.reset();
   line_.reset();
   ReleaseFills();
@@ -161,41 +162,53 @@ void LayerLineWindow::Place() {
     scale_ = output != nullptr ? output->scale : 1;
     line_ = std::make_unique<Surface>(*this, output);
   }
-  const EdgeAnchoring anchoring =
-      InDesktopPixels(AnchorInWorkArea(placed_, display->workArea), scale_);
-  const bool empty = anchoring.width == 0 || anchoring.height == 0;
-  size_ = QSize(anchoring.width, anchoring.height);
-  zwlr_layer_surface_v1_set_size(line_->layer, empty ? 1 : anchoring.width,
-                                 empty ? 1 : anchoring.height);
-  zwlr_layer_surface_v1_set_anchor(line_->layer, Anchors(anchoring));
-  zwlr_layer_surface_v1_set_margin(line_->layer, anchoring.marginTop, anchoring.marginRight,
-                                   anchoring.marginBottom, anchoring.marginLeft);
+  Arrange(*line_, placed_, *display);
   Commit();
 }
 
-// Once configured the surface shows its colour, stretched or cut to the size
-// asked for: a tick that shortens the line is this one commit.
+// Asks for the surface at these bounds within the display's work area.
+void LayerLineWindow::Arrange(Surface& surface, const port::Bounds& at,
+                              const port::Display& display) const {
+  const EdgeAnchoring anchoring = InDesktopPixels(AnchorInWorkArea(at, display.workArea), scale_);
+  surface.asked = QSize(anchoring.width, anchoring.height);
+  zwlr_layer_surface_v1_set_size(surface.layer, std::max(anchoring.width, 1),
+                                 std::max(anchoring.height, 1));
+  zwlr_layer_surface_v1_set_anchor(surface.layer, Anchors(anchoring));
+  zwlr_layer_surface_v1_set_margin(surface.layer, anchoring.marginTop, anchoring.marginRight,
+                                   anchoring.marginBottom, anchoring.marginLeft);
+}
+
+// The surface shows the line's colour, stretched or cut to the size it
+// asked for, or nothing.
+void LayerLineWindow::Paint(Surface& surface, bool colour) const {
+  const bool empty = surface.asked.width() == 0 || surface.asked.height() == 0;
+  const LayerShellClient::Fill& fill =
+      surface.asked.width() >= surface.asked.height() ? horizontalFill_ : verticalFill_;
+  // The part of a strip as long as the line is in device pixels.
+  const auto cut = [this](int32_t logical, int32_t strip) {
+    return wl_fixed_from_int(std::clamp(logical * scale_, 1, strip));
+  };
+  const bool shown = colour && !empty;
+  if (!shown || (fill.width == 1 && fill.height == 1)) {
+    wp_viewport_set_source(surface.viewport, wl_fixed_from_int(-1), wl_fixed_from_int(-1),
+                           wl_fixed_from_int(-1), wl_fixed_from_int(-1));
+  } else {
+    wp_viewport_set_source(surface.viewport, 0, 0, cut(surface.asked.width(), fill.width),
+                           cut(surface.asked.height(), fill.height));
+  }
+  wp_viewport_set_destination(surface.viewport, std::max(surface.asked.width(), 1),
+                              std::max(surface.asked.height(), 1));
+  wl_surface_attach(surface.surface, shown ? fill.buffer : clearPixel_, 0, 0);
+  wl_surface_damage(surface.surface, 0, 0, INT32_MAX, INT32_MAX);
+}
+
+// Once configured the line shows: a tick that shortens it is one commit.
 void LayerLineWindow::Commit() {
   if (!line_) return;
   if (line_->configured) {
-    const bool empty = size_.width() == 0 || size_.height() == 0;
-    const LayerShellClient::Fill& fill =
-        size_.width() >= size_.height() ? horizontalFill_ : verticalFill_;
-    // The part of a strip as long as the line is in device pixels.
-    const auto cut = [this](int32_t logical, int32_t strip) {
-      return wl_fixed_from_int(std::clamp(logical * scale_, 1, strip));
-    };
-    if (empty || (fill.width == 1 && fill.height == 1)) {
-      wp_viewport_set_source(line_->viewport, wl_fixed_from_int(-1), wl_fixed_from_int(-1),
-                             wl_fixed_from_int(-1), wl_fixed_from_int(-1));
-    } else {
-      wp_viewport_set_source(line_->viewport, 0, 0, cut(size_.width(), fill.width),
-                             cut(size_.height(), fill.height));
-    }
-    wp_viewport_set_destination(line_->viewport, std::max(size_.width(), 1),
-                                std::max(size_.height(), 1));
-    wl_surface_attach(line_->surface, empty ? clearPixel_ : fill.buffer, 0, 0);
-    wl_surface_damage(line_->surface, 0, 0, INT32_MAX, INT32_MAX);
+    // While dragged the line leaves its colour to the ghost.
+    Paint(*line_, !ghost_);
+    const bool empty = line_->asked.width() == 0 || line_->asked.height() == 0;
     line_->TakeInput(!empty && !clickThrough_);
     if (!line_->mapped) {
       line_->mapped = true;
@@ -220,8 +233,6 @@ void LayerLineWindow::Commit() {
 void LayerLineWindow::Configured(Surface& surface, uint32_t serial, uint32_t width,
                                  uint32_t height) {
   zwlr_layer_surface_v1_ack_configure(surface.layer, serial);
-  surface.width = static_cast<int32_t>(width);
-  surface.height = static_cast<int32_t>(height);
   const bool first = !surface.configured;
   surface.configured = true;
   // Later configures change nothing the surfaces asked for; the next commit
@@ -231,10 +242,14 @@ void LayerLineWindow::Configured(Surface& surface, uint32_t serial, uint32_t wid
     Commit();
     return;
   }
-  // The finder: clear, over the whole output.
-  wp_viewport_set_destination(surface.viewport, std::max(surface.width, 1),
-                              std::max(surface.height, 1));
-  wl_surface_attach(surface.surface, clearPixel_, 0, 0);
+  if (&surface == ghost_.get()) {
+    Paint(surface, true);
+  } else {
+    // The finder: clear, over the whole output.
+    wp_viewport_set_destination(surface.viewport, std::max(static_cast<int32_t>(width), 1),
+                                std::max(static_cast<int32_t>(height), 1));
+    wl_surface_attach(surface.surface, clearPixel_, 0, 0);
+  }
   wl_surface_commit(surface.surface);
   client_.Flush();
 }
@@ -242,6 +257,7 @@ void LayerLineWindow::Configured(Surface& surface, uint32_t serial, uint32_t wid
 // The compositor took the surface away (its output went); the next
 // placement makes it anew.
 void LayerLineWindow::Closed(Surface& surface) {
+  if (&surface == ghost_.get()) return;  // gone with the drag
   if (&surface == finder_.get()) {
     QTimer::singleShot(0, this, [this] { ForgetFinder(); });
     return;
@@ -290,6 +306,7 @@ void LayerLineWindow::Close() {
   if (dragLoop_ != nullptr) dragLoop_->quit();
   events_.CloseRequested();
   ForgetFinder();
+  ghost_.reset();
   line_.reset();
   client_.Flush();
   closed_();
@@ -306,17 +323,43 @@ void LayerLineWindow::SetClickThrough(bool on) {
   Commit();
 }
 
-// The pointer's motion over the line, which keeps it while the button is
-// down, moves the line with it until the button is up.
+// While the button is down the line keeps the pointer, and the compositor
+// may give its place on the line from where the line was at the press (sway
+// does) or from where it is now: so the line stays where it is, clear, and
+// a ghost of it without input follows the pointer, until the drop moves
+// the line there.
 void LayerLineWindow::DragWithLeftButton() {
-  if (!leftDown_ || dragLoop_ != nullptr || closing_) return;
+  if (!leftDown_ || dragLoop_ != nullptr || closing_ || !line_) return;
+  const port::Display* display = DisplayOfLine();
+  if (display == nullptr) return;
+  ghost_ = std::make_unique<Surface>(*this, client_.OutputNamed(outputName_));
+  ghost_->TakeInput(false);
+  Arrange(*ghost_, placed_, *display);
+  wl_surface_commit(ghost_->surface);
+  Commit();
   QEventLoop loop;
   dragLoop_ = &loop;
-  dragStart_ = placed_;
-  dragFrom_ = QPointF(placed_.left, placed_.top) + pointer_ * scale_;
+  dragFrom_ = pointer_;
+  dragTo_ = placed_;
   loop.exec();
   dragLoop_ = nullptr;
   dragFrom_.reset();
+  ghost_.reset();
+  if (closing_) return;
+  placed_ = dragTo_;
+  Place();
+}
+
+void LayerLineWindow::DragTo(const QPointF& pointer) {
+  const port::Display* display = DisplayOfLine();
+  if (display == nullptr || !ghost_) return;
+  const QPoint moved = ((pointer - *dragFrom_) * scale_).toPoint();
+  dragTo_.left = placed_.left + moved.x();
+  dragTo_.top = placed_.top + moved.y();
+  Arrange(*ghost_, dragTo_, *display);
+  if (ghost_->configured) Paint(*ghost_, true);
+  wl_surface_commit(ghost_->surface);
+  client_.Flush();
 }
 
 // ---- the menu ----
@@ -402,12 +445,7 @@ void LayerLineWindow::PointerEntered(wl_surface* surface, double x, double y) {
 void LayerLineWindow::PointerMoved(double x, double y) {
   if (!pointerOnLine_) return;
   pointer_ = QPointF(x, y);
-  if (!dragFrom_) return;
-  const QPointF at = QPointF(placed_.left, placed_.top) + pointer_ * scale_;
-  const QPoint moved = (at - *dragFrom_).toPoint();
-  placed_.left = dragStart_.left + moved.x();
-  placed_.top = dragStart_.top + moved.y();
-  Place();
+  if (dragFrom_) DragTo(pointer_);
 }
 
 void LayerLineWindow::PointerLeft(wl_surface* surface) {

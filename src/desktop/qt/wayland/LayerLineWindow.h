@@ -59,7 +59,10 @@ class LayerLineWindow final : public QObject, public DesktopLine, private SeatEv
   struct Surface;
 
   void Place();
+  void Arrange(Surface& surface, const port::Bounds& at, const port::Display& display) const;
+  void Paint(Surface& surface, bool colour) const;
   void Commit();
+  void DragTo(const QPointF& pointer);
   void FillWith(uint32_t argb);
   void ReleaseFills();
   void Configured(Surface& surface, uint32_t serial, uint32_t width, uint32_t height);
@@ -88,6 +91,7 @@ class LayerLineWindow final : public QObject, public DesktopLine, private SeatEv
   // pointer-enter tells where the pointer is: the protocol tells a surface
   // only where the pointer lies on it.
   std::unique_ptr<Surface> finder_;
+  std::unique_ptr<Surface> ghost_;                        // the line as it is dragged
   LayerShellClient::Fill horizontalFill_, verticalFill_;  // the colour, for either way
   wl_buffer* clearPixel_ = nullptr;
   uint32_t colorArgb_ = 0xFF000000;
@@ -95,7 +99,6 @@ class LayerLineWindow final : public QObject, public DesktopLine, private SeatEv
   port::Bounds placed_{0, 0, 1, 1};  // where the line is, after a drag too
   std::string outputName_;           // the display the surface was made on
   int32_t scale_ = 1;                // its output's device pixels to the compositor's
-  QSize size_;                       // the surface's, in the compositor's pixels
   bool shown_ = false;
   bool clickThrough_ = false;
   bool closing_ = false;
@@ -103,8 +106,8 @@ class LayerLineWindow final : public QObject, public DesktopLine, private SeatEv
   bool leftDown_ = false;
   bool menuAsked_ = false;           // the right button went down on the line
   QPointF pointer_;                  // on the line, in its own pixels
-  std::optional<QPointF> dragFrom_;  // the pointer's place on the output at the press
-  port::Bounds dragStart_;
+  std::optional<QPointF> dragFrom_;  // the pointer's place on the line at the press
+  port::Bounds dragTo_;              // where the drop puts the line
   QEventLoop* dragLoop_ = nullptr;
   QtTrayIcon* trayIcon_ = nullptr;  // the core destroys it before the window
 };
