@@ -3,11 +3,13 @@
 # testing (test) needs, asking apt only for what is missing. Debian 12 or later.
 set -euo pipefail
 
-build=(cmake g++ make pkg-config qt6-base-dev libdbus-1-dev libxcb1-dev libxcb-shape0-dev fonts-ipafont-gothic xdg-utils)
+build=(cmake g++ make pkg-config qt6-base-dev libdbus-1-dev libxcb1-dev libxcb-shape0-dev fonts-ipafont-gothic xdg-utils
+       libwayland-dev libxkbcommon-dev wayland-protocols librust-wayland-protocols-dev)
 package=(dpkg-dev librsvg2-bin)
 test=(libgtest-dev googletest python3 python3-dbus dbus xvfb icewm xdotool x11-utils x11-xserver-utils
       imagemagick g++-mingw-w64-x86-64 wine wine64 lintian desktop-file-utils appstream util-linux
-      clang libclang-rt-14-dev clang-format clang-tidy dunst)
+      clang libclang-rt-14-dev clang-format clang-tidy dunst
+      sway grim weston foot xwayland)
 
 case "${1:-}" in
   run) wanted=("${build[@]}") ;;

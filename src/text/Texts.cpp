@@ -125,6 +125,18 @@ std::string BadEndless(const std::string& value) {
 namespace notes {
 std::string DroppedBad(const std::string& why) { return "dropped a command: " + why; }
 
+std::string UnknownLineKind(const std::string& variable) {
+  return variable + " is neither 'wayland' nor 'x11': the line is chosen as without it";
+}
+
+std::string NoWaylandDisplay(const std::string& variable) {
+  return variable + "=wayland, but there is no Wayland display: the X11 line shows";
+}
+
+std::string NoLayerShell(const std::string& variable) {
+  return variable + "=wayland, but the compositor offers no layer shell: the X11 line shows";
+}
+
 std::string NotesLeftOut(int64_t count) {
   return "(" + std::to_string(count) + " notes left out) ";
 }

@@ -183,6 +183,10 @@ inline constexpr char OutOfDescriptors[] =
 inline constexpr char UnsafeFolder[] =
     "the command socket's folder is not a private folder of this user: no socket";
 inline constexpr char BusLost[] = "the session bus stopped answering: connecting again";
+// The line kind the environment asked for (MORVANE_LINE) cannot be had.
+[[nodiscard]] std::string UnknownLineKind(const std::string& variable);
+[[nodiscard]] std::string NoWaylandDisplay(const std::string& variable);
+[[nodiscard]] std::string NoLayerShell(const std::string& variable);
 // "(3 notes left out) ": in front of the next note that is written.
 [[nodiscard]] std::string NotesLeftOut(int64_t count);
 }  // namespace notes

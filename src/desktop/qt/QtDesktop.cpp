@@ -13,6 +13,7 @@
 
 #include "DeferredStartDialog.h"
 #include "EndSignals.h"
+#include "LayerLine.h"
 #include "LinuxProcess.h"
 #include "ModalBoxes.h"
 #include "QtDisplays.h"
@@ -30,10 +31,13 @@ QString ToPath(const std::string& path) {
 }  // namespace
 
 QtDesktop::QtDesktop(std::vector<std::string> arguments)
-    : arguments_(std::move(arguments)), displays_(std::make_unique<QtDisplays>()) {
+    : arguments_(std::move(arguments)),
+      displays_(std::make_unique<QtDisplays>()),
+      layerLine_(LayerLine::Choose()) {
   // The loop ends with the line alone; a hidden line (no length left) and a
   // closing message box must not end it.
   QGuiApplication::setQuitOnLastWindowClosed(false);
+  if (layerLine_) layerLine_->DescribeDisplays(*displays_);
 }
 
 QtDesktop::~QtDesktop() = default;
@@ -76,8 +80,8 @@ void QtDesktop::Notify(const std::string& title, const std::string& text) {
   const QString body = QString::fromStdString(text);
   // Without a notification service the tray icon's own message serves,
   // when it shows; without either there is nowhere to say it.
-  const auto fromTray = [line = lineWindow_, summary, body] {
-    if (QSystemTrayIcon* tray = line ? line->ShownTrayIcon() : nullptr) {
+  const auto fromTray = [object = lineObject_, line = lineWindow_, summary, body] {
+    if (QSystemTrayIcon* tray = object ? line->ShownTrayIcon() : nullptr) {
       tray->showMessage(summary, body);
     }
   };
@@ -111,18 +115,26 @@ std::unique_ptr<port::TimerDriver> QtDesktop::CreateTimer(port::TimerEvents& eve
 
 std::unique_ptr<port::LineWindow> QtDesktop::CreateLineWindow(port::LineWindowEvents& events,
                                                               const std::string& title) {
-  auto line = std::make_unique<QtLineWindow>(events, QString::fromStdString(title), [this] {
+  auto closed = [this] {
     lineClosed_ = true;
     // exit, not quit: quit would first try to close every window.
     QCoreApplication::exit(0);
-  });
-  line_ = line.get();
+  };
+  std::unique_ptr<DesktopLine> line;
+  if (layerLine_) {
+    line = layerLine_->CreateWindow(*displays_, events, closed);
+  } else {
+    line = std::make_unique<QtLineWindow>(events, QString::fromStdString(title), closed);
+  }
+  line_ = &line->BoxOwner();
+  lineObject_ = &line->Object();
   lineWindow_ = line.get();
   // The system's requests to end close the line as any close from outside.
   endSignals_.reset();  // one set of handlers at a time
-  endSignals_ = std::make_unique<EndSignals>([line = QPointer<QtLineWindow>(line.get())] {
-    if (line) line->Close();
-  });
+  endSignals_ = std::make_unique<EndSignals>(
+      [object = QPointer<QObject>(&line->Object()), window = line.get()] {
+        if (object) window->Close();
+      });
   return line;
 }
 

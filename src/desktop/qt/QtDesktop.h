@@ -10,9 +10,10 @@
 
 namespace morvane {
 
+class DesktopLine;
 class EndSignals;
+class LayerLine;
 class QtDisplays;
-class QtLineWindow;
 
 class QtDesktop final : public port::Desktop {
  public:
@@ -49,9 +50,11 @@ class QtDesktop final : public port::Desktop {
   std::vector<std::string> arguments_;
   bool lineClosed_ = false;
   QPointer<QWidget> line_;  // owns the boxes
-  QPointer<QtLineWindow> lineWindow_;
+  QPointer<QObject> lineObject_;
+  DesktopLine* lineWindow_ = nullptr;  // while lineObject_ lives
   std::unique_ptr<EndSignals> endSignals_;
   std::unique_ptr<QtDisplays> displays_;
+  std::unique_ptr<LayerLine> layerLine_;  // null: the X11 line
 };
 
 }  // namespace morvane

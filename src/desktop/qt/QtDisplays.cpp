@@ -4,6 +4,7 @@
 #include <QScreen>
 
 #include "X11.h"
+#include "line/EdgeAnchoring.h"
 
 namespace morvane {
 
@@ -45,12 +46,29 @@ void QtDisplays::Watch(QScreen* screen) {
   connect(screen, &QScreen::availableGeometryChanged, this, &QtDisplays::Refresh);
 }
 
+void QtDisplays::DescribeBy(Outputs outputs) {
+  outputs_ = std::move(outputs);
+  Refresh();
+}
+
 void QtDisplays::Refresh() {
   const QScreen* primary = QGuiApplication::primaryScreen();
   displays_.clear();
   for (const QScreen* screen : QGuiApplication::screens()) {
     displays_.push_back({screen->name().toStdString(), screen == primary,
                          PortRect(DeviceGeometry(*screen)), PortRect(DeviceWorkArea(*screen))});
+    const std::optional<Output> output =
+        outputs_ ? outputs_(displays_.back().screen) : std::nullopt;
+    if (output) {
+      port::Display& display = displays_.back();
+      if (output->workAreaWidth > 0 && output->workAreaHeight > 0) {
+        display.workArea = {display.screen.left, display.screen.top,
+                            display.screen.left + output->workAreaWidth,
+                            display.screen.top + output->workAreaHeight};
+      }
+      display = InDevicePixels(display, output->scale);
+      display.name = output->name;
+    }
   }
 }
 

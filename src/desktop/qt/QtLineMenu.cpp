@@ -84,4 +84,15 @@ void QtLineMenu::SetPopupMenu(const std::vector<port::MenuEntry>& entries) {
 
 void QtLineMenu::Exec(const QPoint& at) { menu_->exec(at); }
 
+bool QtLineMenu::TriggerShortcut(char key) {
+  const QKeySequence wanted(Qt::CTRL | static_cast<Qt::Key>(QChar(key).unicode()));
+  for (const Command& command : commands_) {
+    if (command.action->shortcut() == wanted && command.action->isEnabled()) {
+      command.action->trigger();
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace morvane

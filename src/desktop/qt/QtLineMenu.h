@@ -31,6 +31,9 @@ class QtLineMenu final : public port::LineMenu {
 
   // Opens the pop-up menu at this place on the screen; returns when it closes.
   void Exec(const QPoint& at);
+  // Runs the enabled action whose shortcut is Ctrl + key ('A'..'Z',
+  // '0'..'9'), for a window whose keys Qt does not see; false when none has it.
+  bool TriggerShortcut(char key);
 
  private:
   struct Command {

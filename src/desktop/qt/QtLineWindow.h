@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "DesktopLine.h"
 #include "QtLineDrag.h"
 #include "QtLineMenu.h"
 #include "QtLineToolTip.h"
@@ -28,7 +29,7 @@ class OwnPlacements;
 class TrayAppears;
 }  // namespace x11
 
-class QtLineWindow final : public QWidget, public port::LineWindow {
+class QtLineWindow final : public QWidget, public DesktopLine {
  public:
   // closed runs once the window has closed, to end the message loop.
   QtLineWindow(port::LineWindowEvents& events, const QString& title, std::function<void()> closed);
@@ -47,8 +48,9 @@ class QtLineWindow final : public QWidget, public port::LineWindow {
   [[nodiscard]] port::LineMenu& Menu() override { return menu_; }
   [[nodiscard]] std::unique_ptr<port::TrayIcon> CreateTrayIcon() override;
 
-  // The tray icon while one shows, for a message from it.
-  [[nodiscard]] QSystemTrayIcon* ShownTrayIcon() const;
+  [[nodiscard]] QSystemTrayIcon* ShownTrayIcon() const override;
+  [[nodiscard]] QWidget& BoxOwner() override { return *this; }
+  [[nodiscard]] QObject& Object() override { return *this; }
 
  protected:
   [[nodiscard]] QPaintEngine* paintEngine() const override;

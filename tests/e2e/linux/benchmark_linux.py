@@ -17,7 +17,10 @@ changes. Checks each figure against its goal:
   - the line's length at sampled moments against round(extent * (1 - e/P)),
   - the CPU of one `--status --json` call to a running line against the same
     call made by dbus-send (median of --runs each, taken in turns): on a bus
-    of its own, and on the socket when the caller has no bus.
+    of its own, and on the socket when the caller has no bus,
+  - the layer line's CPU at the default and the 24 s period, on headless
+    sway (1920x1080, a bar at the top) at the same time as the X11 lines,
+    against the X11 line's, for reading (when sway and its tools are there).
 
     scripts/benchmark-linux.sh [BUILD_DIR]      (default: build)
 
@@ -37,6 +40,8 @@ import time
 from datetime import datetime, timedelta
 
 from harness.measuring import cpu_seconds, tick_interval
+from harness.wayland import OUTPUT, SWAY_TOOLS, Sway
+from harness.wayland import missing as missing_wayland_tools
 from harness.xsession import XSession, copy_program, missing_tools, poll, write_settings
 
 TOP, THICKNESS = 100, 4
@@ -169,6 +174,37 @@ def length_errors(x, lines, extent, samples):
             counted[top] += 1
         time.sleep(0.05)
     return worst, counted
+
+
+class LayerLines:
+    """The layer line at the default and the short period, each on a
+    headless sway of its own as wide as the X session's work area, while the
+    X11 lines run; nothing where sway or a tool it needs is missing. A sway
+    each: sway 1.7 answers any layer surface's commit with a configure to
+    every layer surface of its output, the line's own measure of the work
+    area among them, so one line's ticks would wake the other."""
+
+    def __init__(self, workdir, program, start):
+        self.procs, self.sessions = {}, []
+        missing = missing_wayland_tools(SWAY_TOOLS)
+        self.missing = "no " + ", ".join(missing) if missing else ""
+        if missing:
+            return
+        # The compositors' user reads their configuration in here.
+        os.chmod(workdir, 0o755)
+        for name, period in (("layer default", 3600), ("layer short", SHORT_PERIOD)):
+            folder = os.path.join(workdir, name.replace(" ", "-"))
+            os.makedirs(folder)
+            sway = Sway(folder, outputs=((OUTPUT, 1920, 1080, 1),))
+            self.sessions.append(sway)
+            self.procs[name] = sway.program(program, "line", settings(start, period)).proc
+            # Shown once the compositor has drawn its colour.
+            poll(f"the {name} line", lambda: sway.screen().find(
+                (255, 0, 0), sway.work_area_pixels())[0], timeout=10)
+
+    def close(self):
+        for sway in self.sessions:
+            sway.close()
 
 
 def child_cpu_ms(command, env):
@@ -321,6 +357,8 @@ def main():
             procs = {s.name: s.start(x) for s in subjects}
             for s in subjects:
                 window_of(x, procs[s.name], s.title)
+            layer = LayerLines(workdir, program, now)
+            procs.update(layer.procs)
             used = {name: cpu_seconds(p.pid) for name, p in procs.items()}
             switched = {name: context_switches(p.pid) for name, p in procs.items()}
             began = time.monotonic()
@@ -341,6 +379,7 @@ def main():
             for p in procs.values():
                 p.kill()
                 p.wait()
+            layer.close()
 
         def three(kind, figures):
             """The figures of the three programs that ran as kind, by column."""
@@ -383,6 +422,15 @@ def main():
                             for c in Report.COLUMNS])
         else:
             report.add("system calls per tick", ["no strace", "", ""])
+        for kind, period in (("default", 3600), ("short", SHORT_PERIOD)):
+            name = f"layer {kind}"
+            if name in used:
+                x11 = used[kind]
+                report.add(f"CPU, layer line on sway, {period} s period, % core",
+                           [f"{used[name]:.3f}", "", ""],
+                           f"{used[name] / x11:.2f}x the X11 line" if x11 > 0 else "")
+            else:
+                report.add(f"CPU, layer line on sway, {period} s period", [layer.missing, "", ""])
         floor = status_calls["dbus-send"]
         for name in ("Morvane", "Morvane on the socket"):
             spent = status_calls[name]
