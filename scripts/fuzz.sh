@@ -12,7 +12,7 @@ seconds=${FUZZ_SECONDS:-30}
 harnesses=(Ini DateTime Integer Cp932)
 
 # The same configuration as scripts/test.sh, so that neither rebuilds the other's tree.
-cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DMORVANE_SANITIZE=ON -DMORVANE_FUZZ=ON \
+cmake -S "$root" -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DMORVANE_SANITIZE=ON -DMORVANE_FUZZ=ON \
   >/dev/null
 cmake --build "$build" -j"$(nproc)" --target "${harnesses[@]/#/fuzz_}"
 

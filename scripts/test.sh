@@ -33,7 +33,7 @@ scripts/tidy.sh "$jobs"
 
 echo "== the core and the Qt adapter under AddressSanitizer and UndefinedBehaviorSanitizer =="
 # One clang tree holds these tests and the fuzz harnesses that scripts/fuzz.sh runs.
-cmake -S . -B build-sanitize -DCMAKE_CXX_COMPILER=clang++ -DMORVANE_SANITIZE=ON -DMORVANE_FUZZ=ON
+cmake -S . -B build-sanitize -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DMORVANE_SANITIZE=ON -DMORVANE_FUZZ=ON
 cmake --build build-sanitize -j"$jobs"
 (cd build-sanitize && ctest --output-on-failure -j"$jobs" -LE e2e)
 
