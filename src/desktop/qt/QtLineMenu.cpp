@@ -1,6 +1,7 @@
 #include "QtLineMenu.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QKeySequence>
 #include <QMenu>
 #include <QWidget>
@@ -80,6 +81,15 @@ void QtLineMenu::SetPopupMenu(const std::vector<port::MenuEntry>& entries) {
       menu_->addSeparator();
     }
   }
+}
+
+bool QtLineMenu::MayOpen() {
+  if (events_.MenuOpening()) return true;
+  if (QWidget* box = QApplication::activeModalWidget()) {
+    box->raise();
+    box->activateWindow();
+  }
+  return false;
 }
 
 void QtLineMenu::Exec(const QPoint& at) { menu_->exec(at); }

@@ -29,6 +29,9 @@ class QtLineMenu final : public port::LineMenu {
                         int checkedChoice) override;
   void SetPopupMenu(const std::vector<port::MenuEntry>& entries) override;
 
+  // Whether the line lets the menu open now; while a box of the program is
+  // open it does not, and that box comes to the front instead.
+  [[nodiscard]] bool MayOpen();
   // Opens the pop-up menu at this place on the screen; returns when it closes.
   void Exec(const QPoint& at);
   // Runs the enabled action whose shortcut is Ctrl + key ('A'..'Z',

@@ -250,15 +250,7 @@ void QtLineWindow::mousePressEvent(QMouseEvent* event) {
 }
 
 void QtLineWindow::OpenMenu() {
-  if (closing_) return;
-  if (!events_.MenuOpening()) {
-    // A box of the program is open.
-    if (QWidget* box = QApplication::activeModalWidget()) {
-      box->raise();
-      box->activateWindow();
-    }
-    return;
-  }
+  if (closing_ || !menu_.MayOpen()) return;
   if (!closing_) menu_.Exec(QCursor::pos());
 }
 

@@ -413,15 +413,7 @@ void LayerLineWindow::ForgetFinder() {
 }
 
 void LayerLineWindow::OpenMenu(const QPoint& at) {
-  if (closing_) return;
-  if (!events_.MenuOpening()) {
-    // A box of the program is open.
-    if (QWidget* box = QApplication::activeModalWidget()) {
-      box->raise();
-      box->activateWindow();
-    }
-    return;
-  }
+  if (closing_ || !menu_.MayOpen()) return;
   if (!closing_) menu_.Exec(at);
 }
 
