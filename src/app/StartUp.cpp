@@ -13,7 +13,8 @@ namespace morvane {
 int StartUp(StartUpSteps& steps) {
   const CommandLineCall call = CallRunningCopy(
       steps.Arguments(), steps.Channel(),
-      AddressOfSettings(steps.ProgramFilePath(), [&steps] { return steps.UserSettingsFolder(); }));
+      AddressOfSettings(steps.ProgramFilePath(), [&steps] { return steps.UserSettingsFolder(); }),
+      [&steps](const std::string& line) { steps.Print(line, {}); });
   steps.Print(call.out, call.err);
   if (call.exitCode) return steps.ExitAfterCall(*call.exitCode);
   // One name everywhere: the taskbar, the window class and the boxes' title

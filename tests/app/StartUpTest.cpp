@@ -49,6 +49,12 @@ class ScriptedStartUp final : public StartUpSteps, port::RemoteChannel {
     steps.emplace_back("call");
     return remote_.Send(address, message, deadlineMSecs);
   }
+  port::Delivery Follow(const std::string& address, const std::string& message,
+                        int64_t deadlineMSecs,
+                        const std::function<bool(const std::string&)>& received) override {
+    steps.emplace_back("follow");
+    return remote_.Follow(address, message, deadlineMSecs, received);
+  }
   int64_t NowMSecs() override { return remote_.NowMSecs(); }
 
   ScriptedDesktop& desktop_;

@@ -14,6 +14,9 @@ class QtRemoteChannel final : public port::RemoteChannel {
                                                            port::RemoteEvents& events) override;
   [[nodiscard]] port::RemoteAnswer Send(const std::string& address, const std::string& message,
                                         int64_t deadlineMSecs) override;
+  [[nodiscard]] port::Delivery Follow(
+      const std::string& address, const std::string& message, int64_t deadlineMSecs,
+      const std::function<bool(const std::string&)>& received) override;
   [[nodiscard]] int64_t NowMSecs() override;
 };
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "port/RemoteChannel.h"
@@ -13,6 +14,10 @@ namespace morvane::remotecall {
 // Returns by deadlineMSecs, on NowMSecs's clock.
 [[nodiscard]] port::RemoteAnswer Send(const std::string& address, const std::string& message,
                                       int64_t deadlineMSecs);
+// Follows the copy at address the same way (port::RemoteChannel::Follow).
+[[nodiscard]] port::Delivery Follow(const std::string& address, const std::string& message,
+                                    int64_t deadlineMSecs,
+                                    const std::function<bool(const std::string&)>& received);
 // The steady clock, in milliseconds.
 [[nodiscard]] int64_t NowMSecs();
 

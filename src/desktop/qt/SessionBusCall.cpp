@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
+
+#include "port/RemoteProtocol.h"
 
 namespace morvane::sessionbus {
 
@@ -89,35 +92,45 @@ Wait CallUntil(DBusConnection* connection, DBusMessage* message, Moment by, Mess
 
 }  // namespace
 
-BusAnswer Send(const std::string& address, const std::string& message, Moment connectBy,
-               Moment deadline) {
+namespace {
+
+// A private connection on which the bus has welcomed this caller; nullptr
+// with the outcome when it has not.
+Connection Connect(Moment connectBy, Outcome& failed) {
+  failed = Outcome::NoBus;
   const char* busAddress = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-  if (busAddress == nullptr || *busAddress == '\0') return {Outcome::NoBus, {}};
+  if (busAddress == nullptr || *busAddress == '\0') return nullptr;
   Error connectError;
   // A private connection: nothing else in the process shares it, and it
   // leaves the process alone when the bus goes away.
-  const Connection connection(dbus_connection_open_private(busAddress, connectError.Get()));
-  if (!connection) return {Outcome::NoBus, {}};
+  Connection connection(dbus_connection_open_private(busAddress, connectError.Get()));
+  if (!connection) return nullptr;
   dbus_connection_set_exit_on_disconnect(connection.get(), FALSE);
 
   // The bus's Hello by hand: dbus_bus_register would wait 25 s for a bus
   // that has stopped answering, and the caller has less than two.
   const Message hello(dbus_message_new_method_call(BusName, BusPath, BusName, "Hello"));
-  if (!hello) return {Outcome::NoBus, {}};
+  if (!hello) return nullptr;
   Message welcome;
   Error helloError;
   switch (CallUntil(connection.get(), hello.get(), connectBy, welcome, helloError)) {
     case Wait::Replied: break;
-    case Wait::Late: return {Outcome::Wedged, {}};
-    case Wait::Failed: return {Outcome::NoBus, {}};
+    case Wait::Late: failed = Outcome::Wedged; return nullptr;
+    case Wait::Failed: return nullptr;
   }
   const char* uniqueName = nullptr;
   if (!dbus_message_get_args(welcome.get(), nullptr, DBUS_TYPE_STRING, &uniqueName,
                              DBUS_TYPE_INVALID) ||
       !dbus_bus_set_unique_name(connection.get(), uniqueName)) {
-    return {Outcome::NoBus, {}};
+    return nullptr;
   }
+  return connection;
+}
 
+// Calls Command(message) of the copy at address; reply holds the copy's
+// answer when the outcome is Answered.
+BusAnswer Command(DBusConnection* connection, const std::string& address,
+                  const std::string& message, Moment deadline, Message& reply) {
   const std::string service = ServiceName(address);
   const Message call(
       dbus_message_new_method_call(service.c_str(), ObjectPath, Interface, "Command"));
@@ -127,9 +140,8 @@ BusAnswer Send(const std::string& address, const std::string& message, Moment co
   if (!call || !dbus_message_append_args(call.get(), DBUS_TYPE_STRING, &text, DBUS_TYPE_INVALID)) {
     return {Outcome::NoBus, {}};
   }
-  Message reply;
   Error callError;
-  if (CallUntil(connection.get(), call.get(), deadline, reply, callError) != Wait::Replied) {
+  if (CallUntil(connection, call.get(), deadline, reply, callError) != Wait::Replied) {
     if (callError.Is(DBUS_ERROR_SERVICE_UNKNOWN) || callError.Is(DBUS_ERROR_NAME_HAS_NO_OWNER)) {
       return {Outcome::NoServer, {}};
     }
@@ -140,6 +152,81 @@ BusAnswer Send(const std::string& address, const std::string& message, Moment co
     return {Outcome::NoAnswer, {}};
   }
   return {Outcome::Answered, answer};
+}
+
+// A signal's first argument, a string; empty when it has none.
+std::string StringArgument(DBusMessage* message) {
+  const char* text = nullptr;
+  if (!dbus_message_get_args(message, nullptr, DBUS_TYPE_STRING, &text, DBUS_TYPE_INVALID)) {
+    return {};
+  }
+  return text;
+}
+
+// Whether a signal says that owner has left the name: the line has gone.
+bool OwnerLeft(DBusMessage* message, const std::string& service, const char* owner) {
+  const char* name = nullptr;
+  const char* oldOwner = nullptr;
+  const char* newOwner = nullptr;
+  return dbus_message_is_signal(message, BusName, "NameOwnerChanged") &&
+         dbus_message_get_args(message, nullptr, DBUS_TYPE_STRING, &name, DBUS_TYPE_STRING,
+                               &oldOwner, DBUS_TYPE_STRING, &newOwner, DBUS_TYPE_INVALID) &&
+         service == name && std::strcmp(oldOwner, owner) == 0;
+}
+
+}  // namespace
+
+BusAnswer Send(const std::string& address, const std::string& message, Moment connectBy,
+               Moment deadline) {
+  Outcome failed = Outcome::NoBus;
+  const Connection connection = Connect(connectBy, failed);
+  if (!connection) return {failed, {}};
+  Message reply;
+  return Command(connection.get(), address, message, deadline, reply);
+}
+
+BusAnswer Follow(const std::string& address, const std::string& message, Moment connectBy,
+                 Moment deadline, const std::function<bool(const std::string&)>& received) {
+  Outcome failed = Outcome::NoBus;
+  const Connection connection = Connect(connectBy, failed);
+  if (!connection) return {failed, {}};
+  // Before the command, so that a copy killed right after its answer is
+  // seen to go.
+  const std::string service = ServiceName(address);
+  const std::string rule = "type='signal',sender='" + std::string(BusName) +
+                           "',member='NameOwnerChanged',arg0='" + service + "'";
+  const Message addMatch(dbus_message_new_method_call(BusName, BusPath, BusName, "AddMatch"));
+  const char* ruleText = rule.c_str();
+  Message matched;
+  Error matchError;
+  if (!addMatch ||
+      !dbus_message_append_args(addMatch.get(), DBUS_TYPE_STRING, &ruleText, DBUS_TYPE_INVALID) ||
+      CallUntil(connection.get(), addMatch.get(), connectBy, matched, matchError) !=
+          Wait::Replied) {
+    return {Outcome::Wedged, {}};
+  }
+  Message reply;
+  const BusAnswer answer = Command(connection.get(), address, message, deadline, reply);
+  if (answer.outcome != Outcome::Answered) return answer;
+  // The signals come from the connection that answered, to this one alone.
+  const std::string owner = dbus_message_get_sender(reply.get());
+  if (!received(answer.text)) return answer;
+  while (dbus_connection_read_write(connection.get(), -1)) {
+    while (const Message next{dbus_connection_pop_message(connection.get())}) {
+      if (OwnerLeft(next.get(), service, owner.c_str())) return answer;
+      if (dbus_message_get_sender(next.get()) == nullptr ||
+          owner != dbus_message_get_sender(next.get())) {
+        continue;
+      }
+      if (dbus_message_is_signal(next.get(), Interface, ChangedSignal)) {
+        if (!received(EncodeStreamItem({.line = StringArgument(next.get())}))) return answer;
+      } else if (dbus_message_is_signal(next.get(), Interface, EndedSignal)) {
+        (void)received(EncodeStreamItem({.end = true, .line = {}}));
+        return answer;
+      }
+    }
+  }
+  return answer;  // the bus went away
 }
 
 }  // namespace morvane::sessionbus

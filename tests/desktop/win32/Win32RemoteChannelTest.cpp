@@ -20,7 +20,7 @@ struct Receiver : port::RemoteEvents {
   std::vector<std::string> received;
   std::vector<port::RemoteNote> notes;
 
-  std::string MessageReceived(const std::string& message) override {
+  std::string MessageReceived(const std::string& message, const port::MakeFollower&) override {
     received.push_back(message);
     return std::to_string(message.size()) + " バイト";
   }
