@@ -47,8 +47,9 @@ class FollowedLine {
   }
 
   [[nodiscard]] CommandLineCall Outcome() const {
-    if (!answer_) return Exit(1, ErrorLine(texts::commandLine::Vanished));
-    if (answer_->exitCode != RemoteDone) return Exit(answer_->exitCode, ErrorLine(answer_->output));
+    if (answer_ && answer_->exitCode != RemoteDone) {
+      return Exit(answer_->exitCode, ErrorLine(answer_->output));
+    }
     if (!ended_) return Exit(1, ErrorLine(texts::commandLine::Vanished));
     return Exit(RemoteDone, {});
   }

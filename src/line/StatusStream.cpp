@@ -9,21 +9,20 @@
 
 namespace morvane {
 
-namespace {
-
-// What a follower's line shows that it has to hear again once it changes:
-// the tooltip's text, and the period behind it. The JSON's percentage
-// changes with the line's pixels, between the seconds; it goes along with
-// the next change of the text.
-std::string StreamKey(const TimeLeftReading& reading) {
-  const PeriodNow now = ReadPeriodNow(reading);
-  return StatusText(reading) + "\n" + std::to_string(now.start) + "\n" + std::to_string(now.end);
-}
-
-}  // namespace
-
 std::string StreamLine(const TimeLeftReading& reading, bool json) {
   return json ? StatusJson(reading) : StatusText(reading);
+}
+
+StreamKey StreamKey::Of(const TimeLeftReading& reading) {
+  const PeriodNow now = ReadPeriodNow(reading);
+  StreamKey key{now.phase, now.start,       now.end,
+                now.count, reading.endless, static_cast<int64_t>(reading.period)};
+  if (now.phase != PeriodPhase::Stopped) {
+    const int64_t counted = (now.phase == PeriodPhase::Running ? now.end : now.start) - reading.now;
+    key.shown = SecondsUp(counted);
+    key.changesInMSecs = UntilNextSecond(counted);
+  }
+  return key;
 }
 
 StatusStream::StatusStream(port::Desktop& desktop, std::function<void()> refresh)
@@ -31,16 +30,19 @@ StatusStream::StatusStream(port::Desktop& desktop, std::function<void()> refresh
 
 void StatusStream::Add(std::unique_ptr<port::RemoteFollower> follower, bool json,
                        const TimeLeftReading& reading) {
-  followers_.push_back({std::move(follower), json, StreamKey(reading)});
-  timer_->Arm(DescribeTimeLeft(reading).changesInMSecs);
+  const StreamKey key = StreamKey::Of(reading);
+  followers_.push_back({std::move(follower), json, key});
+  ArmFor(key);
 }
 
 void StatusStream::Refresh(const TimeLeftReading& reading) {
-  const std::string key = StreamKey(reading);
+  const StreamKey key = StreamKey::Of(reading);
+  bool changed = false;
   // Both kinds of line are made at most once, however many follow.
   std::array<std::string, 2> lines;
   std::erase_if(followers_, [&](Follower& follower) {
-    if (key == follower.heard) return false;
+    if (key.Shows(follower.heard)) return false;
+    changed = true;
     follower.heard = key;
     std::string& line = lines[follower.json ? 1 : 0];
     if (line.empty()) line = StreamLine(reading, follower.json);
@@ -50,8 +52,12 @@ void StatusStream::Refresh(const TimeLeftReading& reading) {
     timer_->Disarm();
     return;
   }
-  // The text changes as each second of the time left begins.
-  timer_->Arm(DescribeTimeLeft(reading).changesInMSecs);
+  // Unchanged, the timer armed at the last change still waits for the next.
+  if (changed) ArmFor(key);
+}
+
+void StatusStream::ArmFor(const StreamKey& key) {
+  timer_->Arm(key.changesInMSecs + StreamLatenessMSecs);
 }
 
 void StatusStream::End() {
@@ -63,6 +69,7 @@ void StatusStream::TimerFired() {
   // A refresh queued before the last follower went still arrives.
   if (!Followed()) return;
   refresh_();
+  // The timer runs on: a line that stands still is asked again a second on.
 }
 
 }  // namespace morvane

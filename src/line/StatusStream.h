@@ -5,6 +5,7 @@
 // only while someone follows: nobody following costs nothing.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,8 +17,32 @@
 
 namespace morvane {
 
+inline constexpr int32_t StreamLatenessMSecs = 500;
+
 // A follower's line for the reading: StatusJson or StatusText.
 [[nodiscard]] std::string StreamLine(const TimeLeftReading& reading, bool json);
+
+// What a follower's line shows, in numbers: the phase, the period, the
+// counter and the seconds its text counts, or the period that stands still.
+// A line goes out when this changes; the JSON's percentage, which follows
+// the line's pixels between the seconds, goes along with the next change.
+// Cheaper than the texts, which the tick would otherwise make each time.
+struct StreamKey {
+  PeriodPhase phase = PeriodPhase::Stopped;
+  int64_t start = 0;
+  int64_t end = 0;
+  int32_t count = 0;
+  bool endless = false;
+  int64_t shown = 0;
+  // Until shown next changes, by the clock alone.
+  int32_t changesInMSecs = 1000;
+
+  [[nodiscard]] static StreamKey Of(const TimeLeftReading& reading);
+  [[nodiscard]] bool Shows(const StreamKey& other) const {
+    return phase == other.phase && start == other.start && end == other.end &&
+           count == other.count && endless == other.endless && shown == other.shown;
+  }
+};
 
 class StatusStream final : public port::TimerEvents {
  public:
@@ -32,7 +57,8 @@ class StatusStream final : public port::TimerEvents {
   void Add(std::unique_ptr<port::RemoteFollower> follower, bool json,
            const TimeLeftReading& reading);
   // Passes each follower its line for the reading when it has changed,
-  // drops those that have gone, and arms the timer for the next change.
+  // drops those that have gone, and, after a change, arms the timer for the
+  // next one.
   void Refresh(const TimeLeftReading& reading);
   // The line has ended: every follower hears so, and goes.
   void End();
@@ -41,10 +67,11 @@ class StatusStream final : public port::TimerEvents {
   struct Follower {
     std::unique_ptr<port::RemoteFollower> way;
     bool json = false;
-    std::string heard;  // what the line it heard last showed
+    StreamKey heard;  // what the line it heard last showed
   };
 
   void TimerFired() override;
+  void ArmFor(const StreamKey& key);
 
   std::function<void()> refresh_;
   std::unique_ptr<port::TimerDriver> timer_;

@@ -7,6 +7,7 @@
 
 #include "ProgramFixture.h"
 #include "app/RemoteControl.h"
+#include "line/StatusStream.h"
 
 namespace morvane {
 
@@ -43,15 +44,23 @@ TEST_F(FollowTest, ARunningLineIsHeardAtOnceThenEachSecondAndAtEachCommand) {
     d.Advance(400);  // 10:15:00.400: 44:59.6 left, shown as 45:00
     const CommandLineCall call = Follow({"--status", "--follow"}, [&] {
       EXPECT_TRUE(d.StreamTimer().Armed());
-      EXPECT_EQ(d.StreamTimer().Interval(), 600) << "until the next second begins";
-      // A tick between two seconds changes no text: nothing to hear.
+      EXPECT_EQ(d.StreamTimer().Interval(), 600 + StreamLatenessMSecs)
+          << "the next second, unless a tick shows it first";
+      // A tick within the second changes no text: nothing to hear, and the
+      // timer's wake-up stands.
+      const int arms = d.StreamTimer().ArmCount();
       d.Advance(300);
       d.FireTimer();
-      NextSecond(d);  // 10:15:01
-      NextSecond(d);  // 10:15:02
-      EXPECT_EQ(d.StreamTimer().Interval(), 1000);
+      EXPECT_EQ(d.StreamTimer().ArmCount(), arms);
+      // The first tick of the next second shows it, and the timer waits on.
+      d.Advance(400);  // 10:15:01.100
+      d.FireTimer();
+      EXPECT_EQ(d.StreamTimer().Interval(), 900 + StreamLatenessMSecs);
+      // No tick comes: the timer shows the second, that much late.
+      NextSecond(d);  // 10:15:02.500
+      EXPECT_EQ(d.StreamTimer().Interval(), 500 + StreamLatenessMSecs);
       d.Advance(500);
-      EXPECT_EQ(Call({"--restart"}).exitCode, RemoteDone);  // 10:15:02.500
+      EXPECT_EQ(Call({"--restart"}).exitCode, RemoteDone);  // 10:15:03
       EXPECT_EQ(Call({"--period", "90"}).exitCode, RemoteDone);
       EXPECT_EQ(Call({"--endless", "off"}).exitCode, RemoteDone);
       EXPECT_EQ(Call({"--endless", "off"}).exitCode, RemoteDone) << "no change, nothing heard";
@@ -79,13 +88,16 @@ TEST_F(FollowTest, EachPhaseOfTheLineHasItsLinesAndJsonAlike) {
     const char* name;
     std::map<std::string, std::string> settings;
     std::vector<std::string> words;
-    std::vector<std::string> lines;  // at once, then a second later
+    // At once, a second later by the stream's timer, and half a second
+    // after that by the tick that finds the next second begun.
+    std::vector<std::string> lines;
   };
   const Case cases[] = {
       {"ahead: counts down to the start",
        {{"Start", "2026/12/15 10:20:00"}, {"Timer", "600"}, {"EndlessTrue", "0"}},
        {"--status", "--follow"},
-       {"開始まで 5:00（10:20 開始、10:30 終了）\n", "開始まで 4:59（10:20 開始、10:30 終了）\n"}},
+       {"開始まで 5:00（10:20 開始、10:30 終了）\n", "開始まで 4:59（10:20 開始、10:30 終了）\n",
+        "開始まで 4:58（10:20 開始、10:30 終了）\n"}},
       {"stopped: one line, nothing after it",
        {{"Start", "2026/12/15 10:00:00"}, {"Timer", "0"}},
        {"--status", "--follow"},
@@ -98,6 +110,10 @@ TEST_F(FollowTest, EachPhaseOfTheLineHasItsLinesAndJsonAlike) {
         R"("end": "2026/12/15 10:30:00", "period": 1800})"
         "\n",
         R"({"text": "14:59", "tooltip": "残り 14:59（10:30 終了）完了 0 回", "percentage": 50, )"
+        R"("class": "running", "count": 0, "start": "2026/12/15 10:00:00", )"
+        R"("end": "2026/12/15 10:30:00", "period": 1800})"
+        "\n",
+        R"({"text": "14:58", "tooltip": "残り 14:58（10:30 終了）完了 0 回", "percentage": 50, )"
         R"("class": "running", "count": 0, "start": "2026/12/15 10:00:00", )"
         R"("end": "2026/12/15 10:30:00", "period": 1800})"
         "\n"}},
