@@ -137,7 +137,8 @@ std::string RemoteServer::MessageReceived(const std::string& message,
     log_.Note(channel_.NowMSecs(), texts::notes::DroppedBad(parsed.error));
     return EncodeReply({RemoteBadArguments, parsed.error});
   }
-  if (parsed.request->follow) return EncodeReply(line_.Follow(*parsed.request, makeFollower()));
+  if (parsed.request->follow)
+    return EncodeReply(line_.AddFollower(*parsed.request, makeFollower()));
   return EncodeReply(line_.RunRemote(*parsed.request));
 }
 

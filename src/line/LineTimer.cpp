@@ -218,8 +218,8 @@ RemoteReply LineTimer::RunRemote(const RemoteRequest& request) {
   return reply;
 }
 
-RemoteReply LineTimer::Follow(const RemoteRequest& request,
-                              std::unique_ptr<port::RemoteFollower> follower) {
+RemoteReply LineTimer::AddFollower(const RemoteRequest& request,
+                                   std::unique_ptr<port::RemoteFollower> follower) {
   if (state_.closed) return {RemoteNoRunningCopy, texts::commandLine::LineClosing};
   RemoteReply reply{1, texts::commandLine::CommandFailed};
   // The status changes nothing, so a box need not hold it up.

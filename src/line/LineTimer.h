@@ -52,8 +52,8 @@ class LineTimer final : public port::LineWindowEvents, public port::TimerEvents 
   [[nodiscard]] RemoteReply RunRemote(const RemoteRequest& request);
   // A status request that follows: answered with the status now, and the
   // follower hears each change after it, until the line ends.
-  [[nodiscard]] RemoteReply Follow(const RemoteRequest& request,
-                                   std::unique_ptr<port::RemoteFollower> follower);
+  [[nodiscard]] RemoteReply AddFollower(const RemoteRequest& request,
+                                        std::unique_ptr<port::RemoteFollower> follower);
   // The one close: stops the timers and saves the settings. Runs once,
   // however many ways the end is asked for.
   void CloseOnce();
