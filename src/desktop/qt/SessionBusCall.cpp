@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "port/RemoteProtocol.h"
 
@@ -206,11 +207,12 @@ BusAnswer Follow(const std::string& address, const std::string& message, Moment 
     return {Outcome::Wedged, {}};
   }
   Message reply;
-  const BusAnswer answer = Command(connection.get(), address, message, deadline, reply);
+  BusAnswer answer = Command(connection.get(), address, message, deadline, reply);
   if (answer.outcome != Outcome::Answered) return answer;
   // The signals come from the connection that answered, to this one alone.
   const std::string owner = dbus_message_get_sender(reply.get());
-  if (!received(answer.text)) return answer;
+  // The answer's text is received's, as all that follows.
+  if (!received(std::exchange(answer.text, {}))) return answer;
   while (dbus_connection_read_write(connection.get(), -1)) {
     while (const Message next{dbus_connection_pop_message(connection.get())}) {
       if (OwnerLeft(next.get(), service, owner.c_str())) return answer;
