@@ -1,13 +1,15 @@
 #include "app/CommandLine.h"
 
+#include "app/TimerIdentity.h"
 #include "text/IntConv.h"
 
 namespace morvane {
 
 void ApplyCommandLine(const std::vector<std::string>& arguments, LineTimer& line) {
-  if (arguments.empty()) return;
+  const std::vector<std::string> words = TakeTimerName(arguments).rest;
+  if (words.empty()) return;
   int32_t period = 0;
-  if (!TryParseInt32(arguments.front(), period)) return;
+  if (!TryParseInt32(words.front(), period)) return;
   try {
     line.SetPeriodFromCommandLine(period);
   } catch (...) {

@@ -7,8 +7,9 @@
 
 namespace morvane {
 
-// The first argument, when it is a whole number in the 32-bit range, is the
-// period in seconds; anything else is ignored without a word.
+// The first argument after a leading "--name NAME", when it is a whole number
+// in the 32-bit range, is the period in seconds; anything else is ignored
+// without a word.
 void ApplyCommandLine(const std::vector<std::string>& arguments, LineTimer& line);
 
 }  // namespace morvane

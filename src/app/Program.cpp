@@ -15,13 +15,13 @@ std::string LaunchTime(port::Desktop& desktop) {
 }
 }  // namespace
 
-Program::Program(port::Desktop& desktop, port::RemoteChannel& channel, std::string title,
+Program::Program(port::Desktop& desktop, port::RemoteChannel& channel, const TimerIdentity& timer,
                  const std::optional<RemoteRequest>& atStart)
     : desktop_(desktop),
-      errors_(desktop, std::move(title)),
-      settingsFile_(desktop.ProgramFilePath(), [&desktop] { return desktop.UserSettingsFolder(); }),
-      line_(desktop, errors_, settingsFile_, LaunchTime(desktop)),
-      remote_(line_, channel, RemoteAddress(settingsFile_.IniFileName(), settingsFile_.Section()),
+      errors_(desktop, timer.title),
+      settingsFile_(timer.settings),
+      line_(desktop, errors_, settingsFile_, LaunchTime(desktop), timer.trayName),
+      remote_(line_, channel, timer.address,
               [](const std::string& note) { std::fputs(note.c_str(), stderr); }) {
   errors_.Run([this] { line_.Launch(); });
   ApplyCommandLine(desktop.Arguments(), line_);
@@ -37,9 +37,9 @@ int Program::Run() {
   return 0;
 }
 
-int RunProgram(port::Desktop& desktop, port::RemoteChannel& channel, const std::string& title,
+int RunProgram(port::Desktop& desktop, port::RemoteChannel& channel, const TimerIdentity& timer,
                const std::optional<RemoteRequest>& atStart) {
-  Program program(desktop, channel, title, atStart);
+  Program program(desktop, channel, timer, atStart);
   return program.Run();
 }
 

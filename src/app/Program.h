@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/RemoteControl.h"
+#include "app/TimerIdentity.h"
 #include "line/ErrorHandler.h"
 #include "line/LineTimer.h"
 #include "port/Desktop.h"
@@ -17,10 +18,10 @@ namespace morvane {
 class Program {
  public:
   // Reads the settings and creates the line, hidden, serving commands from
-  // other processes. title: the program's title (ProgramTitle). atStart: a
+  // other processes. timer: which timer it is (IdentifyTimer). atStart: a
   // command from the command line that no running copy took, applied once
   // the line has launched.
-  Program(port::Desktop& desktop, port::RemoteChannel& channel, std::string title,
+  Program(port::Desktop& desktop, port::RemoteChannel& channel, const TimerIdentity& timer,
           const std::optional<RemoteRequest>& atStart = std::nullopt);
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
@@ -39,7 +40,7 @@ class Program {
 };
 
 // Builds the program on the desktop and runs it.
-int RunProgram(port::Desktop& desktop, port::RemoteChannel& channel, const std::string& title,
+int RunProgram(port::Desktop& desktop, port::RemoteChannel& channel, const TimerIdentity& timer,
                const std::optional<RemoteRequest>& atStart);
 
 }  // namespace morvane

@@ -2,16 +2,9 @@
 
 #include <utility>
 
-#include "settings/SettingsLocation.h"
 #include "text/Texts.h"
 
 namespace morvane {
-
-std::string AddressOfSettings(const std::string& programFilePath,
-                              const std::function<std::string()>& userSettingsFolder) {
-  const SettingsLocation location = LocateSettings(programFilePath, userSettingsFolder);
-  return RemoteAddress(location.iniFileName, location.section);
-}
 
 namespace {
 using texts::commandLine::ErrorLine;

@@ -25,10 +25,6 @@ struct CommandLineCall {
   std::string err;  // for stderr
 };
 
-// The address of the copy that keeps its settings where this program would.
-[[nodiscard]] std::string AddressOfSettings(const std::string& programFilePath,
-                                            const std::function<std::string()>& userSettingsFolder);
-
 // Nothing to do (exitCode and atStart empty) for a command line without
 // "--" words. Returns within RemoteCallBudgetMSecs, except when it follows
 // the line ("--status --follow"): then it hands each line to printLine as

@@ -1,29 +1,39 @@
 #include "app/StartUp.h"
 
 #include <exception>
+#include <optional>
 
 #include "app/Program.h"
-#include "app/ProgramTitle.h"
 #include "app/RemoteControl.h"
+#include "app/TimerIdentity.h"
+#include "app/TimerList.h"
 #include "line/ErrorHandler.h"
 #include "text/Texts.h"
 
 namespace morvane {
 
 int StartUp(StartUpSteps& steps) {
-  const CommandLineCall call = CallRunningCopy(
-      steps.Arguments(), steps.Channel(),
-      AddressOfSettings(steps.ProgramFilePath(), [&steps] { return steps.UserSettingsFolder(); }),
-      [&steps](const std::string& line) { steps.Print(line, {}); });
-  steps.Print(call.out, call.err);
-  if (call.exitCode) return steps.ExitAfterCall(*call.exitCode);
-  // One name everywhere: the taskbar, the window class and the boxes' title
-  // follow the program file, also when it was started through a link.
-  const std::string title = ProgramTitle(steps.ProgramFilePath());
+  const NamedArguments named = TakeTimerName(steps.Arguments());
+  if (!named.error.empty()) {
+    // A name that cannot be reaches no timer and starts none.
+    steps.Print({}, texts::commandLine::ErrorLine(named.error) + texts::commandLine::Usage + "\n");
+    return steps.ExitAfterCall(RemoteBadArguments);
+  }
+  const TimerIdentity timer = IdentifyTimer(steps.ProgramFilePath(), named.name,
+                                            [&steps] { return steps.UserSettingsFolder(); });
+  std::optional<CommandLineCall> call =
+      ListRunningTimers(named.rest, named.name.has_value(), steps.Channel());
+  if (!call) {
+    call = CallRunningCopy(named.rest, steps.Channel(), timer.address,
+                           [&steps](const std::string& line) { steps.Print(line, {}); });
+  }
+  steps.Print(call->out, call->err);
+  if (call->exitCode) return steps.ExitAfterCall(*call->exitCode);
+  const std::string& title = timer.title;
   port::Desktop* desktop = steps.MakeDesktop(title);
   if (desktop == nullptr) return 1;
   try {
-    return RunProgram(*desktop, steps.Channel(), title, call.atStart);
+    return RunProgram(*desktop, steps.Channel(), timer, call->atStart);
   } catch (const std::exception& e) {
     // Only a desktop that cannot make the program's windows comes here.
     if (steps.StartFailureShown() == StartUpSteps::FailureShown::InErrorBox) {

@@ -144,6 +144,7 @@ class Commands {
   explicit Commands(const CommandContext& context)
       : model_(context.model),
         clock_(context.clock),
+        settingsFile_(context.settingsFile),
         timer_(context),
         appearance_(context),
         info_(context),
@@ -160,6 +161,7 @@ class Commands {
  private:
   PeriodModel& model_;
   LocalClock& clock_;
+  const SettingsFile& settingsFile_;
   TimerCommands timer_;
   AppearanceCommands appearance_;
   InfoCommands info_;

@@ -11,7 +11,7 @@ constexpr int32_t FirstTickInterval = 100;
 }  // namespace
 
 LineTimer::LineTimer(port::Desktop& desktop, ErrorHandler& errors, SettingsFile& settingsFile,
-                     std::string launchTime)
+                     std::string launchTime, std::string timerName)
     : desktop_(desktop),
       errors_(errors),
       settingsFile_(settingsFile),
@@ -20,10 +20,10 @@ LineTimer::LineTimer(port::Desktop& desktop, ErrorHandler& errors, SettingsFile&
       workArea_(desktop, model_.Values().display),
       timer_(desktop.CreateTimer(*this), FirstTickInterval),
       window_(desktop.CreateLineWindow(*this, errors.Title())),
-      tray_(*window_),
+      tray_(*window_, std::move(timerName)),
       toolTip_(desktop, *window_, [this] { Serve([this] { ShowTimeLeft(); }); }),
       // Serving the event refreshes the stream.
-      stream_(desktop, [this] { Serve([] {}); }),
+      stream_(desktop, settingsFile.Section(), [this] { Serve([] {}); }),
       view_(*window_, model_.Values(), launchTime_),
       periodTick_(clock_, model_, workArea_, timer_, *window_, tray_),
       boxes_(desktop, model_, view_, state_, errors.Title()),
@@ -225,7 +225,7 @@ RemoteReply LineTimer::AddFollower(const RemoteRequest& request,
   // The status changes nothing, so a box need not hold it up.
   Serve([&] {
     const TimeLeftReading reading = model_.ReadingAt(clock_.Sample());
-    reply = {RemoteDone, StreamLine(reading, request.json)};
+    reply = {RemoteDone, stream_.Line(reading, request.json)};
     stream_.Add(std::move(follower), request.json, reading);
   });
   return reply;

@@ -35,9 +35,10 @@ namespace morvane {
 
 class LineTimer final : public port::LineWindowEvents, public port::TimerEvents {
  public:
-  // launchTime: the launch moment as a date-time text.
+  // launchTime: the launch moment as a date-time text. timerName: the name
+  // "--name" gave the timer, for its tray icon; empty for the program's own.
   LineTimer(port::Desktop& desktop, ErrorHandler& errors, SettingsFile& settingsFile,
-            std::string launchTime);
+            std::string launchTime, std::string timerName);
   ~LineTimer() override;
   LineTimer(const LineTimer&) = delete;
   LineTimer& operator=(const LineTimer&) = delete;

@@ -18,6 +18,27 @@ std::string FullDateTimeText(int64_t msecs) {
   return DateToText(DateOfDayNumber(msecs / MSecsPerDay)) + " " + TimeToText(TimeOfDayOf(msecs));
 }
 
+// A program file's name may hold any character but "/": the name of a
+// renamed copy is escaped as a JSON string needs.
+std::string JsonEscaped(const std::string& text) {
+  static constexpr char Hex[] = "0123456789abcdef";
+  std::string escaped;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      escaped += '\\';
+      escaped += c;
+    } else if (byte < 0x20) {
+      escaped += "\\u00";
+      escaped += Hex[byte >> 4];
+      escaped += Hex[byte & 15];
+    } else {
+      escaped += c;
+    }
+  }
+  return escaped;
+}
+
 }  // namespace
 
 std::optional<RemoteArguments> ParseRemoteArguments(const std::vector<std::string>& arguments) {
@@ -56,8 +77,16 @@ bool StartsTheLine(RemoteVerb verb) {
 
 std::string RemoteAddress(const std::string& iniFileName, const std::string& section) {
   // FNV-1a: stable across runs and builds, which std::hash need not be.
+  std::string key = iniFileName + '\n' + section;
+#ifdef _WIN32
+  // Windows takes "Tea.ini" for "tea.ini" and "[Tea]" for "[tea]": one file,
+  // one timer, one address.
+  for (char& c : key) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+#endif
   uint64_t hash = 0xcbf29ce484222325u;
-  for (const unsigned char c : iniFileName + '\n' + section) {
+  for (const unsigned char c : key) {
     hash = (hash ^ c) * 0x100000001b3u;
   }
   static constexpr char Hex[] = "0123456789abcdef";
@@ -68,7 +97,7 @@ std::string RemoteAddress(const std::string& iniFileName, const std::string& sec
 
 std::string StatusText(const TimeLeftReading& reading) { return DescribeTimeLeft(reading).text; }
 
-std::string StatusJson(const TimeLeftReading& reading) {
+std::string StatusJson(const std::string& name, const TimeLeftReading& reading) {
   const PeriodNow p = ReadPeriodNow(reading);
   std::string text = texts::tooltip::StoppedShort;
   const char* phase = "stopped";
@@ -85,8 +114,10 @@ std::string StatusJson(const TimeLeftReading& reading) {
     percentage = std::clamp<int64_t>(
         std::llround(100.0L * static_cast<long double>(left) / reading.period), 0, 100);
   }
-  // The texts hold no quote, backslash or control character: nothing to escape.
-  std::string json = "{\"text\": \"" + text + "\", \"tooltip\": \"" + StatusText(reading) +
+  // The texts hold no quote, backslash or control character: nothing to
+  // escape.
+  std::string json = "{\"name\": \"" + JsonEscaped(name) + "\", \"text\": \"" + text +
+                     "\", \"tooltip\": \"" + StatusText(reading) +
                      "\", \"percentage\": " + std::to_string(percentage) + ", \"class\": \"" +
                      phase + "\", \"count\": " + std::to_string(p.count);
   if (p.phase != PeriodPhase::Stopped) {

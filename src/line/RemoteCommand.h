@@ -34,14 +34,16 @@ struct DatedMessage {
 
 // The address a running copy serves: one per settings file and section, so
 // that copies under other names keep their own control. Letters and digits.
+// Case counts as it does in the system's file names: on Windows not at all.
 [[nodiscard]] std::string RemoteAddress(const std::string& iniFileName, const std::string& section);
 
 // "--status": the tooltip's text.
 [[nodiscard]] std::string StatusText(const TimeLeftReading& reading);
 // "--status --json": one object for status bars, e.g.
-// {"text":"41:23","tooltip":"<StatusText>","percentage":69,
+// {"name":"Morvane","text":"41:23","tooltip":"<StatusText>","percentage":69,
 //  "class":"running","count":0,"start":"2026/12/15 14:00:00",
 //  "end":"2026/12/15 15:00:00","period":3600}
-[[nodiscard]] std::string StatusJson(const TimeLeftReading& reading);
+// name: the timer's, its settings section, which "--list" shows.
+[[nodiscard]] std::string StatusJson(const std::string& name, const TimeLeftReading& reading);
 
 }  // namespace morvane

@@ -9,8 +9,8 @@
 
 namespace morvane {
 
-std::string StreamLine(const TimeLeftReading& reading, bool json) {
-  return json ? StatusJson(reading) : StatusText(reading);
+std::string StatusStream::Line(const TimeLeftReading& reading, bool json) const {
+  return json ? StatusJson(name_, reading) : StatusText(reading);
 }
 
 StreamKey StreamKey::Of(const TimeLeftReading& reading) {
@@ -25,8 +25,8 @@ StreamKey StreamKey::Of(const TimeLeftReading& reading) {
   return key;
 }
 
-StatusStream::StatusStream(port::Desktop& desktop, std::function<void()> refresh)
-    : refresh_(std::move(refresh)), timer_(desktop.CreateTimer(*this)) {}
+StatusStream::StatusStream(port::Desktop& desktop, std::string name, std::function<void()> refresh)
+    : name_(std::move(name)), refresh_(std::move(refresh)), timer_(desktop.CreateTimer(*this)) {}
 
 void StatusStream::Add(std::unique_ptr<port::RemoteFollower> follower, bool json,
                        const TimeLeftReading& reading) {
@@ -45,7 +45,7 @@ void StatusStream::Refresh(const TimeLeftReading& reading) {
     changed = true;
     follower.heard = key;
     std::string& line = lines[follower.json ? 1 : 0];
-    if (line.empty()) line = StreamLine(reading, follower.json);
+    if (line.empty()) line = Line(reading, follower.json);
     return !follower.way->Pass(line);
   });
   if (followers_.empty()) {

@@ -19,9 +19,6 @@ namespace morvane {
 
 inline constexpr int32_t StreamLatenessMSecs = 500;
 
-// A follower's line for the reading: StatusJson or StatusText.
-[[nodiscard]] std::string StreamLine(const TimeLeftReading& reading, bool json);
-
 // What a follower's line shows, in numbers: the phase, the period, the
 // counter and the seconds its text counts, or the period that stands still.
 // A line goes out when this changes; the JSON's percentage, which follows
@@ -46,14 +43,16 @@ struct StreamKey {
 
 class StatusStream final : public port::TimerEvents {
  public:
-  // refresh: runs the refresh as the line serves its events; it calls
-  // Refresh.
-  StatusStream(port::Desktop& desktop, std::function<void()> refresh);
+  // name: the timer's, for the JSON. refresh: runs the refresh as the line
+  // serves its events; it calls Refresh.
+  StatusStream(port::Desktop& desktop, std::string name, std::function<void()> refresh);
   StatusStream(const StatusStream&) = delete;
   StatusStream& operator=(const StatusStream&) = delete;
 
   [[nodiscard]] bool Followed() const { return !followers_.empty(); }
-  // A new follower, already answered with StreamLine(reading, json).
+  // A follower's line for the reading: StatusJson or StatusText.
+  [[nodiscard]] std::string Line(const TimeLeftReading& reading, bool json) const;
+  // A new follower, already answered with Line(reading, json).
   void Add(std::unique_ptr<port::RemoteFollower> follower, bool json,
            const TimeLeftReading& reading);
   // Passes each follower its line for the reading when it has changed,
@@ -73,6 +72,7 @@ class StatusStream final : public port::TimerEvents {
   void TimerFired() override;
   void ArmFor(const StreamKey& key);
 
+  std::string name_;
   std::function<void()> refresh_;
   std::unique_ptr<port::TimerDriver> timer_;
   std::vector<Follower> followers_;

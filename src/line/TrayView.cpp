@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "line/Color.h"
+#include "text/Texts.h"
 
 namespace morvane {
 
@@ -67,6 +68,7 @@ void TrayView::Show(const Settings& settings, const TimeLeftReading& reading) {
     size_ = std::clamp<int32_t>(icon_->PictureSize(), 1, LargestPicture);
     toolTipMinute_ = minute;
     std::string text = DescribeTimeLeft(reading).text;
+    if (!timerName_.empty()) text = texts::tooltip::OfNamedTimer(timerName_, text);
     if (text != toolTip_ || !visible_) {
       toolTip_ = std::move(text);
       icon_->SetToolTip(toolTip_);

@@ -1,11 +1,13 @@
 // The tray icon as the line shows it: a pie of the fraction of the period
-// left, in the line's colour, and the line's time-left text as its tooltip.
+// left, in the line's colour, and the line's time-left text as its tooltip,
+// behind the timer's name when "--name" gave it one.
 // Made at its first showing, so a desktop where it stays off never has one.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "line/TimeLeft.h"
@@ -25,7 +27,9 @@ namespace morvane {
 
 class TrayView {
  public:
-  explicit TrayView(port::LineWindow& window) : window_(window) {}
+  // timerName: empty for the program's own timer.
+  TrayView(port::LineWindow& window, std::string timerName)
+      : window_(window), timerName_(std::move(timerName)) {}
   TrayView(const TrayView&) = delete;
   TrayView& operator=(const TrayView&) = delete;
 
@@ -42,6 +46,7 @@ class TrayView {
   };
 
   port::LineWindow& window_;
+  std::string timerName_;
   std::unique_ptr<port::TrayIcon> icon_;
   bool visible_ = false;
   Picture drawn_;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace morvane::port {
 
@@ -76,6 +77,11 @@ class RemoteChannel {
   // once that copy quits. nullptr when the desktop offers no channel.
   [[nodiscard]] virtual std::unique_ptr<RemoteService> Serve(const std::string& address,
                                                              RemoteEvents& events) = 0;
+  // The addresses that copies of the program of this user serve, as far as
+  // they can be found by deadlineMSecs (on NowMSecs's clock); a copy may have
+  // gone, or an address be left by one that crashed, by the time it is sent
+  // to. Each address once, in any order.
+  [[nodiscard]] virtual std::vector<std::string> ServedAddresses(int64_t deadlineMSecs) = 0;
   // Returns by deadlineMSecs (on NowMSecs's clock), whatever the other side does.
   [[nodiscard]] virtual RemoteAnswer Send(const std::string& address, const std::string& message,
                                           int64_t deadlineMSecs) = 0;

@@ -8,12 +8,13 @@
 namespace morvane {
 
 SettingsFile::SettingsFile(const std::string& programFilePath,
-                           const std::function<std::string()>& userSettingsFolder) {
-  const SettingsLocation location = LocateSettings(programFilePath, userSettingsFolder);
-  iniFileName_ = location.iniFileName;
-  section_ = location.section;
-  inUserSettingsFolder_ = location.inUserSettingsFolder;
-}
+                           const std::function<std::string()>& userSettingsFolder)
+    : SettingsFile(LocateSettings(programFilePath, userSettingsFolder)) {}
+
+SettingsFile::SettingsFile(const SettingsLocation& location)
+    : iniFileName_(location.iniFileName),
+      section_(location.section),
+      inUserSettingsFolder_(location.inUserSettingsFolder) {}
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "settings/Settings.h"
+#include "settings/SettingsLocation.h"
 
 namespace morvane {
 
@@ -18,6 +19,8 @@ class SettingsFile {
   // them beside the program in any case.
   explicit SettingsFile(const std::string& programFilePath,
                         const std::function<std::string()>& userSettingsFolder = {});
+  // The file found already (LocateSettings).
+  explicit SettingsFile(const SettingsLocation& location);
   SettingsFile(const SettingsFile&) = delete;
   SettingsFile& operator=(const SettingsFile&) = delete;
 

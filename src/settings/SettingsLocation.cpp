@@ -19,22 +19,29 @@
 
 namespace morvane {
 
-SettingsLocation LocateSettings(const std::string& programFilePath,
-                                const std::function<std::string()>& userSettingsFolder) {
+std::string ProgramFileStem(const std::string& programFilePath) {
   // The extension starts at the last "." of the file name; a "." in a folder
   // name does not count, and a name without one keeps all of it.
   const std::string name = NamePart(programFilePath);
   const std::size_t dot = name.rfind('.');
-  const std::string stem = dot == std::string::npos ? name : name.substr(0, dot);
-  const std::string iniName = stem + ".ini";
+  return dot == std::string::npos ? name : name.substr(0, dot);
+}
 
+SettingsLocation LocateSettings(const std::string& programFilePath, const std::string& name,
+                                const std::function<std::string()>& userSettingsFolder) {
+  const std::string iniName = name + ".ini";
   const std::string beside = AbsolutePath(FolderPart(programFilePath) + iniName);
   if (IsFile(beside) || CanCreateFilesIn(FolderPart(beside))) {
-    return {beside, stem, false};
+    return {beside, name, false};
   }
   const std::string userFolder = userSettingsFolder ? userSettingsFolder() : std::string();
-  if (userFolder.empty()) return {beside, stem, false};
-  return {JoinPath(userFolder, iniName), stem, true};
+  if (userFolder.empty()) return {beside, name, false};
+  return {JoinPath(userFolder, iniName), name, true};
+}
+
+SettingsLocation LocateSettings(const std::string& programFilePath,
+                                const std::function<std::string()>& userSettingsFolder) {
+  return LocateSettings(programFilePath, ProgramFileStem(programFilePath), userSettingsFolder);
 }
 
 #ifdef _WIN32

@@ -67,6 +67,10 @@ std::string Stopped(int64_t periodSeconds) {
 std::string Days(int64_t days, const std::string& hms) {
   return std::to_string(days) + "日 " + hms;
 }
+
+std::string OfNamedTimer(const std::string& name, const std::string& text) {
+  return name + ": " + text;
+}
 }  // namespace tooltip
 
 namespace error {
@@ -99,6 +103,14 @@ std::string TwoCommands(const std::string& first, const std::string& second) {
 std::string BadPeriod(const std::string& value, int32_t ceiling) {
   return "'--period " + value + "': the period is a whole number of seconds, 1 to " +
          std::to_string(ceiling);
+}
+
+std::string BadName(const std::string& name) {
+  return "'--name " + name + "': a name is 1 to 32 letters, digits, '-' or '_'";
+}
+
+std::string ListLine(const std::string& name, const std::string& status) {
+  return name + ": " + status;
 }
 
 std::string NoLineModule(const std::string& why) {

@@ -103,6 +103,9 @@ namespace tooltip {
 inline constexpr char StoppedShort[] = "停止中";
 // A countdown of a day or more: "2日 1:02:03".
 [[nodiscard]] std::string Days(int64_t days, const std::string& hms);
+// "tea: 残り 41:23（15:00 終了）": the tray icon's text of a timer that
+// "--name" named, so that the icons of several timers tell them apart.
+[[nodiscard]] std::string OfNamedTimer(const std::string& name, const std::string& text);
 }  // namespace tooltip
 
 // The error box.
@@ -126,8 +129,8 @@ inline constexpr char LinePrefix[] = "Morvane: ";
 // LinePrefix, text and a line end.
 [[nodiscard]] std::string ErrorLine(const std::string& text);
 inline constexpr char Usage[] =
-    "usage: Morvane [SECONDS] | --restart | --period SECONDS | --hourly | --endless on|off | "
-    "--end | --quit | --status [--json] [--follow]";
+    "usage: Morvane [--name NAME] [SECONDS | --restart | --period SECONDS | --hourly | "
+    "--endless on|off | --end | --quit | --status [--json] [--follow]] | --list [--json]";
 
 [[nodiscard]] std::string UnknownArgument(const std::string& word);
 [[nodiscard]] std::string TwoCommands(const std::string& first, const std::string& second);
@@ -140,6 +143,13 @@ inline constexpr char JsonWithoutStatus[] = "'--json' goes with '--status' only"
 inline constexpr char FollowAlone[] = "'--follow' goes with '--status'";
 inline constexpr char FollowWithoutStatus[] = "'--follow' goes with '--status' only";
 inline constexpr char MessageTooLarge[] = "a message of over 4096 bytes";
+inline constexpr char NameNeedsName[] = "'--name' needs a name";
+[[nodiscard]] std::string BadName(const std::string& name);
+inline constexpr char NameComesFirst[] = "'--name NAME' comes first";
+inline constexpr char ListTakesJsonOnly[] =
+    "'--list' lists every timer: it goes with '--json' only, and with no '--name'";
+// A line of "--list": "tea: 残り 2:59（15:00 終了）".
+[[nodiscard]] std::string ListLine(const std::string& name, const std::string& status);
 
 inline constexpr char NoRunningCopy[] = "no running copy";
 inline constexpr char NoAnswer[] = "the running copy did not answer";

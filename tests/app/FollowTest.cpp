@@ -16,7 +16,7 @@ namespace {
 class FollowTest : public ProgramTest {
  protected:
   [[nodiscard]] std::string Address() const {
-    return AddressOfSettings(desktop.programFilePath, [] { return std::string(); });
+    return IdentifyTimer(desktop.programFilePath, std::nullopt, {}).address;
   }
   // Follows the running line while during runs; heard collects each line.
   CommandLineCall Follow(const std::vector<std::string>& arguments,
@@ -105,15 +105,15 @@ TEST_F(FollowTest, EachPhaseOfTheLineHasItsLinesAndJsonAlike) {
       {"json, either order",
        {{"Start", "2026/12/15 10:00:00"}, {"Timer", "1800"}},
        {"--status", "--follow", "--json"},
-       {R"({"text": "15:00", "tooltip": "残り 15:00（10:30 終了）完了 0 回", "percentage": 50, )"
+       {R"({"name": "Morvane", "text": "15:00", "tooltip": "残り 15:00（10:30 終了）完了 0 回", "percentage": 50, )"
         R"("class": "running", "count": 0, "start": "2026/12/15 10:00:00", )"
         R"("end": "2026/12/15 10:30:00", "period": 1800})"
         "\n",
-        R"({"text": "14:59", "tooltip": "残り 14:59（10:30 終了）完了 0 回", "percentage": 50, )"
+        R"({"name": "Morvane", "text": "14:59", "tooltip": "残り 14:59（10:30 終了）完了 0 回", "percentage": 50, )"
         R"("class": "running", "count": 0, "start": "2026/12/15 10:00:00", )"
         R"("end": "2026/12/15 10:30:00", "period": 1800})"
         "\n",
-        R"({"text": "14:58", "tooltip": "残り 14:58（10:30 終了）完了 0 回", "percentage": 50, )"
+        R"({"name": "Morvane", "text": "14:58", "tooltip": "残り 14:58（10:30 終了）完了 0 回", "percentage": 50, )"
         R"("class": "running", "count": 0, "start": "2026/12/15 10:00:00", )"
         R"("end": "2026/12/15 10:30:00", "period": 1800})"
         "\n"}},

@@ -23,7 +23,7 @@ class RemoteControlTest : public ProgramTest {
   }
 
   [[nodiscard]] std::string Address() const {
-    return AddressOfSettings(desktop.programFilePath, [] { return std::string(); });
+    return IdentifyTimer(desktop.programFilePath, std::nullopt, {}).address;
   }
   // A command line typed while the program runs.
   CommandLineCall Call(const std::vector<std::string>& arguments) {
@@ -91,11 +91,12 @@ TEST_F(RemoteControlTest, StatusPrintsTheTooltipOrOneJsonObject) {
     EXPECT_EQ(call.out, "残り 26:23（11:00 終了）完了 4 回\n");
     call = Call({"--status", "--json"});
     EXPECT_EQ(call.exitCode, RemoteDone);
-    EXPECT_EQ(call.out,
-              R"({"text": "26:23", "tooltip": "残り 26:23（11:00 終了）完了 4 回", )"
-              R"("percentage": 44, "class": "running", "count": 4, )"
-              R"("start": "2026/12/15 10:00:00", "end": "2026/12/15 11:00:00", "period": 3600})"
-              "\n");
+    EXPECT_EQ(
+        call.out,
+        R"({"name": "Morvane", "text": "26:23", "tooltip": "残り 26:23（11:00 終了）完了 4 回", )"
+        R"("percentage": 44, "class": "running", "count": 4, )"
+        R"("start": "2026/12/15 10:00:00", "end": "2026/12/15 11:00:00", "period": 3600})"
+        "\n");
   });
 }
 
@@ -158,7 +159,7 @@ TEST_F(RemoteControlTest, WithoutARunningCopy) {
     fromOther = CallRunningCopy({"--quit"}, other.remote, Address());
   };
   // Both share the desktop's channel as two processes would.
-  Program program(other, desktop.remote, "Other");
+  Program program(other, desktop.remote, OwnTimer(other));
   program.Run();
   ASSERT_TRUE(fromOther);
   EXPECT_EQ(fromOther->exitCode, RemoteNoRunningCopy);
@@ -218,7 +219,7 @@ TEST_F(RemoteControlTest, ASecondCopyOnTheFileSaysSoAndTakesOverOnceTheFirstQuit
   ScriptedDesktop firstDesktop;
   firstDesktop.programFilePath = desktop.programFilePath;
   firstDesktop.SetNow(At("2026/12/15 10:15:00"));
-  auto first = std::make_unique<Program>(firstDesktop, desktop.remote, "Morvane");
+  auto first = std::make_unique<Program>(firstDesktop, desktop.remote, OwnTimer(firstDesktop));
   testing::internal::CaptureStderr();
   Run([&](ScriptedDesktop&) {
     EXPECT_EQ(Call({"--period", "90"}).exitCode, RemoteDone);

@@ -113,7 +113,7 @@ TEST_F(ProgramTest, PeriodOverAtTheFirstTickEndsTheProgramAtOnce) {
                        "DialogMessageTrue=" + (c.message ? "1" : "0") +
                        "\r\nDialogMessage=" + (c.message ? c.message : "") + "\r\n");
     d.endsBeforeTheLoop = true;
-    RunProgram(d, d.remote, ProgramTitle(d.programFilePath), {});
+    RunProgram(d, d.remote, OwnTimer(d), {});
     EXPECT_EQ(d.Line().CloseRequests(), 1);
     EXPECT_TRUE(d.errors.empty());
     EXPECT_EQ(d.messages.size(), c.message ? 1u : 0u);
@@ -164,7 +164,7 @@ TEST_F(ProgramTest, FirstArgumentIsThePeriodWhenItIsAWholeNumber) {
     d.SetNow(At("2026/12/15 10:15:00"));
     d.arguments = c.arguments;
     d.activateOnShow = false;  // look before the first tick moves anything
-    Program program(d, d.remote, ProgramTitle(d.programFilePath));
+    Program program(d, d.remote, OwnTimer(d));
     d.script = [&](ScriptedDesktop& s) {
       const Settings& settings = program.Line().Model().Values();
       EXPECT_EQ(settings.period, c.period) << c.arguments[0];

@@ -41,7 +41,7 @@ TEST(UserSettings, SettingsGoWhereTheProgramCanWriteThemAndTheVersionSaysWhere) 
     };
     {
       const Unprivileged user;
-      RunProgram(desktop, desktop.remote, ProgramTitle(desktop.programFilePath), {});
+      RunProgram(desktop, desktop.remote, OwnTimer(desktop), {});
     }
 
     const fs::path written = readOnlyInstall ? userIni : program / "Morvane.ini";

@@ -60,7 +60,7 @@ TEST_F(ProgramTest, LoopThatEndsWithoutAClosedWindowStillSaves) {
   } quitting;
   quitting.programFilePath = desktop.programFilePath;
   quitting.SetNow(desktop.NowMSecs());
-  Program program(quitting, quitting.remote, "Morvane");
+  Program program(quitting, quitting.remote, OwnTimer(quitting));
   quitting.loop = [&] { PeriodModelTestAccess::Values(program.Line().Model()).top = 555; };
   program.Run();
   EXPECT_EQ(Stored("Top"), "555");

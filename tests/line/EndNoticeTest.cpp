@@ -33,8 +33,7 @@ class EndNoticeTest : public ProgramTest {
   // A command line typed while the line runs; it must be done.
   void Call(const std::vector<std::string>& arguments) {
     const CommandLineCall call =
-        CallRunningCopy(arguments, desktop.remote,
-                        AddressOfSettings(desktop.programFilePath, [] { return std::string(); }));
+        CallRunningCopy(arguments, desktop.remote, OwnTimer(desktop).address);
     EXPECT_EQ(call.exitCode, RemoteDone) << call.err;
   }
 };

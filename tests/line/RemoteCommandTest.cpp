@@ -215,8 +215,14 @@ TEST(RemoteCommandTest, StatusTellsWhatTheTooltipAndTheLineShow) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(StatusText(c.reading), c.text) << c.name;
-    EXPECT_EQ(StatusJson(c.reading), c.json) << c.name;
+    // The name comes first, for "--list".
+    EXPECT_EQ(StatusJson("tea", c.reading), R"({"name": "tea", )" + std::string(c.json + 1))
+        << c.name;
   }
+  // A renamed program file may bring any character into the name.
+  const TimeLeftReading stopped{.now = Now("2026/12/15 14:18:37")};
+  EXPECT_TRUE(StatusJson("a\"b\\c\x01", stopped).starts_with(R"({"name": "a\"b\\c\u0001", )"))
+      << StatusJson("a\"b\\c\x01", stopped);
 }
 
 }  // namespace

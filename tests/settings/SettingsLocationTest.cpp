@@ -89,6 +89,12 @@ TEST_F(SettingsLocationTest, InTheUserFolderTheNameAndSectionStillFollowTheProgr
                                                    [&] { return PathToUtf8(UserFolder()); });
   EXPECT_EQ(location.iniFileName, PathToUtf8(UserFolder() / "my.timer.ini"));
   EXPECT_EQ(location.section, "my.timer");
+  // A timer of another name goes where the program's own would.
+  const SettingsLocation named = LocateSettings(PathToUtf8(Program() / "my.timer.exe"), "tea",
+                                                [&] { return PathToUtf8(UserFolder()); });
+  EXPECT_EQ(named.iniFileName, PathToUtf8(UserFolder() / "tea.ini"));
+  EXPECT_EQ(named.section, "tea");
+  EXPECT_TRUE(named.inUserSettingsFolder);
 }
 
 TEST_F(SettingsLocationTest, WritableMeansWhatTheProcessMayDoNotTheModeBits) {

@@ -12,7 +12,7 @@
 #include "ScriptedDesktop.h"
 #include "TempDir.h"
 #include "app/Program.h"
-#include "app/ProgramTitle.h"
+#include "app/TimerIdentity.h"
 #include "time/MSecs.h"
 
 namespace morvane {
@@ -20,6 +20,12 @@ namespace morvane {
 // Millisecond value of a date-time text, plus extra milliseconds.
 inline int64_t At(const std::string& text, int64_t extraMSecs = 0) {
   return DateTimeTextToMSecs(text) + extraMSecs;
+}
+
+// The program's own timer on the desktop, as the start-up identifies it.
+inline TimerIdentity OwnTimer(ScriptedDesktop& desktop) {
+  return IdentifyTimer(desktop.programFilePath, std::nullopt,
+                       [&desktop] { return desktop.UserSettingsFolder(); });
 }
 
 class ProgramTest : public ::testing::Test {
@@ -78,8 +84,7 @@ class ProgramTest : public ::testing::Test {
     desktop.script = std::move(script);
     // The run before lets go of its address first, as a copy that ended has.
     program.reset();
-    program = std::make_unique<Program>(desktop, desktop.remote,
-                                        ProgramTitle(desktop.programFilePath), atStart);
+    program = std::make_unique<Program>(desktop, desktop.remote, OwnTimer(desktop), atStart);
     return program->Run();
   }
 

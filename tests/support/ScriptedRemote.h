@@ -29,6 +29,14 @@ class ScriptedRemoteChannel final : public port::RemoteChannel {
     return std::make_unique<Service>(served_, address, events);
   }
 
+  std::vector<std::string> ServedAddresses(int64_t) override {
+    std::vector<std::string> addresses;
+    for (const auto& [address, copies] : served_) {
+      if (!copies.empty()) addresses.push_back(address);
+    }
+    return addresses;
+  }
+
   port::RemoteAnswer Send(const std::string& address, const std::string& message,
                           int64_t deadlineMSecs) override {
     if (unreachable) return {port::Delivery::Unreachable, {}};

@@ -1,5 +1,6 @@
 #include "LocalSocketCall.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -12,6 +13,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -192,6 +194,20 @@ port::Delivery Follow(const std::string& path, const std::string& message, Momen
   // The line runs as long as it likes: no deadline for what follows.
   if (more) ReadFrames(fd.Get(), buffer, Moment::max(), received);
   return port::Delivery::Answered;
+}
+
+std::vector<std::string> ServedAddresses(const std::string& folder) {
+  std::vector<std::string> addresses;
+  const std::unique_ptr<DIR, int (*)(DIR*)> entries(opendir(folder.c_str()), closedir);
+  if (!entries) return addresses;
+  while (const dirent* entry = readdir(entries.get())) {
+    struct stat status {};
+    const std::string name = entry->d_name;
+    if (lstat((folder + "/" + name).c_str(), &status) == 0 && S_ISSOCK(status.st_mode)) {
+      addresses.push_back(name);
+    }
+  }
+  return addresses;
 }
 
 }  // namespace morvane::localsocket

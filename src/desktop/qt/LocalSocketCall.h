@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "port/RemoteChannel.h"
 
@@ -57,5 +58,8 @@ using Moment = std::chrono::steady_clock::time_point;
 [[nodiscard]] port::Delivery Follow(const std::string& path, const std::string& message,
                                     Moment deadline,
                                     const std::function<bool(const std::string&)>& received);
+// The names of the sockets in folder: each one a copy serves, or one a copy
+// that crashed left.
+[[nodiscard]] std::vector<std::string> ServedAddresses(const std::string& folder);
 
 }  // namespace morvane::localsocket

@@ -34,6 +34,10 @@ std::unique_ptr<port::RemoteService> QtRemoteChannel::Serve(const std::string& a
   return std::make_unique<Service>(events, address);
 }
 
+std::vector<std::string> QtRemoteChannel::ServedAddresses(int64_t deadlineMSecs) {
+  return remotecall::ServedAddresses(deadlineMSecs);
+}
+
 port::RemoteAnswer QtRemoteChannel::Send(const std::string& address, const std::string& message,
                                          int64_t deadlineMSecs) {
   return remotecall::Send(address, message, deadlineMSecs);

@@ -12,6 +12,7 @@ class QtRemoteChannel final : public port::RemoteChannel {
  public:
   [[nodiscard]] std::unique_ptr<port::RemoteService> Serve(const std::string& address,
                                                            port::RemoteEvents& events) override;
+  [[nodiscard]] std::vector<std::string> ServedAddresses(int64_t deadlineMSecs) override;
   [[nodiscard]] port::RemoteAnswer Send(const std::string& address, const std::string& message,
                                         int64_t deadlineMSecs) override;
   [[nodiscard]] port::Delivery Follow(

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 #include "LocalSocketCall.h"
 #include "SessionBusCall.h"
@@ -71,6 +72,32 @@ port::Delivery Follow(const std::string& address, const std::string& message, in
                    localsocket::Follow(folder + address, message, deadline, received), {}};
              })
       .delivery;
+}
+
+std::vector<std::string> ServedAddresses(int64_t deadlineMSecs) {
+  const int64_t leftMSecs = std::max<int64_t>(deadlineMSecs - NowMSecs(), 0);
+  // A bus that works answers within milliseconds; the rest of the time is
+  // for asking the copies.
+  std::vector<std::string> found = sessionbus::ServedAddresses(
+      std::chrono::steady_clock::now() +
+      std::chrono::milliseconds(std::min(leftMSecs, BusConnectWaitMSecs)));
+  const std::string folder = localsocket::SocketFolder(localsocket::FolderUse::Call);
+  if (!folder.empty()) {
+    const std::vector<std::string> sockets = localsocket::ServedAddresses(folder);
+    found.insert(found.end(), sockets.begin(), sockets.end());
+  }
+  // A copy serves its address on both ways when it can; whatever else
+  // stands there is no address of the program's.
+  std::vector<std::string> addresses;
+  for (std::string& address : found) {
+    const bool plain = !address.empty() && std::all_of(address.begin(), address.end(), [](char c) {
+      return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    });
+    if (plain) addresses.push_back(std::move(address));
+  }
+  std::sort(addresses.begin(), addresses.end());
+  addresses.erase(std::unique(addresses.begin(), addresses.end()), addresses.end());
+  return addresses;
 }
 
 int64_t NowMSecs() {

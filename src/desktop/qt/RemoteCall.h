@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "port/RemoteChannel.h"
 
@@ -18,6 +19,9 @@ namespace morvane::remotecall {
 [[nodiscard]] port::Delivery Follow(const std::string& address, const std::string& message,
                                     int64_t deadlineMSecs,
                                     const std::function<bool(const std::string&)>& received);
+// The addresses served on the bus or the socket folder; returns by
+// deadlineMSecs.
+[[nodiscard]] std::vector<std::string> ServedAddresses(int64_t deadlineMSecs);
 // The steady clock, in milliseconds.
 [[nodiscard]] int64_t NowMSecs();
 

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string_view>
 #include <utility>
 
 #include "port/RemoteProtocol.h"
@@ -91,41 +92,40 @@ Wait CallUntil(DBusConnection* connection, DBusMessage* message, Moment by, Mess
   return Wait::Replied;
 }
 
-}  // namespace
+// A connection to the session bus that has said Hello, or why there is none.
+struct Connected {
+  Connection connection;
+  Outcome failure = Outcome::NoBus;
+};
 
-namespace {
-
-// A private connection on which the bus has welcomed this caller; nullptr
-// with the outcome when it has not.
-Connection Connect(Moment connectBy, Outcome& failed) {
-  failed = Outcome::NoBus;
+Connected Connect(Moment connectBy) {
   const char* busAddress = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-  if (busAddress == nullptr || *busAddress == '\0') return nullptr;
+  if (busAddress == nullptr || *busAddress == '\0') return {};
   Error connectError;
   // A private connection: nothing else in the process shares it, and it
   // leaves the process alone when the bus goes away.
   Connection connection(dbus_connection_open_private(busAddress, connectError.Get()));
-  if (!connection) return nullptr;
+  if (!connection) return {};
   dbus_connection_set_exit_on_disconnect(connection.get(), FALSE);
 
   // The bus's Hello by hand: dbus_bus_register would wait 25 s for a bus
   // that has stopped answering, and the caller has less than two.
   const Message hello(dbus_message_new_method_call(BusName, BusPath, BusName, "Hello"));
-  if (!hello) return nullptr;
+  if (!hello) return {};
   Message welcome;
   Error helloError;
   switch (CallUntil(connection.get(), hello.get(), connectBy, welcome, helloError)) {
     case Wait::Replied: break;
-    case Wait::Late: failed = Outcome::Wedged; return nullptr;
-    case Wait::Failed: return nullptr;
+    case Wait::Late: return {nullptr, Outcome::Wedged};
+    case Wait::Failed: return {};
   }
   const char* uniqueName = nullptr;
   if (!dbus_message_get_args(welcome.get(), nullptr, DBUS_TYPE_STRING, &uniqueName,
                              DBUS_TYPE_INVALID) ||
       !dbus_bus_set_unique_name(connection.get(), uniqueName)) {
-    return nullptr;
+    return {};
   }
-  return connection;
+  return {std::move(connection), Outcome::Answered};
 }
 
 // Calls Command(message) of the copy at address; reply holds the copy's
@@ -179,18 +179,18 @@ bool OwnerLeft(DBusMessage* message, const std::string& service, const char* own
 
 BusAnswer Send(const std::string& address, const std::string& message, Moment connectBy,
                Moment deadline) {
-  Outcome failed = Outcome::NoBus;
-  const Connection connection = Connect(connectBy, failed);
-  if (!connection) return {failed, {}};
+  const Connected bus = Connect(connectBy);
+  if (!bus.connection) return {bus.failure, {}};
+  DBusConnection* const connection = bus.connection.get();
   Message reply;
-  return Command(connection.get(), address, message, deadline, reply);
+  return Command(connection, address, message, deadline, reply);
 }
 
 BusAnswer Follow(const std::string& address, const std::string& message, Moment connectBy,
                  Moment deadline, const std::function<bool(const std::string&)>& received) {
-  Outcome failed = Outcome::NoBus;
-  const Connection connection = Connect(connectBy, failed);
-  if (!connection) return {failed, {}};
+  const Connected bus = Connect(connectBy);
+  if (!bus.connection) return {bus.failure, {}};
+  DBusConnection* const connection = bus.connection.get();
   // Before the command, so that a copy killed right after its answer is
   // seen to go.
   const std::string service = ServiceName(address);
@@ -202,19 +202,18 @@ BusAnswer Follow(const std::string& address, const std::string& message, Moment 
   Error matchError;
   if (!addMatch ||
       !dbus_message_append_args(addMatch.get(), DBUS_TYPE_STRING, &ruleText, DBUS_TYPE_INVALID) ||
-      CallUntil(connection.get(), addMatch.get(), connectBy, matched, matchError) !=
-          Wait::Replied) {
+      CallUntil(connection, addMatch.get(), connectBy, matched, matchError) != Wait::Replied) {
     return {Outcome::Wedged, {}};
   }
   Message reply;
-  BusAnswer answer = Command(connection.get(), address, message, deadline, reply);
+  BusAnswer answer = Command(connection, address, message, deadline, reply);
   if (answer.outcome != Outcome::Answered) return answer;
   // The signals come from the connection that answered, to this one alone.
   const std::string owner = dbus_message_get_sender(reply.get());
   // The answer's text is received's, as all that follows.
   if (!received(std::exchange(answer.text, {}))) return answer;
-  while (dbus_connection_read_write(connection.get(), -1)) {
-    while (const Message next{dbus_connection_pop_message(connection.get())}) {
+  while (dbus_connection_read_write(connection, -1)) {
+    while (const Message next{dbus_connection_pop_message(connection)}) {
       if (OwnerLeft(next.get(), service, owner.c_str())) return answer;
       if (dbus_message_get_sender(next.get()) == nullptr ||
           owner != dbus_message_get_sender(next.get())) {
@@ -229,6 +228,34 @@ BusAnswer Follow(const std::string& address, const std::string& message, Moment 
     }
   }
   return answer;  // the bus went away
+}
+
+std::vector<std::string> ServedAddresses(Moment deadline) {
+  const Connected bus = Connect(deadline);
+  if (!bus.connection) return {};
+  const Message call(dbus_message_new_method_call(BusName, BusPath, BusName, "ListNames"));
+  Message reply;
+  Error error;
+  if (!call ||
+      CallUntil(bus.connection.get(), call.get(), deadline, reply, error) != Wait::Replied) {
+    return {};
+  }
+  char** names = nullptr;
+  int count = 0;
+  if (!dbus_message_get_args(reply.get(), nullptr, DBUS_TYPE_ARRAY, DBUS_TYPE_STRING, &names,
+                             &count, DBUS_TYPE_INVALID)) {
+    return {};
+  }
+  const std::string prefix = ServiceName({});
+  std::vector<std::string> addresses;
+  for (int i = 0; i < count; ++i) {
+    const std::string_view name = names[i];
+    if (name.size() > prefix.size() && name.starts_with(prefix)) {
+      addresses.emplace_back(name.substr(prefix.size()));
+    }
+  }
+  dbus_free_string_array(names);
+  return addresses;
 }
 
 }  // namespace morvane::sessionbus

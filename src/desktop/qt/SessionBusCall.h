@@ -6,6 +6,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace morvane::sessionbus {
 
@@ -45,5 +46,8 @@ using Moment = std::chrono::steady_clock::time_point;
 [[nodiscard]] BusAnswer Follow(const std::string& address, const std::string& message,
                                Moment connectBy, Moment deadline,
                                const std::function<bool(const std::string&)>& received);
+// The addresses whose names are owned on the bus: each a copy that serves
+// there. Empty when the bus does not take the caller and answer by deadline.
+[[nodiscard]] std::vector<std::string> ServedAddresses(Moment deadline);
 
 }  // namespace morvane::sessionbus

@@ -56,6 +56,9 @@ class LinuxChannel final : public port::RemoteChannel {
                         const std::function<bool(const std::string&)>& received) override {
     return remotecall::Follow(address, message, deadlineMSecs, received);
   }
+  std::vector<std::string> ServedAddresses(int64_t deadlineMSecs) override {
+    return remotecall::ServedAddresses(deadlineMSecs);
+  }
   int64_t NowMSecs() override { return remotecall::NowMSecs(); }
 
  private:

@@ -243,6 +243,21 @@ std::unique_ptr<port::RemoteService> Win32RemoteChannel::Serve(const std::string
   return std::make_unique<Server>(events, Widen(address));
 }
 
+std::vector<std::string> Win32RemoteChannel::ServedAddresses(int64_t) {
+  // A server's title is its address from the moment it serves; the text of
+  // another process's window is read without a message to it, so a copy
+  // that hangs delays nothing here.
+  std::vector<std::string> addresses;
+  for (HWND server = FindWindowExW(HWND_MESSAGE, nullptr, ServerClassName, nullptr);
+       server != nullptr; server = FindWindowExW(HWND_MESSAGE, server, ServerClassName, nullptr)) {
+    wchar_t title[64] = {};
+    if (GetWindowTextW(server, title, 64) > 0) addresses.push_back(Narrow(title));
+  }
+  std::sort(addresses.begin(), addresses.end());
+  addresses.erase(std::unique(addresses.begin(), addresses.end()), addresses.end());
+  return addresses;
+}
+
 port::RemoteAnswer Win32RemoteChannel::Send(const std::string& address, const std::string& message,
                                             int64_t deadlineMSecs) {
   const HWND server = FindServer(Widen(address));

@@ -450,6 +450,44 @@ TEST_F(QtRemoteChannelTest, ACallerReachesTheLineOnTheBusAlone) {
   QDBusConnection::disconnectFromBus("observer");
 }
 
+TEST_F(QtRemoteChannelTest, TheServedAddressesAreTheProgramsBusNamesAndSocketsAndNothingElse) {
+  BusDaemon daemon;
+  ASSERT_FALSE(daemon.Address().isEmpty()) << "dbus-daemon did not start";
+  qputenv("DBUS_SESSION_BUS_ADDRESS", daemon.Address());
+  const std::unique_ptr<port::RemoteService> service = channel_.Serve(Address, receiver_);
+  QDBusConnection other =
+      QDBusConnection::connectToBus(QString::fromUtf8(daemon.Address()), "other");
+  // A copy on the bus alone, and names of other programs.
+  for (const char* name : {"io.morvane.Morvane.i00000000000000aa", "io.morvane.Other.i1",
+                           "io.morvane.Morvane.i", "io.morvane.Morvane.ia_b"}) {
+    ASSERT_TRUE(other.registerService(QString::fromLatin1(name))) << name;
+  }
+  RunEvents(5s, [&] {
+    return other.interface()
+        ->isServiceRegistered(QStringLiteral("io.morvane.Morvane.i") + Address)
+        .value();
+  });
+  // A crashed copy's socket stays listed: a call finds nobody there.
+  close(BindSocket(folder_ + "/00000000000000bb", false));
+  close(open((folder_ + "/notes").c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600));
+  close(BindSocket(folder_ + "/not-ours", false));
+  const std::vector<std::string> expected = {"00000000000000aa", "00000000000000bb", Address};
+  EXPECT_EQ(channel_.ServedAddresses(channel_.NowMSecs() + 1000), expected);
+
+  // A bus that takes the connection and never speaks costs the wait for
+  // the bus, and the socket folder still answers.
+  const std::string busPath = (dir_.Path() / "wedged").string();
+  const int wedged = BindSocket(busPath, true);
+  qputenv("DBUS_SESSION_BUS_ADDRESS", QByteArray::fromStdString("unix:path=" + busPath));
+  QElapsedTimer elapsed;
+  elapsed.start();
+  const std::vector<std::string> onSockets = {"00000000000000bb", Address};
+  EXPECT_EQ(channel_.ServedAddresses(channel_.NowMSecs() + 1000), onSockets);
+  EXPECT_LT(elapsed.elapsed(), 1000);
+  close(wedged);
+  QDBusConnection::disconnectFromBus("other");
+}
+
 // gdbus users and older callers rely on these texts: each method hands the
 // line the message that its command line sends.
 TEST_F(QtRemoteChannelTest, EachBusMethodHandsOnItsCommandLinesMessage) {

@@ -194,6 +194,26 @@ TEST(Win32RemoteChannelTest, ASecondCopyWaitsAndTakesOver) {
             (std::vector{port::RemoteNote::AnotherCopyServes, port::RemoteNote::TookOver}));
 }
 
+TEST(Win32RemoteChannelTest, TheServedAddressesAreThoseOfTheServersThatServe) {
+  Win32RemoteChannel channel;
+  EXPECT_EQ(channel.ServedAddresses(channel.NowMSecs() + 1000), std::vector<std::string>{});
+  Receiver first;
+  Receiver other;
+  Receiver second;
+  const std::unique_ptr<port::RemoteService> a = channel.Serve(Address, first);
+  const std::unique_ptr<port::RemoteService> b = channel.Serve("Morvane2", other);
+  // A copy that waits for an address serves none yet.
+  SecondCopy copy{&second};
+  const HANDLE thread = CreateThread(nullptr, 0, RunSecondCopy, &copy, 0, nullptr);
+  ASSERT_NE(thread, nullptr);
+  while (!copy.waiting) Sleep(1);
+  const std::vector<std::string> expected = {Address, "Morvane2"};
+  EXPECT_EQ(channel.ServedAddresses(channel.NowMSecs() + 1000), expected);
+  copy.stop = true;
+  WaitForSingleObject(thread, INFINITE);
+  CloseHandle(thread);
+}
+
 // What any program may send a server window: a WM_COPYDATA that names a
 // window for the answer.
 BOOL SendForeign(HWND server, HWND answerTo, ULONG_PTR tag, std::string text) {

@@ -1389,6 +1389,122 @@ def case_remote_socket(program, workdir, **_):
     remote_control(program, workdir, bus=False)
 
 
+def named_timers(program, workdir, bus):
+    """Two named timers and the program's own run side by side from one
+    program file: each driven on its own, each listed, each saving its own
+    file beside the program; a name that cannot be starts nothing."""
+    with XSession(workdir) as x:
+        if bus:
+            check("DBUS_SESSION_BUS_ADDRESS" in x.env, "no session bus: run under dbus-run-session")
+        else:
+            x.env.pop("DBUS_SESSION_BUS_ADDRESS", None)
+        own = run_program(x, program, workdir, "run", settings(Start=text(now())))
+        path, folder = own.path, own.folder
+        tea = Program(x, path, folder, copy=False, args=("--name", "tea", "180"))
+        coffee = Program(x, path, folder, copy=False, args=("--name", "coffee", "--period", "600"))
+        timers = {"Morvane": own, "tea": tea, "coffee": coffee}
+        runtime = os.path.join(x.env["XDG_RUNTIME_DIR"], "morvane")
+
+        def status(*name):
+            code, out, err = call(x, path, *name, "--status", "--json")
+            check(code == 0 and err == "", f"{name} --status --json: {code} {out!r} {err!r}")
+            return json.loads(out)
+
+        def listed():
+            code, out, err = call(x, path, "--list", "--json")
+            check(code == 0 and err == "", f"--list --json: {code} {out!r} {err!r}")
+            return {timer["name"]: timer for timer in json.loads(out)}
+
+        try:
+            own.line()
+            for name, timer in timers.items():
+                # The name shows where the title shows: here, the taskbar's.
+                poll(f"the {name} line", lambda t=timer, n=name: x.visible_windows(t.proc.pid, f"^{n}$"))
+            poll("three sockets", lambda: len(sockets_in(runtime)) == 3)
+            if bus:
+                listed_names = x.run("dbus-send", "--session", "--print-reply",
+                                     "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                     "org.freedesktop.DBus.ListNames")
+                names = set(re.findall(r'"(io\.morvane\.Morvane\.i[0-9a-f]{16})"', listed_names))
+                check(len(names) == 3, f"names on the bus: {names}")
+
+            periods = {"Morvane": 3600, "tea": 180, "coffee": 600}
+            check(status()["name"] == "Morvane" and status()["period"] == 3600, f"{status()}")
+            for name in ("tea", "coffee"):
+                told = status("--name", name)
+                check((told["name"], told["period"]) == (name, periods[name]), f"{name}: {told}")
+            code, out, err = call(x, path, "--list")
+            lines = out.splitlines()
+            check(code == 0 and err == "" and [line.split(": ")[0] for line in lines] ==
+                  ["Morvane", "coffee", "tea"], f"--list: {code} {out!r} {err!r}")
+            check(all(re.fullmatch(r"\w+: 残り [\d:]+（.+ 終了）.*", line) for line in lines),
+                  f"--list: {out!r}")
+            every = listed()
+            check({name: timer["period"] for name, timer in every.items()} == periods,
+                  f"--list --json: {every}")
+
+            # Each is driven on its own.
+            code, out, err = call(x, path, "--name", "tea", "--period", "90")
+            check((code, out, err) == (0, "", ""), f"--name tea --period 90: {code} {out!r} {err!r}")
+            periods["tea"] = 90
+            check({name: timer["period"] for name, timer in listed().items()} == periods,
+                  f"after tea's --period: {listed()}")
+            # A timer that hangs is left out, and the list still ends within
+            # the two seconds of any call.
+            coffee.proc.send_signal(signal.SIGSTOP)
+            try:
+                began = time.monotonic()
+                code, out, err = call(x, path, "--list", "--json")
+                took = time.monotonic() - began
+            finally:
+                coffee.proc.send_signal(signal.SIGCONT)
+            check(code == 0 and [t["name"] for t in json.loads(out)] == ["Morvane", "tea"] and
+                  took < 2.2, f"--list beside a stopped timer: {code} {out!r} {err!r} {took:.2f} s")
+            code, _, err = call(x, path, "--name", "coffee", "--quit")
+            check(code == 0 and coffee.exited(timeout=5) == 0, f"coffee --quit: {code} {err}")
+            check(set(listed()) == {"Morvane", "tea"}, f"after coffee's --quit: {listed()}")
+            code, _, err = call(x, path, "--name", "coffee", "--status")
+            check(code == 3 and "no running copy" in err, f"coffee --status: {code} {err!r}")
+
+            # A name that cannot be: exit 2 with the usage; nothing starts or
+            # is written, inside the folder or out of it.
+            before = sorted(os.listdir(folder)), sorted(os.listdir(workdir))
+            for bad in ("", "..", "../evil", "a/b", "a\\b", "x" * 33, "green tea", "thé"):
+                code, out, err = call(x, path, "--name", bad, "60")
+                check(code == 2 and out == "" and f"'--name {bad}'" in err and
+                      "\nusage: Morvane [--name NAME]" in err, f"--name {bad!r}: {code} {out!r} {err!r}")
+            check((sorted(os.listdir(folder)), sorted(os.listdir(workdir))) == before,
+                  "a bad name wrote a file")
+            check(set(listed()) == {"Morvane", "tea"}, f"after the bad names: {listed()}")
+
+            for name in ("tea", None):
+                code, _, err = call(x, path, *(("--name", name) if name else ()), "--quit")
+                check(code == 0 and timers[name or "Morvane"].exited(timeout=5) == 0,
+                      f"{name} --quit: {code} {err}")
+            # Each saved its own file, and none runs now.
+            saved = {name: read_settings(os.path.join(folder, f"{name}.ini"))["Timer"]
+                     for name in periods}
+            check(saved == {name: str(period) for name, period in periods.items()},
+                  f"saved {saved}")
+            with open(os.path.join(folder, "tea.ini"), "rb") as f:
+                check(f.read().startswith(b"[tea]\r\n"), "tea.ini's section")
+            check(call(x, path, "--list") == (0, "", ""), "--list of no timer")
+            check(call(x, path, "--list", "--json") == (0, "[]\n", ""), "--list --json of no timer")
+        finally:
+            for timer in timers.values():
+                timer.stop()
+
+
+@case
+def case_named_timers_bus(program, workdir, **_):
+    named_timers(program, workdir, bus=True)
+
+
+@case
+def case_named_timers_socket(program, workdir, **_):
+    named_timers(program, workdir, bus=False)
+
+
 class Follower:
     """`--status --follow` of the running copy, each line kept with the
     moment it came, read as a status bar reads it: through a pipe."""

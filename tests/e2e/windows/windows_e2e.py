@@ -980,6 +980,65 @@ def case_remote_no_reflection(prefix, exe, folder):
             line.stop()
 
 
+@case
+def case_named_timers(prefix, exe, folder):
+    """Two named timers beside the program's own, from one Morvane.exe: each
+    reached by its name (in any case, as Windows finds its file), listed,
+    driven on its own, and saving its own file beside the program."""
+    own = WindowsProgram(prefix, exe, folder, half_day_left(EndlessTrue=0))
+    named = {name: subprocess.Popen([*prefix.launcher, "wine", own.path, "--name", name, *args],
+                                    cwd=folder, env=prefix.env, stdout=subprocess.DEVNULL,
+                                    stderr=subprocess.DEVNULL)
+             for name, args in (("tea", ("180",)), ("coffee", ("--period", "600")))}
+
+    def listed():
+        code, out, err = call(prefix, own, "--list", "--json")
+        check(code == 0, f"--list --json: {code} {out!r} {err!r}")
+        return {timer["name"]: timer["period"] for timer in json.loads(out)}
+
+    try:
+        own.line()
+        for name, proc in named.items():
+            # The name shows where the title shows: the taskbar button's window.
+            poll(f"the {name} timer's window",
+                 lambda p=proc, n=name: own.session.visible_windows(p.pid, f"^{n}$"), timeout=15)
+        periods = {"Morvane": 86400, "tea": 180, "coffee": 600}
+        poll("three timers listed", lambda: listed() == periods, timeout=15)
+        code, out, err = call(prefix, own, "--list")
+        check(code == 0 and [line.split(": ")[0] for line in out.splitlines()] ==
+              ["Morvane", "coffee", "tea"], f"--list: {code} {out!r} {err!r}")
+        code, out, err = call(prefix, own, "--name", "TEA", "--status", "--json")
+        check(code == 0 and json.loads(out)["name"] == "tea",
+              f"TEA.ini is tea.ini on Windows: {code} {out!r} {err!r}")
+
+        code, out, err = call(prefix, own, "--name", "tea", "--period", "90")
+        check((code, out, err) == (0, "", ""), f"--name tea --period 90: {code} {out!r} {err!r}")
+        periods["tea"] = 90
+        check(listed() == periods, f"after tea's --period: {listed()}")
+        code, out, err = call(prefix, own, "--name", "../evil", "60")
+        check(code == 2 and "'--name ../evil'" in err and "usage: Morvane" in err,
+              f"--name ../evil: {code} {out!r} {err!r}")
+        for name in ("coffee", "tea"):
+            code, _, err = call(prefix, own, "--name", name, "--quit")
+            check(code == 0, f"{name} --quit: {code} {err!r}")
+            poll(f"the {name} timer to end", lambda p=named[name]: p.poll() is not None, timeout=15)
+        code, _, err = call(prefix, own, "--quit")
+        check(code == 0 and own.exited() == 0, f"--quit: {code} {err!r}")
+        saved = {name: read_settings(os.path.join(folder, f"{name}.ini"))["Timer"]
+                 for name in periods}
+        check(saved == {name: str(period) for name, period in periods.items()}, f"saved {saved}")
+        check(not os.path.exists(os.path.join(os.path.dirname(folder), "evil.ini")),
+              "a bad name wrote outside the folder")
+        code, out, err = call(prefix, own, "--list", "--json")
+        check((code, out.strip()) == (0, "[]"), f"--list --json of no timer: {code} {out!r}")
+    finally:
+        own.stop()
+        for proc in named.values():
+            if proc.poll() is None:
+                proc.kill()
+                proc.wait()
+
+
 # ---- running ----
 
 def windows_program(args):
