@@ -15,10 +15,60 @@ CommandLineCall Exit(int code, std::string err) {
   call.err = std::move(err);
   return call;
 }
+
+// What a follower heard: the answer first, then the stream's items.
+class FollowedLine {
+ public:
+  explicit FollowedLine(const std::function<void(const std::string&)>& printLine)
+      : printLine_(printLine) {}
+
+  // Whether more is to come.
+  bool Received(const std::string& text) {
+    if (!answer_) {
+      answer_ = DecodeReply(text).value_or(RemoteReply{1, texts::commandLine::UnreadableAnswer});
+      if (answer_->exitCode != RemoteDone) return false;
+      printLine_(answer_->output + "\n");
+      return true;
+    }
+    const std::optional<StreamItem> item = DecodeStreamItem(text);
+    if (!item || item->end) {
+      ended_ = item.has_value();
+      return false;
+    }
+    printLine_(item->line + "\n");
+    return true;
+  }
+
+  [[nodiscard]] CommandLineCall Outcome() const {
+    if (answer_ && answer_->exitCode != RemoteDone) {
+      return Exit(answer_->exitCode, ErrorLine(answer_->output));
+    }
+    if (!ended_) return Exit(1, ErrorLine(texts::commandLine::Vanished));
+    return Exit(RemoteDone, {});
+  }
+
+ private:
+  const std::function<void(const std::string&)>& printLine_;
+  std::optional<RemoteReply> answer_;
+  bool ended_ = false;
+};
+
+CommandLineCall Undelivered(port::Delivery delivery) {
+  switch (delivery) {
+    case port::Delivery::NoServer:
+      return Exit(RemoteNoRunningCopy, ErrorLine(texts::commandLine::NoRunningCopy));
+    case port::Delivery::NoAnswer: return Exit(1, ErrorLine(texts::commandLine::NoAnswer));
+    case port::Delivery::Unreachable:
+    case port::Delivery::Answered: break;
+  }
+  return Exit(1, ErrorLine(texts::commandLine::Unreachable));
+}
+
 }  // namespace
 
 CommandLineCall CallRunningCopy(const std::vector<std::string>& arguments,
-                                port::RemoteChannel& channel, const std::string& address) {
+                                port::RemoteChannel& channel, const std::string& address,
+                                const std::function<void(const std::string&)>& printLine) {
   const std::optional<RemoteArguments> parsed = ParseRemoteArguments(arguments);
   if (!parsed) return {};
   if (!parsed->request) {
@@ -26,6 +76,14 @@ CommandLineCall CallRunningCopy(const std::vector<std::string>& arguments,
   }
   const RemoteRequest& request = *parsed->request;
   const int64_t calledAt = channel.NowMSecs();
+  if (request.follow) {
+    FollowedLine line(printLine);
+    const port::Delivery delivery = channel.Follow(
+        address, DateMessage(RemoteMessage(request), calledAt + RemoteCommandDeadlineMSecs),
+        calledAt + RemoteCallBudgetMSecs,
+        [&line](const std::string& text) { return line.Received(text); });
+    return delivery == port::Delivery::Answered ? line.Outcome() : Undelivered(delivery);
+  }
   const port::RemoteAnswer answer = channel.Send(
       address, DateMessage(RemoteMessage(request), calledAt + RemoteCommandDeadlineMSecs),
       calledAt + RemoteCallBudgetMSecs);
@@ -57,7 +115,8 @@ RemoteServer::RemoteServer(LineTimer& line, port::RemoteChannel& channel,
       log_(std::move(writeNote)),
       service_(channel.Serve(address, *this)) {}
 
-std::string RemoteServer::MessageReceived(const std::string& message) {
+std::string RemoteServer::MessageReceived(const std::string& message,
+                                          const port::MakeFollower& makeFollower) {
   const DatedMessage dated = ReadDatedMessage(message);
   if (ArrivedTooLate(dated, channel_.NowMSecs())) {
     // Its caller has given up and told its user that nothing happened.
@@ -71,6 +130,8 @@ std::string RemoteServer::MessageReceived(const std::string& message) {
     log_.Note(channel_.NowMSecs(), texts::notes::DroppedBad(parsed.error));
     return EncodeReply({RemoteBadArguments, parsed.error});
   }
+  if (parsed.request->follow)
+    return EncodeReply(line_.AddFollower(*parsed.request, makeFollower()));
   return EncodeReply(line_.RunRemote(*parsed.request));
 }
 

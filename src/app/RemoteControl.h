@@ -26,10 +26,13 @@ struct CommandLineCall {
 };
 
 // Nothing to do (exitCode and atStart empty) for a command line without
-// "--" words. Returns within RemoteCallBudgetMSecs.
-[[nodiscard]] CommandLineCall CallRunningCopy(const std::vector<std::string>& arguments,
-                                              port::RemoteChannel& channel,
-                                              const std::string& address);
+// "--" words. Returns within RemoteCallBudgetMSecs, except when it follows
+// the line ("--status --follow"): then it hands each line to printLine as
+// it comes, and returns once the line has ended or gone.
+[[nodiscard]] CommandLineCall CallRunningCopy(
+    const std::vector<std::string>& arguments, port::RemoteChannel& channel,
+    const std::string& address,
+    const std::function<void(const std::string&)>& printLine = [](const std::string&) {});
 
 // Takes commands for the line while it lives.
 class RemoteServer final : public port::RemoteEvents {
@@ -41,7 +44,8 @@ class RemoteServer final : public port::RemoteEvents {
   RemoteServer& operator=(const RemoteServer&) = delete;
 
  private:
-  [[nodiscard]] std::string MessageReceived(const std::string& message) override;
+  [[nodiscard]] std::string MessageReceived(const std::string& message,
+                                            const port::MakeFollower& makeFollower) override;
   void Noted(port::RemoteNote note) override;
 
   LineTimer& line_;

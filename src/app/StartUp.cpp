@@ -23,7 +23,10 @@ int StartUp(StartUpSteps& steps) {
                                             [&steps] { return steps.UserSettingsFolder(); });
   std::optional<CommandLineCall> call =
       ListRunningTimers(named.rest, named.name.has_value(), steps.Channel());
-  if (!call) call = CallRunningCopy(named.rest, steps.Channel(), timer.address);
+  if (!call) {
+    call = CallRunningCopy(named.rest, steps.Channel(), timer.address,
+                           [&steps](const std::string& line) { steps.Print(line, {}); });
+  }
   steps.Print(call->out, call->err);
   if (call->exitCode) return steps.ExitAfterCall(*call->exitCode);
   const std::string& title = timer.title;

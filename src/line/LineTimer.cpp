@@ -22,6 +22,8 @@ LineTimer::LineTimer(port::Desktop& desktop, ErrorHandler& errors, SettingsFile&
       window_(desktop.CreateLineWindow(*this, errors.Title())),
       tray_(*window_, std::move(timerName)),
       toolTip_(desktop, *window_, [this] { Serve([this] { ShowTimeLeft(); }); }),
+      // Serving the event refreshes the stream.
+      stream_(desktop, settingsFile.Section(), [this] { Serve([] {}); }),
       view_(*window_, model_.Values(), launchTime_),
       periodTick_(clock_, model_, workArea_, timer_, *window_, tray_),
       boxes_(desktop, model_, view_, state_, errors.Title()),
@@ -59,9 +61,11 @@ void LineTimer::Serve(const std::function<void()>& handler) {
       handler();
     } catch (...) {
       if (!state_.closed) ShowSettings();
+      RefreshStream();
       throw;
     }
     if (!state_.closed) ShowSettings();
+    RefreshStream();
   });
   --serving_;
 }
@@ -177,6 +181,9 @@ void LineTimer::OnMouseDown(port::MouseButton button) {
 
 void LineTimer::CloseOnce() {
   if (state_.closed) return;
+  // The followers hear how the line ended, then the end.
+  RefreshStream();
+  stream_.End();
   state_.closed = true;
   timer_.SetTicking(false);
   toolTip_.Stop();
@@ -187,6 +194,11 @@ void LineTimer::CloseOnce() {
 
 void LineTimer::ShowTimeLeft() {
   toolTip_.Show(DescribeTimeLeft(model_.ReadingAt(clock_.Sample())));
+}
+
+void LineTimer::RefreshStream() {
+  if (state_.closed || !stream_.Followed()) return;
+  stream_.Refresh(model_.ReadingAt(clock_.Sample()));
 }
 
 // ---- commands from other processes ----
@@ -202,6 +214,19 @@ RemoteReply LineTimer::RunRemote(const RemoteRequest& request) {
     // Set last: a follow-up that fails leaves the failure's reply.
     Follow(outcome.followUp);
     reply = {RemoteDone, std::move(outcome.printed)};
+  });
+  return reply;
+}
+
+RemoteReply LineTimer::AddFollower(const RemoteRequest& request,
+                                   std::unique_ptr<port::RemoteFollower> follower) {
+  if (state_.closed) return {RemoteNoRunningCopy, texts::commandLine::LineClosing};
+  RemoteReply reply{1, texts::commandLine::CommandFailed};
+  // The status changes nothing, so a box need not hold it up.
+  Serve([&] {
+    const TimeLeftReading reading = model_.ReadingAt(clock_.Sample());
+    reply = {RemoteDone, stream_.Line(reading, request.json)};
+    stream_.Add(std::move(follower), request.json, reading);
   });
   return reply;
 }

@@ -22,6 +22,7 @@
 #include "line/RemoteCommand.h"
 #include "line/SettingsView.h"
 #include "line/StartDialog.h"
+#include "line/StatusStream.h"
 #include "line/TickTimer.h"
 #include "line/ToolTipClock.h"
 #include "line/TrayView.h"
@@ -50,6 +51,10 @@ class LineTimer final : public port::LineWindowEvents, public port::TimerEvents 
   void Show();
   // A command from another process, run as its menu entry runs it.
   [[nodiscard]] RemoteReply RunRemote(const RemoteRequest& request);
+  // A status request that follows: answered with the status now, and the
+  // follower hears each change after it, until the line ends.
+  [[nodiscard]] RemoteReply AddFollower(const RemoteRequest& request,
+                                        std::unique_ptr<port::RemoteFollower> follower);
   // The one close: stops the timers and saves the settings. Runs once,
   // however many ways the end is asked for.
   void CloseOnce();
@@ -86,6 +91,8 @@ class LineTimer final : public port::LineWindowEvents, public port::TimerEvents 
   void OnMouseDown(port::MouseButton button);
   // The tooltip's text for the present moment.
   void ShowTimeLeft();
+  // The followers hear the status as the event left it.
+  void RefreshStream();
 
   port::Desktop& desktop_;
   LocalClock clock_{desktop_};
@@ -98,6 +105,7 @@ class LineTimer final : public port::LineWindowEvents, public port::TimerEvents 
   std::unique_ptr<port::LineWindow> window_;
   TrayView tray_;
   ToolTipClock toolTip_;
+  StatusStream stream_;
   SettingsView view_;
   LineState state_;
   PeriodTick periodTick_;

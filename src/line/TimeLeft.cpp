@@ -19,11 +19,6 @@ std::string Format(const char* pattern, auto... values) {
   return buffer;
 }
 
-// Until the count of SecondsUp(msecs) drops by one.
-int32_t UntilNextSecond(int64_t msecs) {
-  return msecs <= 0 ? 1000 : static_cast<int32_t>((msecs - 1) % MSecsPerSecond + 1);
-}
-
 // The minute on the clock, with as much of the date as today does not say.
 std::string ClockText(int64_t moment, int64_t now) {
   const port::CalendarDate date = DateOfDayNumber(moment / MSecsPerDay);
@@ -66,6 +61,10 @@ PeriodNow ReadPeriodNow(const TimeLeftReading& reading) {
           .start = startMSecs,
           .end = RoundHalfEven(start + period),
           .count = count};
+}
+
+int32_t UntilNextSecond(int64_t msecs) {
+  return msecs <= 0 ? 1000 : static_cast<int32_t>((msecs - 1) % MSecsPerSecond + 1);
 }
 
 TimeLeft DescribeTimeLeft(const TimeLeftReading& reading) {

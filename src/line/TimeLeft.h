@@ -52,6 +52,9 @@ struct PeriodNow {
 
 // Whole seconds, counted up: a countdown shows a second until it is over.
 [[nodiscard]] int64_t SecondsUp(int64_t msecs);
+// Milliseconds until SecondsUp(msecs) drops by one, 1 to 1000; 1000 once
+// nothing is left to count.
+[[nodiscard]] int32_t UntilNextSecond(int64_t msecs);
 // A duration in whole seconds: "41:23", "1:02:03", or with the days.
 [[nodiscard]] std::string CountdownText(int64_t seconds);
 

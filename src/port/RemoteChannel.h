@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,12 +24,30 @@ enum class RemoteNote {
   BusLost,            // the session bus stopped answering: connecting again
 };
 
+// The way to one process that follows the line's status, kept open after
+// its answer; it closes when this goes.
+class RemoteFollower {
+ public:
+  virtual ~RemoteFollower() = default;
+  // Passes the next line of the stream on, never waiting for the follower.
+  // False once the follower has gone (hung up, or fallen behind by more
+  // than FollowerBacklogLimit bytes): it hears nothing more.
+  [[nodiscard]] virtual bool Pass(const std::string& line) = 0;
+  // The line has ended; the last thing the follower hears.
+  virtual void End() = 0;
+};
+// Makes the way to the sender of the message being answered, when the line
+// keeps it.
+using MakeFollower = std::function<std::unique_ptr<RemoteFollower>()>;
+
 class RemoteEvents {
  public:
   virtual ~RemoteEvents() = default;
   // A message within RemoteMessageLimit bytes arrived; the returned answer
-  // goes back to the sender.
-  [[nodiscard]] virtual std::string MessageReceived(const std::string& message) = 0;
+  // goes back to the sender. A message that asks to follow keeps the way to
+  // the sender open through makeFollower, after the answer.
+  [[nodiscard]] virtual std::string MessageReceived(const std::string& message,
+                                                    const MakeFollower& makeFollower) = 0;
   virtual void Noted(RemoteNote note) = 0;
 };
 
@@ -66,6 +85,14 @@ class RemoteChannel {
   // Returns by deadlineMSecs (on NowMSecs's clock), whatever the other side does.
   [[nodiscard]] virtual RemoteAnswer Send(const std::string& address, const std::string& message,
                                           int64_t deadlineMSecs) = 0;
+  // Sends a message that asks to follow, as Send does, and hands received
+  // the answer and then each text the copy passes on (EncodeStreamItem),
+  // as it comes, until received returns false or the copy has gone. The
+  // answer comes by deadlineMSecs or not at all; what follows takes as long
+  // as the line runs. The answer's text is all in received.
+  [[nodiscard]] virtual Delivery Follow(
+      const std::string& address, const std::string& message, int64_t deadlineMSecs,
+      const std::function<bool(const std::string&)>& received) = 0;
   // Milliseconds on a clock that every process of the session reads alike
   // and that nobody sets (not the time of day).
   [[nodiscard]] virtual int64_t NowMSecs() = 0;

@@ -38,10 +38,11 @@ RemoteArguments Refused(const std::string& error) { return {std::nullopt, error}
 RemoteArguments ParseRemoteWords(const std::vector<std::string>& words) {
   std::optional<RemoteRequest> request;
   bool json = false;
+  bool follow = false;
   for (std::size_t i = 0; i < words.size(); ++i) {
     const std::string& word = words[i];
-    if (word == "--json") {
-      json = true;
+    if (word == "--json" || word == "--follow") {
+      (word == "--json" ? json : follow) = true;
       continue;
     }
     const auto* found = std::find_if(VerbWords.begin(), VerbWords.end(),
@@ -71,11 +72,17 @@ RemoteArguments ParseRemoteWords(const std::vector<std::string>& words) {
       request->endlessOn = value == "on";
     }
   }
-  if (!request) return Refused(texts::commandLine::JsonAlone);
+  if (!request) {
+    return Refused(json ? texts::commandLine::JsonAlone : texts::commandLine::FollowAlone);
+  }
   if (json && request->verb != RemoteVerb::Status) {
     return Refused(texts::commandLine::JsonWithoutStatus);
   }
+  if (follow && request->verb != RemoteVerb::Status) {
+    return Refused(texts::commandLine::FollowWithoutStatus);
+  }
   request->json = json;
+  request->follow = follow;
   return {request, {}};
 }
 
@@ -84,6 +91,7 @@ std::string RemoteMessage(const RemoteRequest& request) {
   if (request.verb == RemoteVerb::Period) message += "\n" + std::to_string(request.period);
   if (request.verb == RemoteVerb::Endless) message += request.endlessOn ? "\non" : "\noff";
   if (request.json) message += "\n--json";
+  if (request.follow) message += "\n--follow";
   return message;
 }
 
@@ -112,6 +120,21 @@ std::optional<RemoteReply> DecodeReply(const std::string& text) {
     return std::nullopt;
   }
   return RemoteReply{code, text.substr(newline + 1)};
+}
+
+namespace {
+constexpr std::string_view LineWord = "line\n";
+constexpr std::string_view EndWord = "end";
+}  // namespace
+
+std::string EncodeStreamItem(const StreamItem& item) {
+  return item.end ? std::string(EndWord) : std::string(LineWord) + item.line;
+}
+
+std::optional<StreamItem> DecodeStreamItem(const std::string& text) {
+  if (text == EndWord) return StreamItem{.end = true, .line = {}};
+  if (!text.starts_with(LineWord)) return std::nullopt;
+  return StreamItem{.line = text.substr(LineWord.size())};
 }
 
 }  // namespace morvane

@@ -18,6 +18,7 @@ struct RemoteRequest {
   int32_t period = 0;      // Period: seconds
   bool endlessOn = false;  // Endless
   bool json = false;       // Status
+  bool follow = false;     // Status: the status again each time it changes
 };
 
 // The words of a command line, or of a message, that ask a running copy for
@@ -34,7 +35,7 @@ struct RemoteArguments {
 [[nodiscard]] RemoteArguments ParseRemoteWords(const std::vector<std::string>& words);
 
 // The request as a message and back: its command-line words, one a line
-// ("--period\n90", "--status\n--json"). Every sender builds its message here,
+// ("--period\n90", "--status\n--json", "--status\n--follow"). Every sender builds its message here,
 // the D-Bus methods too; callers outside the program send the same text.
 [[nodiscard]] std::string RemoteMessage(const RemoteRequest& request);
 [[nodiscard]] RemoteArguments ParseRemoteMessage(const std::string& message);
@@ -63,5 +64,20 @@ struct RemoteReply {
 [[nodiscard]] std::string EncodeReply(const RemoteReply& reply);
 // nullopt for an answer that is not one of ours.
 [[nodiscard]] std::optional<RemoteReply> DecodeReply(const std::string& text);
+
+// What a follower hears after the answer, where the channel carries plain
+// texts: a line of the stream, or the end of the line.
+struct StreamItem {
+  bool end = false;
+  std::string line;
+};
+[[nodiscard]] std::string EncodeStreamItem(const StreamItem& item);
+// nullopt for a text that is not one of ours.
+[[nodiscard]] std::optional<StreamItem> DecodeStreamItem(const std::string& text);
+
+// The bytes a running copy holds for a follower that does not read; one
+// that falls further behind is cut off, so that a stalled reader costs the
+// line nothing.
+inline constexpr std::size_t FollowerBacklogLimit = 4096;
 
 }  // namespace morvane

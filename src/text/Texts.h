@@ -130,7 +130,7 @@ inline constexpr char LinePrefix[] = "Morvane: ";
 [[nodiscard]] std::string ErrorLine(const std::string& text);
 inline constexpr char Usage[] =
     "usage: Morvane [--name NAME] [SECONDS | --restart | --period SECONDS | --hourly | "
-    "--endless on|off | --end | --quit | --status [--json]] | --list [--json]";
+    "--endless on|off | --end | --quit | --status [--json] [--follow]] | --list [--json]";
 
 [[nodiscard]] std::string UnknownArgument(const std::string& word);
 [[nodiscard]] std::string TwoCommands(const std::string& first, const std::string& second);
@@ -140,6 +140,8 @@ inline constexpr char EndlessNeedsOnOff[] = "'--endless' needs 'on' or 'off'";
 [[nodiscard]] std::string BadEndless(const std::string& value);
 inline constexpr char JsonAlone[] = "'--json' goes with '--status'";
 inline constexpr char JsonWithoutStatus[] = "'--json' goes with '--status' only";
+inline constexpr char FollowAlone[] = "'--follow' goes with '--status'";
+inline constexpr char FollowWithoutStatus[] = "'--follow' goes with '--status' only";
 inline constexpr char MessageTooLarge[] = "a message of over 4096 bytes";
 inline constexpr char NameNeedsName[] = "'--name' needs a name";
 [[nodiscard]] std::string BadName(const std::string& name);
@@ -153,6 +155,8 @@ inline constexpr char NoRunningCopy[] = "no running copy";
 inline constexpr char NoAnswer[] = "the running copy did not answer";
 inline constexpr char Unreachable[] = "could not reach a running copy in time; nothing was sent";
 inline constexpr char UnreadableAnswer[] = "the running copy's answer is unreadable";
+// A follower's line went away without ending: killed, or its channel broke.
+inline constexpr char Vanished[] = "the running copy went away without ending the line";
 inline constexpr char NoDisplay[] =
     "no X display; set DISPLAY (or QT_QPA_PLATFORM=offscreen to run without one)";
 // The program's Qt part could not be loaded; why: the loader's reason.

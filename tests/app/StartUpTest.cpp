@@ -57,6 +57,12 @@ class ScriptedStartUp final : public StartUpSteps, port::RemoteChannel {
     steps.emplace_back("call");
     return remote_.Send(address, message, deadlineMSecs);
   }
+  port::Delivery Follow(const std::string& address, const std::string& message,
+                        int64_t deadlineMSecs,
+                        const std::function<bool(const std::string&)>& received) override {
+    steps.emplace_back("follow");
+    return remote_.Follow(address, message, deadlineMSecs, received);
+  }
   int64_t NowMSecs() override { return remote_.NowMSecs(); }
 
   ScriptedDesktop& desktop_;
@@ -308,6 +314,11 @@ class ListedPeers final : public port::RemoteChannel {
             EncodeReply({0, StatusJson("tea", {.now = now,
                                                .start = static_cast<long double>(now),
                                                .period = 60'000})})};
+  }
+  port::Delivery Follow(const std::string&, const std::string&, int64_t,
+                        const std::function<bool(const std::string&)>&) override {
+    ADD_FAILURE() << "the list follows no timer";
+    return port::Delivery::NoServer;
   }
   int64_t NowMSecs() override { return now; }
 

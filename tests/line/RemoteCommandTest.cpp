@@ -40,6 +40,16 @@ TEST(RemoteCommandTest, WordsMakeOneRequestOrNameTheFault) {
       {{"--status"}, RemoteRequest{.verb = Status}, nullptr},
       {{"--status", "--json"}, RemoteRequest{.verb = Status, .json = true}, nullptr},
       {{"--json", "--status"}, RemoteRequest{.verb = Status, .json = true}, nullptr},
+      {{"--status", "--follow"}, RemoteRequest{.verb = Status, .follow = true}, nullptr},
+      {{"--status", "--follow", "--json"},
+       RemoteRequest{.verb = Status, .json = true, .follow = true},
+       nullptr},
+      {{"--status", "--json", "--follow"},
+       RemoteRequest{.verb = Status, .json = true, .follow = true},
+       nullptr},
+      {{"--follow"}, std::nullopt, "'--follow' goes with '--status'"},
+      {{"--restart", "--follow"}, std::nullopt, "'--follow' goes with '--status' only"},
+      {{"--status", "--follow", "--quit"}, std::nullopt, "two commands"},
       {{"--period", "2000000001"}, std::nullopt, "2000000001"},
       {{"--period", "2000000001"}, std::nullopt, "seconds, 1 to 2000000000"},
       {{"--period", "00000000000000000000000000001"},
@@ -72,10 +82,12 @@ TEST(RemoteCommandTest, WordsMakeOneRequestOrNameTheFault) {
       EXPECT_EQ(parsed->request->period, c.request->period) << name;
       EXPECT_EQ(parsed->request->endlessOn, c.request->endlessOn) << name;
       EXPECT_EQ(parsed->request->json, c.request->json) << name;
+      EXPECT_EQ(parsed->request->follow, c.request->follow) << name;
       // What the caller sends, the running copy reads as the same request.
       const RemoteArguments back = ParseRemoteMessage(RemoteMessage(*parsed->request));
       ASSERT_TRUE(back.request) << name;
       EXPECT_EQ(RemoteMessage(*back.request), RemoteMessage(*parsed->request)) << name;
+      EXPECT_EQ(back.request->follow, c.request->follow) << name;
     } else {
       EXPECT_NE(parsed->error.find(c.errorNames), std::string::npos) << name << parsed->error;
     }
@@ -132,6 +144,20 @@ TEST(RemoteCommandTest, RepliesCarryTheExitCodeAndTheOutput) {
   EXPECT_EQ(reply->output, "a\nb");
   for (const char* bad : {"", "0", "x\n", "-1\n", "256\n", "99999999999\n"}) {
     EXPECT_FALSE(DecodeReply(bad)) << bad;
+  }
+}
+
+TEST(RemoteCommandTest, AFollowerHearsLinesAndTheEndAndNothingElse) {
+  for (const StreamItem& item :
+       {StreamItem{.end = false, .line = "残り 0:01（10:15 終了）"},
+        StreamItem{.end = false, .line = "line\nend"}, StreamItem{.end = true, .line = {}}}) {
+    const std::optional<StreamItem> back = DecodeStreamItem(EncodeStreamItem(item));
+    ASSERT_TRUE(back) << item.line;
+    EXPECT_EQ(back->end, item.end) << item.line;
+    EXPECT_EQ(back->line, item.line);
+  }
+  for (const char* bad : {"", "end\n", "line", "0\nline", "END"}) {
+    EXPECT_FALSE(DecodeStreamItem(bad)) << bad;
   }
 }
 

@@ -297,9 +297,10 @@ class ScriptedDesktop : public port::Desktop {
   // They outlive the program's run, so a test can look at them afterwards.
   [[nodiscard]] ScriptedLineWindow& Line() const { return *line_; }
   // The line's tick, made just before the line window, and the tooltip's
-  // refresh, made just after it.
+  // refresh and the followers' stream, made just after it.
   [[nodiscard]] ScriptedTimer& TickTimer() const { return *timers_.at(timersBeforeLine_ - 1); }
   [[nodiscard]] ScriptedTimer& ToolTipTimer() const { return *timers_.at(timersBeforeLine_); }
+  [[nodiscard]] ScriptedTimer& StreamTimer() const { return *timers_.at(timersBeforeLine_ + 1); }
   // How many of the program's timers, the tick's among them, are armed:
   // each armed one wakes the program on its own.
   [[nodiscard]] int ArmedTimers() const;

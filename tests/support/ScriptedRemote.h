@@ -1,11 +1,13 @@
 // The way between processes on the scripted desktop: every program of the
 // test shares one table of served addresses, and a message is answered at
 // once, as a running copy on a quiet desktop answers. A second copy on an
-// address waits behind the first, as on a real desktop.
+// address waits behind the first, as on a real desktop. A follower hears
+// what the copy passes on while whileFollowing runs, and hangs up after it.
 #pragma once
 
 #include <algorithm>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "port/RemoteChannel.h"
+#include "port/RemoteProtocol.h"
 
 namespace morvane {
 
@@ -44,7 +47,20 @@ class ScriptedRemoteChannel final : public port::RemoteChannel {
       nowMSecs = std::max(nowMSecs, deadlineMSecs);
       return {port::Delivery::NoAnswer, {}};
     }
-    return {port::Delivery::Answered, served_[address].front()->MessageReceived(message)};
+    return {port::Delivery::Answered, served_[address].front()->MessageReceived(message, Keep())};
+  }
+
+  port::Delivery Follow(const std::string& address, const std::string& message,
+                        int64_t deadlineMSecs,
+                        const std::function<bool(const std::string&)>& received) override {
+    const auto hearing = std::make_shared<Hearing>(Hearing{received});
+    hearing_ = hearing;
+    const port::RemoteAnswer answer = Send(address, message, deadlineMSecs);
+    hearing_ = nullptr;
+    if (answer.delivery != port::Delivery::Answered) return answer.delivery;
+    if (received(answer.text) && whileFollowing) whileFollowing();
+    hearing->received = nullptr;
+    return port::Delivery::Answered;
   }
 
   int64_t NowMSecs() override { return nowMSecs; }
@@ -59,7 +75,7 @@ class ScriptedRemoteChannel final : public port::RemoteChannel {
   void Resume() {
     stopped = false;
     for (const auto& [address, message] : std::exchange(late_, {})) {
-      if (Serves(address)) (void)served_[address].front()->MessageReceived(message);
+      if (Serves(address)) (void)served_[address].front()->MessageReceived(message, Keep());
     }
   }
 
@@ -67,9 +83,36 @@ class ScriptedRemoteChannel final : public port::RemoteChannel {
   bool stopped = false;
   // The way to every address hangs (a stopped bus daemon).
   bool unreachable = false;
+  // What happens while a follower listens.
+  std::function<void()> whileFollowing;
   int64_t nowMSecs = 1'000'000;
 
  private:
+  // The follower's ear while it listens.
+  struct Hearing {
+    std::function<bool(const std::string&)> received;
+    bool ended = false;
+  };
+  class Follower final : public port::RemoteFollower {
+   public:
+    explicit Follower(std::shared_ptr<Hearing> hearing) : hearing_(std::move(hearing)) {}
+    bool Pass(const std::string& line) override { return Hear({.line = line}); }
+    void End() override { (void)Hear({.end = true, .line = {}}); }
+
+   private:
+    bool Hear(const StreamItem& item) {
+      if (!hearing_ || !hearing_->received || hearing_->ended) return false;
+      hearing_->ended = !hearing_->received(EncodeStreamItem(item));
+      return !hearing_->ended;
+    }
+    std::shared_ptr<Hearing> hearing_;
+  };
+  // The way to the sender of the message being answered: the follower that
+  // sent it, else one that hears nothing.
+  port::MakeFollower Keep() {
+    return [this] { return std::make_unique<Follower>(std::exchange(hearing_, nullptr)); };
+  }
+
   using Served = std::map<std::string, std::deque<port::RemoteEvents*>>;
   class Service final : public port::RemoteService {
    public:
@@ -90,6 +133,7 @@ class ScriptedRemoteChannel final : public port::RemoteChannel {
 
   Served served_;
   std::vector<std::pair<std::string, std::string>> late_;
+  std::shared_ptr<Hearing> hearing_;
 };
 
 }  // namespace morvane

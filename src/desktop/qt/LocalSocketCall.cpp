@@ -87,11 +87,16 @@ int64_t LeftMSecs(Moment deadline) {
       0);
 }
 
-// Waits until fd has one of events, or the deadline passed (false).
+// Waits until fd has one of events, or the deadline passed (false);
+// Moment::max() waits for ever.
 bool WaitFor(int fd, short events, Moment deadline) {
   pollfd watched{fd, events, 0};
   for (;;) {
-    const int result = poll(&watched, 1, static_cast<int>(LeftMSecs(deadline)));
+    const int result =
+        poll(&watched, 1,
+             deadline == Moment::max()
+                 ? -1
+                 : static_cast<int>(std::min<int64_t>(LeftMSecs(deadline), INT32_MAX)));
     if (result > 0) return true;
     if (result == 0 || errno != EINTR) return false;
   }
@@ -99,42 +104,96 @@ bool WaitFor(int fd, short events, Moment deadline) {
 
 }  // namespace
 
-port::RemoteAnswer Send(const std::string& path, const std::string& message, Moment deadline) {
+namespace {
+
+// Connects to path and sends the message, by the deadline; an invalid
+// descriptor and why when that fails.
+Descriptor Connect(const std::string& path, const std::string& message, Moment deadline,
+                   port::Delivery& failed) {
+  failed = port::Delivery::NoServer;
   const std::optional<sockaddr_un> address = SocketAddress(path);
-  if (!address) return {port::Delivery::NoServer, {}};
-  const Descriptor fd(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  if (!address) return Descriptor();
+  Descriptor fd(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
   // A listener whose queue is full keeps the caller waiting, until then.
   const int64_t waitMSecs = std::max<int64_t>(LeftMSecs(deadline), 1);
   const timeval wait{static_cast<time_t>(waitMSecs / 1000),
                      static_cast<suseconds_t>(waitMSecs % 1000 * 1000)};
   if (!fd.Valid() || setsockopt(fd.Get(), SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait) != 0) {
-    return {port::Delivery::NoServer, {}};
+    return Descriptor();
   }
   if (connect(fd.Get(), reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0) {
     const bool busy = errno == EAGAIN || errno == EINPROGRESS || errno == EINTR;
-    return {busy ? port::Delivery::NoAnswer : port::Delivery::NoServer, {}};
+    failed = busy ? port::Delivery::NoAnswer : port::Delivery::NoServer;
+    return Descriptor();
   }
-  if (fcntl(fd.Get(), F_SETFL, O_NONBLOCK) != 0) return {port::Delivery::NoAnswer, {}};
+  failed = port::Delivery::NoAnswer;
+  if (fcntl(fd.Get(), F_SETFL, O_NONBLOCK) != 0) return Descriptor();
   std::string out = Frame(message);
   while (!out.empty()) {
-    if (!WaitFor(fd.Get(), POLLOUT, deadline)) return {port::Delivery::NoAnswer, {}};
+    if (!WaitFor(fd.Get(), POLLOUT, deadline)) return Descriptor();
     const ssize_t sent = send(fd.Get(), out.data(), out.size(), MSG_NOSIGNAL);
-    if (sent < 0 && errno != EAGAIN && errno != EINTR) return {port::Delivery::NoAnswer, {}};
+    if (sent < 0 && errno != EAGAIN && errno != EINTR) return Descriptor();
     if (sent > 0) out.erase(0, static_cast<std::size_t>(sent));
   }
-  std::string buffer;
-  std::string reply;
+  return fd;
+}
+
+// The frames as they come, each to received, until it returns false, the
+// other side hangs up, a frame is no frame of ours, or the deadline passes.
+// buffer: what was read and not yet handed on, from one call to the next.
+void ReadFrames(int fd, std::string& buffer, Moment deadline,
+                const std::function<bool(const std::string&)>& received) {
   std::array<char, 4096> chunk{};
-  while (WaitFor(fd.Get(), POLLIN, deadline)) {
-    const ssize_t got = read(fd.Get(), chunk.data(), chunk.size());
+  for (;;) {
+    std::string text;
+    const FrameState state = ReadFrame(buffer, text);
+    if (state == FrameState::TooLarge) return;
+    if (state == FrameState::Complete) {
+      buffer.erase(0, 4 + text.size());
+      if (!received(text)) return;
+      continue;
+    }
+    if (!WaitFor(fd, POLLIN, deadline)) return;
+    const ssize_t got = read(fd, chunk.data(), chunk.size());
     if (got < 0 && (errno == EAGAIN || errno == EINTR)) continue;
-    if (got <= 0) break;
+    if (got <= 0) return;
     buffer.append(chunk.data(), static_cast<std::size_t>(got));
-    const FrameState state = ReadFrame(buffer, reply);
-    if (state == FrameState::Complete) return {port::Delivery::Answered, reply};
-    if (state == FrameState::TooLarge) break;
   }
-  return {port::Delivery::NoAnswer, {}};
+}
+
+}  // namespace
+
+port::RemoteAnswer Send(const std::string& path, const std::string& message, Moment deadline) {
+  port::Delivery failed = port::Delivery::NoServer;
+  const Descriptor fd = Connect(path, message, deadline, failed);
+  if (!fd.Valid()) return {failed, {}};
+  std::string buffer;
+  std::optional<std::string> reply;
+  ReadFrames(fd.Get(), buffer, deadline, [&reply](const std::string& text) {
+    reply = text;
+    return false;
+  });
+  if (!reply) return {port::Delivery::NoAnswer, {}};
+  return {port::Delivery::Answered, *reply};
+}
+
+port::Delivery Follow(const std::string& path, const std::string& message, Moment deadline,
+                      const std::function<bool(const std::string&)>& received) {
+  port::Delivery failed = port::Delivery::NoServer;
+  const Descriptor fd = Connect(path, message, deadline, failed);
+  if (!fd.Valid()) return failed;
+  std::string buffer;
+  bool answered = false;
+  bool more = true;
+  ReadFrames(fd.Get(), buffer, deadline, [&](const std::string& text) {
+    answered = true;
+    more = received(text);
+    return false;
+  });
+  if (!answered) return port::Delivery::NoAnswer;
+  // The line runs as long as it likes: no deadline for what follows.
+  if (more) ReadFrames(fd.Get(), buffer, Moment::max(), received);
+  return port::Delivery::Answered;
 }
 
 std::vector<std::string> ServedAddresses(const std::string& folder) {

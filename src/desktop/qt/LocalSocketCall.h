@@ -7,6 +7,7 @@
 #include <sys/un.h>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -51,6 +52,12 @@ enum class FrameState { Incomplete, Complete, TooLarge };
 using Moment = std::chrono::steady_clock::time_point;
 [[nodiscard]] port::RemoteAnswer Send(const std::string& path, const std::string& message,
                                       Moment deadline);
+// As Send, with a message that follows: hands received the answer (by the
+// deadline) and then each frame that follows, until received returns false
+// or the copy hangs up. Answered once the answer came.
+[[nodiscard]] port::Delivery Follow(const std::string& path, const std::string& message,
+                                    Moment deadline,
+                                    const std::function<bool(const std::string&)>& received);
 // The names of the sockets in folder: each one a copy serves, or one a copy
 // that crashed left.
 [[nodiscard]] std::vector<std::string> ServedAddresses(const std::string& folder);

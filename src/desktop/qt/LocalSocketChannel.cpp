@@ -9,9 +9,12 @@
 #include <unistd.h>
 
 #include <QPointer>
+#include <QTimer>
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -34,13 +37,17 @@ bool FromThisUser(int fd) {
          credentials.uid == geteuid();
 }
 
-// One caller of the running copy: its message in, the reply out, and gone.
+// One caller of the running copy: its message in, the reply out, and gone;
+// or, for a follower, the lines that follow too, until either side hangs up.
 class Caller final : public QObject {
  public:
-  Caller(QObject* owner, port::RemoteEvents& events, int fd)
+  // leftQueue: called once, when the caller is done or starts to follow,
+  // so that a follower takes no place of a caller.
+  Caller(QObject* owner, port::RemoteEvents& events, int fd, std::function<void()> leftQueue)
       : QObject(owner),
         events_(events),
         fd_(fd),
+        leftQueue_(std::move(leftQueue)),
         reading_(fd, QSocketNotifier::Read),
         writing_(fd, QSocketNotifier::Write) {
     writing_.setEnabled(false);
@@ -48,7 +55,44 @@ class Caller final : public QObject {
     connect(&writing_, &QSocketNotifier::activated, this, &Caller::Write);
     // A caller that sends no whole message in time, or reads no reply, is
     // cut off.
-    QTimer::singleShot(static_cast<int>(RemoteCommandDeadlineMSecs), this, &Caller::Finish);
+    deadline_.setSingleShot(true);
+    connect(&deadline_, &QTimer::timeout, this, &Caller::Finish);
+    deadline_.start(static_cast<int>(RemoteCommandDeadlineMSecs));
+  }
+  ~Caller() override {
+    if (leftQueue_) std::exchange(leftQueue_, nullptr)();
+  }
+  Caller(const Caller&) = delete;
+  Caller& operator=(const Caller&) = delete;
+
+  // The line keeps the way to this caller after its answer.
+  void Follow() {
+    following_ = true;
+    deadline_.stop();
+    if (leftQueue_) std::exchange(leftQueue_, nullptr)();
+  }
+  // The line lets go: what is still to write goes, within the deadline.
+  void Unfollow() {
+    following_ = false;
+    // Before its answer, the answer's own write ends the caller.
+    if (!replied_) return;
+    if (out_.empty()) {
+      Finish();
+      return;
+    }
+    deadline_.start(static_cast<int>(RemoteCommandDeadlineMSecs));
+  }
+  // Queues a text for a follower; false, and the follower is cut off, when
+  // it has fallen more than FollowerBacklogLimit bytes behind.
+  bool Push(const std::string& text) {
+    if (!following_) return false;
+    if (out_.size() + 4 + text.size() > FollowerBacklogLimit) {
+      Finish();
+      return false;
+    }
+    out_ += Frame(text);
+    Write();
+    return following_;
   }
 
  private:
@@ -60,6 +104,8 @@ class Caller final : public QObject {
       Finish();
       return;
     }
+    // A follower has nothing more to say; what it sends is dropped.
+    if (answered_) return;
     in_.append(chunk.data(), static_cast<std::size_t>(got));
     std::string message;
     switch (ReadFrame(in_, message)) {
@@ -69,12 +115,17 @@ class Caller final : public QObject {
         Finish();
         return;
       case FrameState::Complete: {
+        answered_ = true;
         reading_.setEnabled(false);
         // The command may end the line, and the service with it.
         const QPointer<Caller> alive(this);
-        const std::string reply = events_.MessageReceived(message);
+        const std::string reply = events_.MessageReceived(
+            message, [this] { return std::make_unique<SocketFollower>(this); });
         if (!alive) return;
+        // A follower's hang-up shows as the end of what it sends.
+        reading_.setEnabled(following_);
         out_ = Frame(reply);
+        replied_ = true;
         Write();
         return;
       }
@@ -89,24 +140,55 @@ class Caller final : public QObject {
         writing_.setEnabled(true);
         return;
       }
-      if (sent < 0) break;
+      if (sent < 0) {
+        Finish();
+        return;
+      }
       out_.erase(0, static_cast<std::size_t>(sent));
     }
-    Finish();
+    writing_.setEnabled(false);
+    if (!following_) Finish();
   }
 
   void Finish() {
+    following_ = false;
     reading_.setEnabled(false);
     writing_.setEnabled(false);
     deleteLater();
   }
 
+  // The line's way to a caller that follows.
+  class SocketFollower final : public port::RemoteFollower {
+   public:
+    explicit SocketFollower(Caller* caller) : caller_(caller) { caller->Follow(); }
+    ~SocketFollower() override {
+      if (caller_) caller_->Unfollow();
+    }
+    SocketFollower(const SocketFollower&) = delete;
+    SocketFollower& operator=(const SocketFollower&) = delete;
+
+    bool Pass(const std::string& line) override {
+      return caller_ && caller_->Push(EncodeStreamItem({.line = line}));
+    }
+    void End() override {
+      if (caller_) (void)caller_->Push(EncodeStreamItem({.end = true, .line = {}}));
+    }
+
+   private:
+    QPointer<Caller> caller_;
+  };
+
   port::RemoteEvents& events_;
   Descriptor fd_;
+  std::function<void()> leftQueue_;
   QSocketNotifier reading_;
   QSocketNotifier writing_;
+  QTimer deadline_;
   std::string in_;
   std::string out_;
+  bool answered_ = false;  // its message came
+  bool replied_ = false;   // its answer is on the way
+  bool following_ = false;
 };
 
 bool SameFile(const std::string& path, dev_t device, ino_t inode) {
@@ -197,8 +279,7 @@ void SocketService::Accept() {
       continue;
     }
     ++callers_;
-    auto* caller = new Caller(&callerOwner_, events_, fd);
-    connect(caller, &QObject::destroyed, this, &SocketService::CallerDone);
+    new Caller(&callerOwner_, events_, fd, [this] { CallerDone(); });
   }
   // The others wait in the listen queue until one is done.
   accepting_->setEnabled(false);

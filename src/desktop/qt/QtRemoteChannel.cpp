@@ -43,6 +43,12 @@ port::RemoteAnswer QtRemoteChannel::Send(const std::string& address, const std::
   return remotecall::Send(address, message, deadlineMSecs);
 }
 
+port::Delivery QtRemoteChannel::Follow(const std::string& address, const std::string& message,
+                                       int64_t deadlineMSecs,
+                                       const std::function<bool(const std::string&)>& received) {
+  return remotecall::Follow(address, message, deadlineMSecs, received);
+}
+
 int64_t QtRemoteChannel::NowMSecs() { return remotecall::NowMSecs(); }
 
 }  // namespace morvane

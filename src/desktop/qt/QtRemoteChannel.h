@@ -15,6 +15,9 @@ class QtRemoteChannel final : public port::RemoteChannel {
   [[nodiscard]] std::vector<std::string> ServedAddresses(int64_t deadlineMSecs) override;
   [[nodiscard]] port::RemoteAnswer Send(const std::string& address, const std::string& message,
                                         int64_t deadlineMSecs) override;
+  [[nodiscard]] port::Delivery Follow(
+      const std::string& address, const std::string& message, int64_t deadlineMSecs,
+      const std::function<bool(const std::string&)>& received) override;
   [[nodiscard]] int64_t NowMSecs() override;
 };
 

@@ -15,15 +15,18 @@ namespace {
 // longer than this leaves the rest of the time to the socket.
 constexpr int64_t BusConnectWaitMSecs = 400;
 
-}  // namespace
+using Moment = std::chrono::steady_clock::time_point;
 
-port::RemoteAnswer Send(const std::string& address, const std::string& message,
-                        int64_t deadlineMSecs) {
+// The bus first, then the socket: busCall(connectBy, deadline) and
+// socketCall(path, deadline) make the one call each way.
+template <typename BusCall, typename SocketCall>
+port::RemoteAnswer Route(int64_t deadlineMSecs, const BusCall& busCall,
+                         const SocketCall& socketCall) {
   const int64_t leftMSecs = std::max<int64_t>(deadlineMSecs - NowMSecs(), 0);
   const auto now = std::chrono::steady_clock::now();
-  const sessionbus::BusAnswer bus = sessionbus::Send(
-      address, message, now + std::chrono::milliseconds(std::min(leftMSecs, BusConnectWaitMSecs)),
-      now + std::chrono::milliseconds(leftMSecs));
+  const sessionbus::BusAnswer bus =
+      busCall(now + std::chrono::milliseconds(std::min(leftMSecs, BusConnectWaitMSecs)),
+              now + std::chrono::milliseconds(leftMSecs));
   switch (bus.outcome) {
     case sessionbus::Outcome::Answered: return {port::Delivery::Answered, bus.text};
     case sessionbus::Outcome::NoAnswer: return {port::Delivery::NoAnswer, {}};
@@ -32,16 +35,43 @@ port::RemoteAnswer Send(const std::string& address, const std::string& message,
     case sessionbus::Outcome::Wedged: break;
   }
   const std::string folder = localsocket::SocketFolder(localsocket::FolderUse::Call);
-  port::RemoteAnswer socket = folder.empty()
-                                  ? port::RemoteAnswer{}
-                                  : localsocket::Send(folder + "/" + address, message,
-                                                      now + std::chrono::milliseconds(leftMSecs));
+  port::RemoteAnswer socket =
+      folder.empty() ? port::RemoteAnswer{}
+                     : socketCall(folder + "/", now + std::chrono::milliseconds(leftMSecs));
   // A copy may serve on a bus that could not be asked: no one can say that
   // none runs.
   if (socket.delivery == port::Delivery::NoServer && bus.outcome == sessionbus::Outcome::Wedged) {
     return {port::Delivery::Unreachable, {}};
   }
   return socket;
+}
+
+}  // namespace
+
+port::RemoteAnswer Send(const std::string& address, const std::string& message,
+                        int64_t deadlineMSecs) {
+  return Route(
+      deadlineMSecs,
+      [&](Moment connectBy, Moment deadline) {
+        return sessionbus::Send(address, message, connectBy, deadline);
+      },
+      [&](const std::string& folder, Moment deadline) {
+        return localsocket::Send(folder + address, message, deadline);
+      });
+}
+
+port::Delivery Follow(const std::string& address, const std::string& message, int64_t deadlineMSecs,
+                      const std::function<bool(const std::string&)>& received) {
+  return Route(
+             deadlineMSecs,
+             [&](Moment connectBy, Moment deadline) {
+               return sessionbus::Follow(address, message, connectBy, deadline, received);
+             },
+             [&](const std::string& folder, Moment deadline) {
+               return port::RemoteAnswer{
+                   localsocket::Follow(folder + address, message, deadline, received), {}};
+             })
+      .delivery;
 }
 
 std::vector<std::string> ServedAddresses(int64_t deadlineMSecs) {

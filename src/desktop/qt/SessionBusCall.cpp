@@ -5,8 +5,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string_view>
+#include <utility>
+
+#include "port/RemoteProtocol.h"
 
 namespace morvane::sessionbus {
 
@@ -124,14 +128,10 @@ Connected Connect(Moment connectBy) {
   return {std::move(connection), Outcome::Answered};
 }
 
-}  // namespace
-
-BusAnswer Send(const std::string& address, const std::string& message, Moment connectBy,
-               Moment deadline) {
-  const Connected bus = Connect(connectBy);
-  if (!bus.connection) return {bus.failure, {}};
-  DBusConnection* const connection = bus.connection.get();
-
+// Calls Command(message) of the copy at address; reply holds the copy's
+// answer when the outcome is Answered.
+BusAnswer Command(DBusConnection* connection, const std::string& address,
+                  const std::string& message, Moment deadline, Message& reply) {
   const std::string service = ServiceName(address);
   const Message call(
       dbus_message_new_method_call(service.c_str(), ObjectPath, Interface, "Command"));
@@ -141,7 +141,6 @@ BusAnswer Send(const std::string& address, const std::string& message, Moment co
   if (!call || !dbus_message_append_args(call.get(), DBUS_TYPE_STRING, &text, DBUS_TYPE_INVALID)) {
     return {Outcome::NoBus, {}};
   }
-  Message reply;
   Error callError;
   if (CallUntil(connection, call.get(), deadline, reply, callError) != Wait::Replied) {
     if (callError.Is(DBUS_ERROR_SERVICE_UNKNOWN) || callError.Is(DBUS_ERROR_NAME_HAS_NO_OWNER)) {
@@ -154,6 +153,81 @@ BusAnswer Send(const std::string& address, const std::string& message, Moment co
     return {Outcome::NoAnswer, {}};
   }
   return {Outcome::Answered, answer};
+}
+
+// A signal's first argument, a string; empty when it has none.
+std::string StringArgument(DBusMessage* message) {
+  const char* text = nullptr;
+  if (!dbus_message_get_args(message, nullptr, DBUS_TYPE_STRING, &text, DBUS_TYPE_INVALID)) {
+    return {};
+  }
+  return text;
+}
+
+// Whether a signal says that owner has left the name: the line has gone.
+bool OwnerLeft(DBusMessage* message, const std::string& service, const char* owner) {
+  const char* name = nullptr;
+  const char* oldOwner = nullptr;
+  const char* newOwner = nullptr;
+  return dbus_message_is_signal(message, BusName, "NameOwnerChanged") &&
+         dbus_message_get_args(message, nullptr, DBUS_TYPE_STRING, &name, DBUS_TYPE_STRING,
+                               &oldOwner, DBUS_TYPE_STRING, &newOwner, DBUS_TYPE_INVALID) &&
+         service == name && std::strcmp(oldOwner, owner) == 0;
+}
+
+}  // namespace
+
+BusAnswer Send(const std::string& address, const std::string& message, Moment connectBy,
+               Moment deadline) {
+  const Connected bus = Connect(connectBy);
+  if (!bus.connection) return {bus.failure, {}};
+  DBusConnection* const connection = bus.connection.get();
+  Message reply;
+  return Command(connection, address, message, deadline, reply);
+}
+
+BusAnswer Follow(const std::string& address, const std::string& message, Moment connectBy,
+                 Moment deadline, const std::function<bool(const std::string&)>& received) {
+  const Connected bus = Connect(connectBy);
+  if (!bus.connection) return {bus.failure, {}};
+  DBusConnection* const connection = bus.connection.get();
+  // Before the command, so that a copy killed right after its answer is
+  // seen to go.
+  const std::string service = ServiceName(address);
+  const std::string rule = "type='signal',sender='" + std::string(BusName) +
+                           "',member='NameOwnerChanged',arg0='" + service + "'";
+  const Message addMatch(dbus_message_new_method_call(BusName, BusPath, BusName, "AddMatch"));
+  const char* ruleText = rule.c_str();
+  Message matched;
+  Error matchError;
+  if (!addMatch ||
+      !dbus_message_append_args(addMatch.get(), DBUS_TYPE_STRING, &ruleText, DBUS_TYPE_INVALID) ||
+      CallUntil(connection, addMatch.get(), connectBy, matched, matchError) != Wait::Replied) {
+    return {Outcome::Wedged, {}};
+  }
+  Message reply;
+  BusAnswer answer = Command(connection, address, message, deadline, reply);
+  if (answer.outcome != Outcome::Answered) return answer;
+  // The signals come from the connection that answered, to this one alone.
+  const std::string owner = dbus_message_get_sender(reply.get());
+  // The answer's text is received's, as all that follows.
+  if (!received(std::exchange(answer.text, {}))) return answer;
+  while (dbus_connection_read_write(connection, -1)) {
+    while (const Message next{dbus_connection_pop_message(connection)}) {
+      if (OwnerLeft(next.get(), service, owner.c_str())) return answer;
+      if (dbus_message_get_sender(next.get()) == nullptr ||
+          owner != dbus_message_get_sender(next.get())) {
+        continue;
+      }
+      if (dbus_message_is_signal(next.get(), Interface, ChangedSignal)) {
+        if (!received(EncodeStreamItem({.line = StringArgument(next.get())}))) return answer;
+      } else if (dbus_message_is_signal(next.get(), Interface, EndedSignal)) {
+        (void)received(EncodeStreamItem({.end = true, .line = {}}));
+        return answer;
+      }
+    }
+  }
+  return answer;  // the bus went away
 }
 
 std::vector<std::string> ServedAddresses(Moment deadline) {

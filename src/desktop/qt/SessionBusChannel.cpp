@@ -7,6 +7,9 @@
 #include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
+#include <QDBusServiceWatcher>
+#include <QVariantList>
+#include <memory>
 #include <optional>
 #include <thread>
 #include <utility>
@@ -25,6 +28,40 @@ const QString BusPath = QStringLiteral("/org/freedesktop/DBus");
 // The address as the environment gives it now (libdbus keeps the first it
 // read for its session bus).
 QString SessionBusAddress() { return qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS"); }
+
+// The line's way to one follower on the bus: signals addressed to its
+// connection alone. The bus holds what the follower has not read yet, and
+// drops a follower that leaves; the line holds nothing.
+class BusFollower final : public port::RemoteFollower {
+ public:
+  BusFollower(const QDBusConnection& bus, const QString& follower)
+      : bus_(bus),
+        follower_(follower),
+        watcher_(follower, bus, QDBusServiceWatcher::WatchForUnregistration) {
+    QObject::connect(&watcher_, &QDBusServiceWatcher::serviceUnregistered,
+                     [this] { gone_ = true; });
+  }
+
+  bool Pass(const std::string& line) override {
+    return !gone_ && Signal(ChangedSignal, {QString::fromStdString(line)});
+  }
+  void End() override {
+    if (!gone_) (void)Signal(EndedSignal, {});
+  }
+
+ private:
+  bool Signal(const char* member, const QVariantList& arguments) {
+    QDBusMessage signal = QDBusMessage::createTargetedSignal(follower_, ObjectPath, Interface,
+                                                             QString::fromLatin1(member));
+    signal.setArguments(arguments);
+    return bus_.send(signal);
+  }
+
+  QDBusConnection bus_;
+  QString follower_;
+  QDBusServiceWatcher watcher_;
+  bool gone_ = false;
+};
 
 }  // namespace
 
@@ -47,7 +84,7 @@ class BusObject final : public QObject, protected QDBusContext {
                      QString::fromUtf8(texts::commandLine::BusMessageTooLarge));
       return {};
     }
-    return QString::fromStdString(events_.MessageReceived(bytes.toStdString()));
+    return QString::fromStdString(events_.MessageReceived(bytes.toStdString(), Follower()));
   }
   void Restart() { Run({.verb = RemoteVerb::Restart}); }
   void Period(int seconds) { Run({.verb = RemoteVerb::Period, .period = seconds}); }
@@ -61,13 +98,20 @@ class BusObject final : public QObject, protected QDBusContext {
  private:
   QString Run(const RemoteRequest& request) {
     const std::optional<RemoteReply> reply =
-        DecodeReply(events_.MessageReceived(RemoteMessage(request)));
+        DecodeReply(events_.MessageReceived(RemoteMessage(request), Follower()));
     if (!reply || reply->exitCode != RemoteDone) {
       sendErrorReply(QDBusError::InvalidArgs,
                      QString::fromStdString(reply ? reply->output : std::string()));
       return {};
     }
     return QString::fromStdString(reply->output);
+  }
+
+  // The way to the caller of the method being served.
+  port::MakeFollower Follower() {
+    return [bus = connection(), caller = message().service()] {
+      return std::make_unique<BusFollower>(bus, caller);
+    };
   }
 
   port::RemoteEvents& events_;

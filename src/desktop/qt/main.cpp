@@ -51,6 +51,11 @@ class LinuxChannel final : public port::RemoteChannel {
                           int64_t deadlineMSecs) override {
     return remotecall::Send(address, message, deadlineMSecs);
   }
+  port::Delivery Follow(const std::string& address, const std::string& message,
+                        int64_t deadlineMSecs,
+                        const std::function<bool(const std::string&)>& received) override {
+    return remotecall::Follow(address, message, deadlineMSecs, received);
+  }
   std::vector<std::string> ServedAddresses(int64_t deadlineMSecs) override {
     return remotecall::ServedAddresses(deadlineMSecs);
   }
@@ -80,6 +85,7 @@ class QtStartUp final : public StartUpSteps {
   port::RemoteChannel& Channel() override { return channel_; }
   void Print(const std::string& out, const std::string& err) override {
     std::fputs(out.c_str(), stdout);
+    std::fflush(stdout);
     std::fputs(err.c_str(), stderr);
   }
   int ExitAfterCall(int code) override {

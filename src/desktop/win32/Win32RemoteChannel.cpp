@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <deque>
+#include <memory>
 #include <optional>
 #include <random>
+#include <utility>
 
 #include "Handles.h"
 #include "WindowClass.h"
@@ -20,6 +23,10 @@ constexpr wchar_t CallerClassName[] = L"MorvaneRemoteCaller";
 // and its answer differ, so that neither can pass for the other.
 constexpr ULONG_PTR CommandTag = 0x4D6F7276;  // "Morv"
 constexpr ULONG_PTR AnswerTag = 0x4D6F7241;   // "MorA"
+constexpr ULONG_PTR StreamTag = 0x4D6F7253;   // "MorS": what follows an answer
+// A follower's window that takes longer than this over a line is cut off:
+// the line waits for no follower beyond it, and only once.
+constexpr UINT FollowerWaitMSecs = 100;
 // A command begins with bytes the caller drew by chance, which its answer
 // repeats: an answer from any window but the one asked lacks them.
 constexpr std::size_t TokenSize = 16;
@@ -79,6 +86,30 @@ HWND FindServer(const std::wstring& address) {
   return FindWindowExW(HWND_MESSAGE, nullptr, ServerClassName, address.c_str());
 }
 
+// The line's way to a follower's window: each text sent at once, with the
+// token of the follower's command. Nothing is held for a slow follower.
+class WindowFollower final : public port::RemoteFollower {
+ public:
+  WindowFollower(HWND follower, HWND server, std::string token)
+      : follower_(follower), server_(server), token_(std::move(token)) {}
+
+  bool Pass(const std::string& line) override { return Copy({.line = line}); }
+  void End() override { (void)Copy({.end = true, .line = {}}); }
+
+ private:
+  bool Copy(const StreamItem& item) {
+    gone_ =
+        gone_ || !IsCallerOfAnotherProcess(follower_) ||
+        !CopyTo(follower_, server_, StreamTag, token_ + EncodeStreamItem(item), FollowerWaitMSecs);
+    return !gone_;
+  }
+
+  HWND follower_;
+  HWND server_;
+  std::string token_;
+  bool gone_ = false;
+};
+
 class Server final : public port::RemoteService {
  public:
   Server(port::RemoteEvents& events, const std::wstring& address)
@@ -117,7 +148,9 @@ class Server final : public port::RemoteService {
                                                   : port::RemoteNote::NotOurs);
       return FALSE;
     }
-    const std::string reply = events_.MessageReceived(command->text);
+    const std::string reply = events_.MessageReceived(command->text, [&] {
+      return std::make_unique<WindowFollower>(caller, hwnd, command->token);
+    });
     // The command may have ended the line; the window lives on until the
     // program lets go of the channel, and the caller still waits.
     return CopyTo(caller, hwnd, AnswerTag, command->token + reply,
@@ -158,13 +191,15 @@ class Caller {
   [[nodiscard]] HWND Window() const { return hwnd_.get(); }
   [[nodiscard]] const std::string& Token() const { return token_; }
   [[nodiscard]] const std::optional<std::string>& Answer() const { return answer_; }
+  // What the server passed on after its answer and nobody took yet.
+  [[nodiscard]] std::deque<std::string>& Streamed() { return streamed_; }
 
   LRESULT HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message != WM_COPYDATA) return DefWindowProcW(hwnd, message, wParam, lParam);
     Refusal refusal = Refusal::None;
     const std::optional<Payload> answer = PayloadOf(lParam, AnswerTag, refusal);
-    if (answer_ || !answer || reinterpret_cast<HWND>(wParam) != server_ ||
-        answer->token != token_) {
+    if (!answer) return TakeStreamed(wParam, lParam);
+    if (answer_ || reinterpret_cast<HWND>(wParam) != server_ || answer->token != token_) {
       return FALSE;
     }
     answer_ = answer->text;
@@ -172,11 +207,34 @@ class Caller {
   }
 
  private:
+  LRESULT TakeStreamed(WPARAM wParam, LPARAM lParam) {
+    Refusal refusal = Refusal::None;
+    const std::optional<Payload> item = PayloadOf(lParam, StreamTag, refusal);
+    if (!answer_ || !item || reinterpret_cast<HWND>(wParam) != server_ || item->token != token_) {
+      return FALSE;
+    }
+    streamed_.push_back(item->text);
+    return TRUE;
+  }
+
   HWND server_;
   std::string token_;
   UniqueWindow hwnd_;
   std::optional<std::string> answer_;
+  std::deque<std::string> streamed_;
 };
+
+// The process that owns a window, for waiting on its end; nullptr when it
+// cannot be opened.
+HANDLE OpenProcessOf(HWND hwnd) {
+  DWORD process = 0;
+  if (GetWindowThreadProcessId(hwnd, &process) == 0) return nullptr;
+  return OpenProcess(SYNCHRONIZE, FALSE, process);
+}
+
+// How often a follower that could not open the line's process looks for
+// its window.
+constexpr DWORD ServerCheckMSecs = 500;
 
 }  // namespace
 
@@ -214,6 +272,46 @@ port::RemoteAnswer Win32RemoteChannel::Send(const std::string& address, const st
     return {port::Delivery::NoAnswer, {}};
   }
   return {port::Delivery::Answered, *caller.Answer()};
+}
+
+port::Delivery Win32RemoteChannel::Follow(const std::string& address, const std::string& message,
+                                          int64_t deadlineMSecs,
+                                          const std::function<bool(const std::string&)>& received) {
+  const HWND server = FindServer(Widen(address));
+  if (server == nullptr) return port::Delivery::NoServer;
+  const HANDLE process = OpenProcessOf(server);
+  Caller caller(server);
+  const int64_t leftMSecs = std::max<int64_t>(deadlineMSecs - NowMSecs(), 1);
+  const bool answered = CopyTo(server, caller.Window(), CommandTag, caller.Token() + message,
+                               static_cast<UINT>(leftMSecs)) &&
+                        caller.Answer();
+  bool more = answered && received(*caller.Answer());
+  // The line sends what follows to the caller's window; the follower asks
+  // nothing, and waits for the line's texts or the end of its process.
+  while (more) {
+    while (more && !caller.Streamed().empty()) {
+      more = received(caller.Streamed().front());
+      caller.Streamed().pop_front();
+    }
+    if (!more) break;
+    const DWORD woke =
+        process != nullptr
+            ? MsgWaitForMultipleObjects(1, &process, FALSE, INFINITE, QS_ALLINPUT)
+            : MsgWaitForMultipleObjects(0, nullptr, FALSE, ServerCheckMSecs, QS_ALLINPUT);
+    MSG pending;
+    while (PeekMessageW(&pending, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&pending);
+    const bool serverGone = process != nullptr ? woke == WAIT_OBJECT_0 : !IsWindow(server);
+    if (serverGone || woke == WAIT_FAILED) {
+      // What the line sent before it went has come in already.
+      while (more && !caller.Streamed().empty()) {
+        more = received(caller.Streamed().front());
+        caller.Streamed().pop_front();
+      }
+      break;
+    }
+  }
+  if (process != nullptr) CloseHandle(process);
+  return answered ? port::Delivery::Answered : port::Delivery::NoAnswer;
 }
 
 int64_t Win32RemoteChannel::NowMSecs() { return static_cast<int64_t>(GetTickCount64()); }

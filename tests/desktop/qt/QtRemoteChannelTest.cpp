@@ -19,12 +19,15 @@
 #include <QDBusPendingReply>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QTimer>
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <future>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,12 +42,16 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// Keeps the way to the sender of each message that begins with "follow".
 struct Receiver : port::RemoteEvents {
   std::vector<std::string> received;
   std::vector<port::RemoteNote> notes;
+  std::vector<std::unique_ptr<port::RemoteFollower>> followers;
 
-  std::string MessageReceived(const std::string& message) override {
+  std::string MessageReceived(const std::string& message,
+                              const port::MakeFollower& makeFollower) override {
     received.push_back(message);
+    if (message.starts_with("follow")) followers.push_back(makeFollower());
     return "answer to " + message;
   }
   void Noted(port::RemoteNote note) override { notes.push_back(note); }
@@ -235,6 +242,91 @@ TEST_F(QtRemoteChannelTest, CallersBeyondSixteenWaitTheirTurn) {
   EXPECT_EQ(receiver_.received, std::vector<std::string>{"--status"});
   for (const int fd : idle) close(fd);
   close(next);
+}
+
+TEST_F(QtRemoteChannelTest, AFollowerHearsEachLineAndTheEndAndTakesNoCallersPlace) {
+  const std::unique_ptr<port::RemoteService> service = channel_.Serve(Address, receiver_);
+  // More followers than callers served at once, each on a thread of its own.
+  constexpr int Followers = localsocket::MaxCallersAtOnce + 2;
+  std::vector<std::vector<std::string>> heard(Followers);
+  std::vector<std::future<port::Delivery>> following;
+  for (int i = 0; i < Followers; ++i) {
+    following.push_back(std::async(std::launch::async, [this, &heard, i] {
+      return channel_.Follow(Address, "follow", channel_.NowMSecs() + 1000,
+                             [&heard, i](const std::string& text) {
+                               heard[i].push_back(text);
+                               return true;
+                             });
+    }));
+  }
+  RunEvents(5s, [&] { return receiver_.followers.size() == Followers; });
+  ASSERT_EQ(receiver_.followers.size(), Followers);
+  // A caller is served beside them, past the cut-off of an idle caller.
+  RunEvents(1500ms);
+  EXPECT_EQ(Call("--status").text, "answer to --status");
+  // As the line serves its timer: the followers it lets go go with the
+  // event.
+  QTimer::singleShot(0, [this] {
+    for (const auto& follower : receiver_.followers) {
+      EXPECT_TRUE(follower->Pass("残り 0:02"));
+      EXPECT_TRUE(follower->Pass("残り 0:01"));
+      follower->End();
+    }
+    receiver_.followers.clear();
+  });
+  const std::vector<std::string> expected = {"answer to follow", "line\n残り 0:02",
+                                             "line\n残り 0:01", "end"};
+  for (int i = 0; i < Followers; ++i) {
+    RunEvents(5s, [&] { return following[i].wait_for(0ms) == std::future_status::ready; });
+    ASSERT_EQ(following[i].wait_for(0ms), std::future_status::ready) << i;
+    EXPECT_EQ(following[i].get(), port::Delivery::Answered) << i;
+    EXPECT_EQ(heard[i], expected) << i;
+  }
+}
+
+TEST_F(QtRemoteChannelTest, AFollowerThatStopsReadingIsCutOffHoldingNoMoreThanTheLimit) {
+  const std::unique_ptr<port::RemoteService> service = channel_.Serve(Address, receiver_);
+  const int follower = ConnectTo(SocketPath());
+  const std::string follow = std::string("\0\0\0\x06", 4) + "follow";
+  ASSERT_EQ(send(follower, follow.data(), follow.size(), 0), static_cast<ssize_t>(follow.size()));
+  RunEvents(5s, [&] { return !receiver_.followers.empty(); });
+  ASSERT_EQ(receiver_.followers.size(), 1U);
+  RunEvents(100ms);
+  // It reads nothing, while the line passes a line on each second for hours.
+  const std::string line(200, 'x');
+  const std::size_t frame = 4 + EncodeStreamItem({.end = false, .line = line}).size();
+  std::size_t passedBytes = 4 + std::strlen("answer to follow");
+  int passes = 0;
+  qint64 passMSecs = 0;
+  QTimer::singleShot(0, [&] {
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (receiver_.followers.front()->Pass(line) && passes < 100'000) {
+      passedBytes += frame;
+      ++passes;
+    }
+    passMSecs = elapsed.elapsed();
+  });
+  RunEvents(5s, [&] { return passes > 0; });
+  EXPECT_LT(passes, 100'000) << "never cut off";
+  EXPECT_LT(passMSecs, 1000) << "a pass waited for the follower";
+  EXPECT_FALSE(receiver_.followers.front()->Pass(line)) << "it hears nothing more";
+  RunEvents(100ms);
+  // What the follower can still read is what left the line, and then the
+  // line hangs up; the rest, held for it when it was cut off, stays within
+  // the limit.
+  const timeval wait{2, 0};
+  ASSERT_EQ(setsockopt(follower, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait), 0);
+  std::size_t readBytes = 0;
+  std::array<char, 65536> chunk{};
+  ssize_t got = 0;
+  while ((got = read(follower, chunk.data(), chunk.size())) > 0) {
+    readBytes += static_cast<std::size_t>(got);
+  }
+  EXPECT_EQ(got, 0) << "the line kept the connection";
+  EXPECT_LE(readBytes, passedBytes);
+  EXPECT_LE(passedBytes - readBytes, FollowerBacklogLimit);
+  close(follower);
 }
 
 TEST_F(QtRemoteChannelTest, ACallerGivesUpByItsDeadlineOnASilentCopyOrAWedgedBus) {

@@ -16,12 +16,16 @@ namespace {
 
 // Answers each message with its length, so that an answer never runs into
 // the limit itself.
+// Keeps the way to the sender of each message that begins with "follow".
 struct Receiver : port::RemoteEvents {
   std::vector<std::string> received;
   std::vector<port::RemoteNote> notes;
+  std::vector<std::unique_ptr<port::RemoteFollower>> followers;
 
-  std::string MessageReceived(const std::string& message) override {
+  std::string MessageReceived(const std::string& message,
+                              const port::MakeFollower& makeFollower) override {
     received.push_back(message);
+    if (message.starts_with("follow")) followers.push_back(makeFollower());
     return std::to_string(message.size()) + " バイト";
   }
   void Noted(port::RemoteNote note) override { notes.push_back(note); }
@@ -115,6 +119,49 @@ DWORD WINAPI RunSecondCopy(void* parameter) {
     MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
   }
   return 0;
+}
+
+TEST(Win32RemoteChannelTest, AFollowerThatStopsTakingMessagesHoldsTheLineUpOnceAndBriefly) {
+  Win32RemoteChannel channel;
+  Receiver receiver;
+  const std::unique_ptr<port::RemoteService> service = channel.Serve(Address, receiver);
+  char exe[MAX_PATH];
+  GetModuleFileNameA(nullptr, exe, MAX_PATH);
+  std::string folder(exe);
+  folder.erase(folder.find_last_of("\\/") + 1);
+  const std::string out = folder + "remote_follower.out";
+  // "follow", in hex.
+  std::string command =
+      "\"" + folder + "remote_caller.exe\" " + Address + " 666f6c6c6f77 \"" + out + "\" hang";
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  ASSERT_TRUE(CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                             &startup, &process));
+  const ULONGLONG began = GetTickCount64();
+  while (receiver.followers.empty() && GetTickCount64() - began < 10'000) {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+  }
+  ASSERT_EQ(receiver.followers.size(), 1U);
+  port::RemoteFollower& follower = *receiver.followers.front();
+  EXPECT_TRUE(follower.Pass("one"));
+  EXPECT_TRUE(follower.Pass("two"));
+  // The follower sleeps now: the line waits for it once, briefly, and lets go.
+  const ULONGLONG before = GetTickCount64();
+  EXPECT_FALSE(follower.Pass("three"));
+  EXPECT_LT(GetTickCount64() - before, 1000U);
+  const ULONGLONG after = GetTickCount64();
+  EXPECT_FALSE(follower.Pass("four"));
+  EXPECT_LT(GetTickCount64() - after, 50U) << "it waited for a follower it let go";
+  PumpUntilEnded(process.hProcess);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  std::ifstream file(out, std::ios::binary);
+  std::stringstream content;
+  content << file.rdbuf();
+  EXPECT_EQ(content.str(), "6 バイト\nline\none\nline\ntwo\n0\n");
 }
 
 TEST(Win32RemoteChannelTest, ASecondCopyWaitsAndTakesOver) {

@@ -12,6 +12,8 @@ changes. Checks each figure against its goal:
     1920 px) and at a 24 s period (2 ms ticks): against the X client floor,
   - CPU at the default period with the tray icon shown (the default) against
     the same line without it,
+  - CPU at the default period with a follower attached (`--status --follow
+    --json`) against the same line without one,
   - context switches per tick at the default period,
   - system calls per tick at the 24 s period (strace), for reading,
   - the line's length at sampled moments against round(extent * (1 - e/P)),
@@ -36,6 +38,7 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 from datetime import datetime, timedelta
 
@@ -51,6 +54,7 @@ FLOOR_GOALS = {"cpu hour": 1.5, "cpu short": 2.0}  # ratio to the X client floor
 SWITCHES_PER_TICK_GOAL = 2
 TRAY_ICON_GOAL = 1.2  # CPU at the default period with the tray icon, to without it
 STATUS_CALL_GOAL = 3  # CPU of a --status --json call, to dbus-send's call to the line
+FOLLOWED_GOAL = 1.1  # CPU at the default period with a follower, to without one
 
 
 def settings(start, period, top=TOP, tray_icon=True):
@@ -353,12 +357,24 @@ def main():
                         x_floor("floor default", TOP + 250, hour_interval, 3600_000),
                         x_floor("floor short", TOP + 300, short_interval, SHORT_PERIOD * 1000),
                         copy("default without tray icon",
-                             settings(now, 3600, TOP + 350, tray_icon=False))]
+                             settings(now, 3600, TOP + 350, tray_icon=False)),
+                        copy("default followed", settings(now, 3600, TOP + 400))]
             procs = {s.name: s.start(x) for s in subjects}
             for s in subjects:
                 window_of(x, procs[s.name], s.title)
             layer = LayerLines(workdir, program, now)
             procs.update(layer.procs)
+            followed = next(s for s in subjects if s.name == "default followed")
+            # As a status bar reads it, through a pipe; the whole run long.
+            follower = subprocess.Popen(
+                [followed.command[0], "--status", "--follow", "--json"], env=x.env,
+                stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+            followed_lines = []
+            reader = threading.Thread(target=lambda: followed_lines.extend(follower.stdout),
+                                      daemon=True)
+            reader.start()
+            poll("the follower's first line", lambda: followed_lines, timeout=5)
+            procs["follower"] = follower
             used = {name: cpu_seconds(p.pid) for name, p in procs.items()}
             switched = {name: context_switches(p.pid) for name, p in procs.items()}
             began = time.monotonic()
@@ -376,6 +392,7 @@ def main():
 
             worst, counted = length_errors(x, {TOP + 50: (now, 3600),
                                                TOP + 100: (now, SHORT_PERIOD)}, wa_width, 60)
+            heard = len(followed_lines)
             for p in procs.values():
                 p.kill()
                 p.wait()
@@ -404,6 +421,12 @@ def main():
                    f"on <= {TRAY_ICON_GOAL}x off ({with_icon / without:.2f}x)"
                    if without > 0 else "", with_icon <= TRAY_ICON_GOAL * without
                    if without > 0 else None)
+        alone, followed = used["default"], used["default followed"]
+        report.add(f"CPU, 3600 s period, a follower attached ({heard} lines heard), % core",
+                   [f"{followed:.3f}", "", ""],
+                   f"<= {FOLLOWED_GOAL}x none ({followed / alone:.2f}x)" if alone > 0 else "",
+                   followed <= FOLLOWED_GOAL * alone if alone > 0 else None)
+        report.add("CPU of the follower itself, % core", [f"{used['follower']:.3f}", "", ""])
         hour_ticks = 1000 / hour_interval
         per_tick = {column: v / hour_ticks for column, v in three("default", switched).items()}
         report.add("context switches per tick, 3600 s period",

@@ -18,6 +18,7 @@ import stat
 import struct
 import subprocess
 import sys
+import threading
 import time
 from datetime import datetime, timedelta
 
@@ -1502,6 +1503,135 @@ def case_named_timers_bus(program, workdir, **_):
 @case
 def case_named_timers_socket(program, workdir, **_):
     named_timers(program, workdir, bus=False)
+
+
+class Follower:
+    """`--status --follow` of the running copy, each line kept with the
+    moment it came, read as a status bar reads it: through a pipe."""
+
+    def __init__(self, x, path, *args):
+        self.proc = subprocess.Popen([path, "--status", "--follow", *args], env=x.env,
+                                     stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        self.lines = []
+        self.reader = threading.Thread(target=self._read, daemon=True)
+        self.reader.start()
+
+    def _read(self):
+        for raw in self.proc.stdout:
+            self.lines.append((time.monotonic(), raw.decode().rstrip("\n")))
+
+    def heard(self, count, timeout):
+        """The first count lines, once they came within timeout seconds."""
+        poll(f"{count} lines", lambda: len(self.lines) >= count, timeout, interval=0.05)
+        return self.lines[:count]
+
+    def exited(self, timeout):
+        """The exit code and what it said on stderr."""
+        poll("the follower to end", lambda: self.proc.poll() is not None, timeout)
+        self.reader.join(timeout=2)
+        return self.proc.returncode, self.proc.stderr.read().decode()
+
+    def stop(self):
+        if self.proc.poll() is None:
+            self.proc.send_signal(signal.SIGCONT)
+            self.proc.kill()
+        self.proc.wait()
+
+
+def follow_line(program, workdir, bus):
+    """`--status --follow` hears the line at once and as each second begins,
+    at once on a command, and exits 0 with the line; a follower killed or
+    stopped leaves the line ticking, and one whose line is killed says so."""
+    with XSession(workdir) as x:
+        if bus:
+            check("DBUS_SESSION_BUS_ADDRESS" in x.env, "no session bus: run under dbus-run-session")
+        else:
+            x.env.pop("DBUS_SESSION_BUS_ADDRESS", None)
+        p = run_program(x, program, workdir, "run",
+                        settings(Start=text(now() - timedelta(seconds=1800))))
+        followers = []
+
+        def follower(*args):
+            followers.append(Follower(x, p.path, *args))
+            return followers[-1]
+        try:
+            p.line()
+            if bus:
+                poll("the line on the bus", lambda: bus_name(x))
+            began = time.monotonic()
+            f = follower("--json")
+            heard = f.heard(4, timeout=4.5)
+            statuses = [json.loads(line) for _, line in heard]
+            check(heard[0][0] - began < 1, f"the first line after {heard[0][0] - began:.2f} s")
+            texts = [s["text"] for s in statuses]
+            check(len(set(texts)) == 4 and all(s["class"] == "running" for s in statuses),
+                  f"four seconds counted down: {texts}")
+
+            # A command is heard at once, not at the next second.
+            asked = time.monotonic()
+            code, _, err = call(x, p.path, "--restart")
+            check(code == 0, f"--restart: {code} {err}")
+            restarted = poll("the restart's line", lambda: next(
+                (m for m, line in f.lines if m >= asked and json.loads(line)["text"] == "1:00:00"),
+                None), timeout=2, interval=0.02)
+            check(restarted - asked < 0.5, f"the restart heard after {restarted - asked:.2f} s")
+
+            # A follower killed, and one that stops reading, cost the line nothing.
+            killed = follower()
+            killed.heard(1, timeout=2)
+            killed.proc.kill()
+            stalled = follower()
+            stalled.heard(1, timeout=2)
+            stalled.proc.send_signal(signal.SIGSTOP)
+            code, first, _ = call(x, p.path, "--status")
+            time.sleep(1.2)
+            code2, second, _ = call(x, p.path, "--status")
+            check(code == code2 == 0 and first != second and first.startswith("残り "),
+                  f"the status stands still: {first!r} {second!r}")
+            check_status_matches_line(x, p)
+            recent = [m for m, _ in f.lines if m > time.monotonic() - 1.5]
+            check(recent, "the first follower heard nothing more")
+
+            code, _, err = call(x, p.path, "--quit")
+            check(code == 0 and p.exited(timeout=5) == 0, f"--quit: {code} {err}")
+            code, err = f.exited(timeout=3)
+            check(code == 0 and err == "", f"the follower of a line that quit: {code} {err!r}")
+
+            code, out, err = call(x, p.path, "--status", "--follow")
+            check(code == 3 and out == "" and "no running copy" in err, f"{code} {out!r} {err!r}")
+
+            # The line killed: the follower says so and fails.
+            q = Program(x, p.path, p.folder, copy=False)
+            q.line()
+            g = follower()
+            g.heard(1, timeout=3)
+            q.proc.kill()
+            code, err = g.exited(timeout=5)
+            check(code == 1 and "went away without ending the line" in err, f"{code} {err!r}")
+
+            # A period that runs out with no endless mode ends its followers.
+            write_settings(p.ini, settings(Timer=4, Start=text(now())))
+            r = Program(x, p.path, p.folder, copy=False)
+            r.line()
+            e = follower()
+            code, err = e.exited(timeout=8)
+            check(code == 0 and err == "", f"the follower of a period that ran out: {code} {err!r}")
+            check(e.lines and e.lines[-1][1].startswith("残り 0:0"), f"heard {e.lines}")
+            check(r.exited(timeout=5) == 0, "the line did not end")
+        finally:
+            for each in followers:
+                each.stop()
+            p.stop()
+
+
+@case
+def case_remote_follow_bus(program, workdir, **_):
+    follow_line(program, workdir, bus=True)
+
+
+@case
+def case_remote_follow_socket(program, workdir, **_):
+    follow_line(program, workdir, bus=False)
 
 
 class PrivateBus:

@@ -909,6 +909,49 @@ def case_remote(prefix, exe, folder):
 
 
 @case
+def case_remote_follow(prefix, exe, folder):
+    """`Morvane.exe --status --follow` hears the line at once and as each
+    second begins, pushed to its window by the line, a restart at once, and
+    exits 0 when the line quits."""
+    program = WindowsProgram(prefix, exe, folder, half_day_left(EndlessTrue=0))
+    with tempfile.NamedTemporaryFile(dir=folder, delete=False) as out_file, \
+            tempfile.TemporaryFile() as err:
+        follower = None
+        try:
+            program.line()
+
+            def heard():
+                with open(out_file.name, "rb") as f:
+                    return [line for line in f.read().decode().splitlines() if line]
+            # A file, as for call(): Wine's services would hold a pipe open.
+            follower = subprocess.Popen([*prefix.launcher, "wine", program.path, "--status",
+                                         "--follow", "--json"], cwd=folder, env=prefix.env,
+                                        stdout=out_file, stderr=err)
+            lines = poll("four lines", lambda: (lambda h: h if len(h) >= 4 else None)(heard()),
+                         timeout=15)
+            texts = [json.loads(line)["text"] for line in lines[:4]]
+            check(len(set(texts)) == 4, f"four seconds counted down: {texts}")
+            code, out, err_text = call(prefix, program, "--restart")
+            check(code == 0, f"--restart: {code} {err_text!r}")
+            # Half the day was left; only the restart shows the whole of it.
+            poll("the restart's line",
+                 lambda: any(json.loads(line)["percentage"] == 100 for line in heard()),
+                 timeout=2, interval=0.05)
+            code, out, err_text = call(prefix, program, "--quit")
+            check(code == 0 and program.exited() == 0, f"--quit: {code} {err_text!r}")
+            poll("the follower to end", lambda: follower.poll() is not None, timeout=15)
+            err.seek(0)
+            check(follower.returncode == 0, f"follower: {follower.returncode} {err.read()!r}")
+            code, out, err_text = call(prefix, program, "--status", "--follow")
+            check(code == 3 and "no running copy" in err_text, f"{code} {err_text!r}")
+        finally:
+            if follower and follower.poll() is None:
+                follower.kill()
+                follower.wait()
+            program.stop()
+
+
+@case
 def case_remote_no_reflection(prefix, exe, folder):
     """A command that names the line's own command window for its answer,
     and two lines named as each other's callers: refused at once, nothing
