@@ -273,10 +273,14 @@ class Report:
             self.missed.append(figure)
 
     def print(self):
-        print(f"\n{'figure':48}" + "".join(f"{c:>14}" for c in self.COLUMNS) +
-              f"  {'goal':30}verdict")
+        # As wide as the longest figure's name and goal, so the columns line up.
+        name = max([len("figure")] + [len(row[0]) for row in self.rows])
+        goals = max([len("goal")] + [len(row[2]) for row in self.rows]) + 2
+        print(f"\n{'figure':{name}}" + "".join(f"{c:>14}" for c in self.COLUMNS) +
+              f"  {'goal':{goals}}verdict")
         for figure, values, goal, verdict in self.rows:
-            print(f"{figure:48}" + "".join(f"{v:>14}" for v in values) + f"  {goal:30}{verdict}")
+            print(f"{figure:{name}}" + "".join(f"{v:>14}" for v in values) +
+                  f"  {goal:{goals}}{verdict}")
 
 
 def ratio_goal(report, figure, values, to, goal, unit_format):
