@@ -11,6 +11,7 @@ import shutil
 import signal
 import subprocess
 import tempfile
+import time
 
 from harness.xsession import (NOBODY, Failure, Program, XSession, as_ordinary_user, check,
                               copy_program, make_private_folder, poll, write_settings)
@@ -357,6 +358,16 @@ class VirtualInput:
     def click(self, x, y, button="left"):
         self.move(x, y)
         self.command(f"click {button}")
+
+    def drag(self, start, offset, button="left"):
+        """Presses the button at start, moves by offset in steps, releases."""
+        self.move(*start)
+        self.command(f"press {button}")
+        for step in (1, 2, 3, 4):
+            time.sleep(0.05)
+            self.move(start[0] + offset[0] * step // 4, start[1] + offset[1] * step // 4)
+        time.sleep(0.1)
+        self.command(f"release {button}")
 
     def park(self):
         """The pointer to the layout's far corner: grim's pictures hold the

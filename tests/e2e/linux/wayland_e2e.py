@@ -260,6 +260,42 @@ def case_restart_key(program, workdir, input_client=None, **_):
 
 
 @case
+def case_drag(program, workdir, input_client=None, **_):
+    """A drag with the left button moves the line across its edge by as far
+    as the pointer went, and the drop is saved as Top: a distance from the
+    work area's edge, as on X. A second drag moves it on from there."""
+    with Sway(workdir) as sway:
+        wa_left, wa_top, wa_width, _ = sway.work_area()
+        period = 3600
+        values, start = line_settings(period, 0.5, Top=0, Height=4)
+        p = sway.program(program, "run", values)
+        try:
+            wait_for_line(sway)
+            pointer = sway.input(input_client)
+            for grab, top in ((1, 150), (151, 90)):
+                pointer.drag((wa_left + 100, wa_top + grab), (0, top - grab + 1))
+                pointer.park()
+
+                def dropped():
+                    box = line_box(sway)
+                    return box is not None and box[1] == wa_top + top and box[3] == wa_top + top + 4
+
+                try:
+                    poll(f"the line {top} px below the bar", dropped, timeout=3)
+                except Failure:
+                    raise Failure(f"dropped at {line_box(sway)}, not at top {wa_top + top}")
+                box = line_box(sway)
+                check(box[0] == wa_left and
+                      abs(box[2] - wa_left - length_now(start, period, wa_width)) <= 1,
+                      f"the dropped line spans {box}")
+            pointer.key("ctrl+x")
+            check(p.exited() == 0, f"Ctrl+X did not end the program: {p.stderr()}")
+            check(p.settings()["Top"] == "90", f"Top={p.settings()['Top']} saved, not 90")
+        finally:
+            p.stop()
+
+
+@case
 def case_click_through(program, workdir, input_client=None, **_):
     """With ClickThrough=1, the tray icon shown, a click on the line's
     pixels reaches the window tiled below it; without, the line takes it."""

@@ -7,6 +7,8 @@
 //   wayland_input WIDTH HEIGHT     the output layout's size in its pixels
 //   move X Y                       the pointer to X Y of the layout
 //   click left|right|middle
+//   press left|right|middle        held until its release, as a drag wants
+//   release left|right|middle
 //   key ctrl+r                     keys pressed in order, released in reverse
 
 #include <linux/input-event-codes.h>
@@ -171,15 +173,18 @@ std::string Run(const std::string& line, zwlr_virtual_pointer_v1* pointer, Keybo
     zwlr_virtual_pointer_v1_frame(pointer);
     return {};
   }
-  if (verb == "click") {
+  if (verb == "click" || verb == "press" || verb == "release") {
     std::string which;
     words >> which;
     const uint32_t button = which == "left"     ? BTN_LEFT
                             : which == "right"  ? BTN_RIGHT
                             : which == "middle" ? BTN_MIDDLE
                                                 : 0;
-    if (button == 0) return "click wants left, right or middle";
-    for (const auto state : {WL_POINTER_BUTTON_STATE_PRESSED, WL_POINTER_BUTTON_STATE_RELEASED}) {
+    if (button == 0) return verb + " wants left, right or middle";
+    std::vector<wl_pointer_button_state> states;
+    if (verb != "release") states.push_back(WL_POINTER_BUTTON_STATE_PRESSED);
+    if (verb != "press") states.push_back(WL_POINTER_BUTTON_STATE_RELEASED);
+    for (const auto state : states) {
       zwlr_virtual_pointer_v1_button(pointer, Milliseconds(), button, state);
       zwlr_virtual_pointer_v1_frame(pointer);
     }
