@@ -355,18 +355,27 @@ class VirtualInput:
     def move(self, x, y):
         self.command(f"move {x} {y}")
 
-    def click(self, x, y, button="left"):
+    def reach(self, x, y):
+        """The pointer to x y, at rest there as a hand is before it presses:
+        sway 1.7 now and then drops a press that follows its move at once
+        (the surface hears the move and the release, not the press)."""
         self.move(x, y)
+        time.sleep(0.1)
+
+    def click(self, x, y, button="left"):
+        self.reach(x, y)
         self.command(f"click {button}")
 
-    def drag(self, start, offset, button="left"):
-        """Presses the button at start, moves by offset in steps, releases."""
-        self.move(*start)
+    def press_and_move(self, start, offset, button="left"):
+        """Presses the button at start and moves by offset in steps."""
+        self.reach(*start)
         self.command(f"press {button}")
         for step in (1, 2, 3, 4):
             time.sleep(0.05)
             self.move(start[0] + offset[0] * step // 4, start[1] + offset[1] * step // 4)
         time.sleep(0.1)
+
+    def release(self, button="left"):
         self.command(f"release {button}")
 
     def park(self):

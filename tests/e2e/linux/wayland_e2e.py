@@ -10,6 +10,7 @@ a virtual pointer and keyboard.
 """
 
 import argparse
+import contextlib
 import os
 import signal
 import sys
@@ -259,11 +260,23 @@ def case_restart_key(program, workdir, input_client=None, **_):
             p.stop()
 
 
+@contextlib.contextmanager
+def held_up(p):
+    """The program stopped meanwhile, as a busy one is: it reads what came
+    all at once when it goes on."""
+    os.kill(p.proc.pid, signal.SIGSTOP)
+    try:
+        yield
+    finally:
+        os.kill(p.proc.pid, signal.SIGCONT)
+
+
 @case
 def case_drag(program, workdir, input_client=None, **_):
     """A drag with the left button moves the line across its edge by as far
     as the pointer went, and the drop is saved as Top: a distance from the
-    work area's edge, as on X. A second drag moves it on from there."""
+    work area's edge, as on X. So does a drag whose start, or the whole of
+    which, the program reads late."""
     with Sway(workdir) as sway:
         wa_left, wa_top, wa_width, _ = sway.work_area()
         period = 3600
@@ -272,9 +285,26 @@ def case_drag(program, workdir, input_client=None, **_):
         try:
             wait_for_line(sway)
             pointer = sway.input(input_client)
-            for grab, top in ((1, 150), (151, 90)):
-                pointer.drag((wa_left + 100, wa_top + grab), (0, top - grab + 1))
+
+            def on_time(grab, offset):
+                pointer.press_and_move(grab, offset)
+                pointer.release()
+
+            def start_read_late(grab, offset):
+                with held_up(p):
+                    pointer.press_and_move(grab, offset)
+                time.sleep(0.3)
+                pointer.release()
+
+            def read_late(grab, offset):
+                with held_up(p):
+                    on_time(grab, offset)
+
+            top = 0
+            for drag, new_top in ((on_time, 150), (start_read_late, 90), (read_late, 200)):
+                drag((wa_left + 100, wa_top + top + 1), (0, new_top - top))
                 pointer.park()
+                top = new_top
 
                 def dropped():
                     box = line_box(sway)
@@ -283,14 +313,15 @@ def case_drag(program, workdir, input_client=None, **_):
                 try:
                     poll(f"the line {top} px below the bar", dropped, timeout=3)
                 except Failure:
-                    raise Failure(f"dropped at {line_box(sway)}, not at top {wa_top + top}")
+                    raise Failure(f"{drag.__name__}: dropped at {line_box(sway)}, "
+                                  f"not at top {wa_top + top}")
                 box = line_box(sway)
                 check(box[0] == wa_left and
                       abs(box[2] - wa_left - length_now(start, period, wa_width)) <= 1,
-                      f"the dropped line spans {box}")
+                      f"{drag.__name__}: the dropped line spans {box}")
             pointer.key("ctrl+x")
             check(p.exited() == 0, f"Ctrl+X did not end the program: {p.stderr()}")
-            check(p.settings()["Top"] == "90", f"Top={p.settings()['Top']} saved, not 90")
+            check(p.settings()["Top"] == str(top), f"Top={p.settings()['Top']} saved, not {top}")
         finally:
             p.stop()
 

@@ -329,9 +329,16 @@ void LayerLineWindow::SetClickThrough(bool on) {
 // a ghost of it without input follows the pointer, until the drop moves
 // the line there.
 void LayerLineWindow::DragWithLeftButton() {
-  if (!leftDown_ || dragLoop_ != nullptr || closing_ || !line_) return;
+  if (dragLoop_ != nullptr || closing_ || !line_) return;
   const port::Display* display = DisplayOfLine();
   if (display == nullptr) return;
+  if (!leftDown_) {
+    // The button came up before its press was served (a busy program reads
+    // a quick drag all at once): the drop is where it came up.
+    placed_ = MovedBy(releasedAt_ - pressedAt_);
+    Place();
+    return;
+  }
   ghost_ = std::make_unique<Surface>(*this, client_.OutputNamed(outputName_));
   ghost_->TakeInput(false);
   Arrange(*ghost_, placed_, *display);
@@ -339,8 +346,10 @@ void LayerLineWindow::DragWithLeftButton() {
   Commit();
   QEventLoop loop;
   dragLoop_ = &loop;
-  dragFrom_ = pointer_;
+  dragFrom_ = pressedAt_;
   dragTo_ = placed_;
+  // The moves read before the press was served count too.
+  DragTo(pointer_);
   loop.exec();
   dragLoop_ = nullptr;
   dragFrom_.reset();
@@ -350,12 +359,18 @@ void LayerLineWindow::DragWithLeftButton() {
   Place();
 }
 
+port::Bounds LayerLineWindow::MovedBy(const QPointF& offset) const {
+  const QPoint moved = (offset * scale_).toPoint();
+  port::Bounds bounds = placed_;
+  bounds.left += moved.x();
+  bounds.top += moved.y();
+  return bounds;
+}
+
 void LayerLineWindow::DragTo(const QPointF& pointer) {
   const port::Display* display = DisplayOfLine();
   if (display == nullptr || !ghost_) return;
-  const QPoint moved = ((pointer - *dragFrom_) * scale_).toPoint();
-  dragTo_.left = placed_.left + moved.x();
-  dragTo_.top = placed_.top + moved.y();
+  dragTo_ = MovedBy(pointer - *dragFrom_);
   Arrange(*ghost_, dragTo_, *display);
   if (ghost_->configured) Paint(*ghost_, true);
   wl_surface_commit(ghost_->surface);
@@ -445,7 +460,10 @@ void LayerLineWindow::PointerLeft(wl_surface* surface) {
 }
 
 void LayerLineWindow::ButtonChanged(uint32_t button, bool pressed) {
-  if (button == BTN_LEFT) leftDown_ = pressed;
+  if (button == BTN_LEFT) {
+    leftDown_ = pressed;
+    (pressed ? pressedAt_ : releasedAt_) = pointer_;
+  }
   if (!pressed) {
     if (button == BTN_LEFT && dragLoop_ != nullptr) dragLoop_->quit();
     // The finder hears of the pointer only once the button is up: while it

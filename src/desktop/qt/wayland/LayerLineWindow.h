@@ -63,6 +63,8 @@ class LayerLineWindow final : public QObject, public DesktopLine, private SeatEv
   void Paint(Surface& surface, bool colour) const;
   void Commit();
   void DragTo(const QPointF& pointer);
+  // Where the line lies moved by offset, in the pointer's pixels, from where it is.
+  [[nodiscard]] port::Bounds MovedBy(const QPointF& offset) const;
   void FillWith(uint32_t argb);
   void ReleaseFills();
   void Configured(Surface& surface, uint32_t serial, uint32_t width, uint32_t height);
@@ -106,7 +108,9 @@ class LayerLineWindow final : public QObject, public DesktopLine, private SeatEv
   bool leftDown_ = false;
   bool menuAsked_ = false;           // the right button went down on the line
   QPointF pointer_;                  // on the line, in its own pixels
-  std::optional<QPointF> dragFrom_;  // the pointer's place on the line at the press
+  QPointF pressedAt_;                // the pointer's place at the left button's press
+  QPointF releasedAt_;               // and at its release
+  std::optional<QPointF> dragFrom_;  // pressedAt_ while the drag runs
   port::Bounds dragTo_;              // where the drop puts the line
   QEventLoop* dragLoop_ = nullptr;
   QtTrayIcon* trayIcon_ = nullptr;  // the core destroys it before the window
