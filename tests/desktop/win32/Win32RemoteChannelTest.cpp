@@ -42,36 +42,60 @@ void PumpUntilEnded(HANDLE process) {
   }
 }
 
-// A command line's call from a process of its own (remote_caller.exe).
+// remote_caller.exe, beside the tests, in a process of its own: it sends
+// the message (in hex) to the address and writes what came back to a file.
+class CallerProcess {
+ public:
+  CallerProcess(const std::string& address, const std::string& hexMessage,
+                const std::string& outName, const std::string& extra = {}) {
+    char exe[MAX_PATH];
+    GetModuleFileNameA(nullptr, exe, MAX_PATH);
+    std::string folder(exe);
+    folder.erase(folder.find_last_of("\\/") + 1);
+    out_ = folder + outName;
+    std::string command = "\"" + folder + "remote_caller.exe\" " + address + " " + hexMessage +
+                          " \"" + out_ + "\"" + (extra.empty() ? "" : " " + extra);
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    started_ = CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                              &startup, &process_) != FALSE;
+    if (!started_) ADD_FAILURE() << "remote_caller.exe did not start: " << GetLastError();
+  }
+  CallerProcess(const CallerProcess&) = delete;
+  CallerProcess& operator=(const CallerProcess&) = delete;
+  ~CallerProcess() {
+    if (!started_) return;
+    CloseHandle(process_.hThread);
+    CloseHandle(process_.hProcess);
+  }
+
+  [[nodiscard]] bool Started() const { return started_; }
+  // What it wrote, once it has ended; the messages run meanwhile.
+  [[nodiscard]] std::string Output() {
+    if (!started_) return {};
+    PumpUntilEnded(process_.hProcess);
+    std::ifstream file(out_, std::ios::binary);
+    std::stringstream content;
+    content << file.rdbuf();
+    return content.str();
+  }
+
+ private:
+  std::string out_;
+  PROCESS_INFORMATION process_{};
+  bool started_ = false;
+};
+
+// A command line's call from a process of its own.
 port::RemoteAnswer CallFromAnotherProcess(const std::string& address, const std::string& message) {
-  char exe[MAX_PATH];
-  GetModuleFileNameA(nullptr, exe, MAX_PATH);
-  std::string folder(exe);
-  folder.erase(folder.find_last_of("\\/") + 1);
-  const std::string out = folder + "remote_caller.out";
   std::string hex;
   for (const unsigned char c : message) {
     char two[3];
     std::snprintf(two, sizeof two, "%02x", c);
     hex += two;
   }
-  std::string command = "\"" + folder + "remote_caller.exe\" " + address + " " +
-                        (hex.empty() ? "-" : hex) + " \"" + out + "\"";
-  STARTUPINFOA startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process{};
-  if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                      &startup, &process)) {
-    ADD_FAILURE() << "remote_caller.exe did not start: " << GetLastError();
-    return {};
-  }
-  PumpUntilEnded(process.hProcess);
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
-  std::ifstream file(out, std::ios::binary);
-  std::stringstream content;
-  content << file.rdbuf();
-  const std::string text = content.str();
+  CallerProcess caller(address, hex.empty() ? "-" : hex, "remote_caller.out");
+  const std::string text = caller.Output();
   const std::size_t newline = text.find('\n');
   if (newline == std::string::npos) return {};
   return {static_cast<port::Delivery>(std::stoi(text.substr(0, newline))),
@@ -125,19 +149,9 @@ TEST(Win32RemoteChannelTest, AFollowerThatStopsTakingMessagesHoldsTheLineUpOnceA
   Win32RemoteChannel channel;
   Receiver receiver;
   const std::unique_ptr<port::RemoteService> service = channel.Serve(Address, receiver);
-  char exe[MAX_PATH];
-  GetModuleFileNameA(nullptr, exe, MAX_PATH);
-  std::string folder(exe);
-  folder.erase(folder.find_last_of("\\/") + 1);
-  const std::string out = folder + "remote_follower.out";
   // "follow", in hex.
-  std::string command =
-      "\"" + folder + "remote_caller.exe\" " + Address + " 666f6c6c6f77 \"" + out + "\" hang";
-  STARTUPINFOA startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process{};
-  ASSERT_TRUE(CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                             &startup, &process));
+  CallerProcess caller(Address, "666f6c6c6f77", "remote_follower.out", "hang");
+  ASSERT_TRUE(caller.Started());
   const ULONGLONG began = GetTickCount64();
   while (receiver.followers.empty() && GetTickCount64() - began < 10'000) {
     MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
@@ -155,13 +169,7 @@ TEST(Win32RemoteChannelTest, AFollowerThatStopsTakingMessagesHoldsTheLineUpOnceA
   const ULONGLONG after = GetTickCount64();
   EXPECT_FALSE(follower.Pass("four"));
   EXPECT_LT(GetTickCount64() - after, 50U) << "it waited for a follower it let go";
-  PumpUntilEnded(process.hProcess);
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
-  std::ifstream file(out, std::ios::binary);
-  std::stringstream content;
-  content << file.rdbuf();
-  EXPECT_EQ(content.str(), "6 バイト\nline\none\nline\ntwo\n0\n");
+  EXPECT_EQ(caller.Output(), "6 バイト\nline\none\nline\ntwo\n0\n");
 }
 
 TEST(Win32RemoteChannelTest, ASecondCopyWaitsAndTakesOver) {

@@ -14,7 +14,8 @@ import tempfile
 import time
 
 from harness.xsession import (NOBODY, Failure, Program, XSession, as_ordinary_user, check,
-                              copy_program, make_private_folder, poll, write_settings)
+                              copy_program, end_processes, make_private_folder, poll,
+                              write_settings)
 
 SWAY_TOOLS = ("sway", "swaybar", "swaymsg", "grim", "Xwayland", "foot", "xdotool", "xwininfo",
               "xev", "setpriv", "dbus-run-session", "dbus-send")
@@ -60,14 +61,7 @@ class Compositor:
         self.compositor = None
 
     def close(self):
-        for proc in reversed(self.procs):
-            if proc.poll() is None:
-                proc.terminate()
-                try:
-                    proc.wait(timeout=5)
-                except subprocess.TimeoutExpired:
-                    proc.kill()
-                    proc.wait()
+        end_processes(self.procs)
         if self.compositor is not None:
             # The compositor's own children (its bar, XWayland) share its
             # group, and may outlive it.

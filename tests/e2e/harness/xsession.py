@@ -135,14 +135,7 @@ class XSession:
         return area if area and area != (0, 0) + self.screen else None
 
     def close(self):
-        for proc in reversed(self.procs):
-            if proc.poll() is None:
-                proc.terminate()
-                try:
-                    proc.wait(timeout=5)
-                except subprocess.TimeoutExpired:
-                    proc.kill()
-                    proc.wait()
+        end_processes(self.procs)
 
     def __enter__(self):
         return self
@@ -249,6 +242,19 @@ class ClickWitness:
 
     def __exit__(self, *exc):
         self.close()
+
+
+def end_processes(procs):
+    """Ends each process still running, the last started first; one that
+    ignores SIGTERM for 5 s is killed."""
+    for proc in reversed(procs):
+        if proc.poll() is None:
+            proc.terminate()
+            try:
+                proc.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                proc.kill()
+                proc.wait()
 
 
 def top_level(session, window):
