@@ -1,5 +1,7 @@
 #include "line/LineTimer.h"
 
+#include <optional>
+
 #include "line/TimeLeft.h"
 #include "text/Texts.h"
 
@@ -222,12 +224,16 @@ RemoteReply LineTimer::AddFollower(const RemoteRequest& request,
                                    std::unique_ptr<port::RemoteFollower> follower) {
   if (state_.closed) return {RemoteNoRunningCopy, texts::commandLine::LineClosing};
   RemoteReply reply{1, texts::commandLine::CommandFailed};
+  std::optional<TimeLeftReading> reading;
   // The status changes nothing, so a box need not hold it up.
   Serve([&] {
-    const TimeLeftReading reading = model_.ReadingAt(clock_.Sample());
-    reply = {RemoteDone, stream_.Line(reading, request.json)};
-    stream_.Add(std::move(follower), request.json, reading);
+    reading = model_.ReadingAt(clock_.Sample());
+    reply = {RemoteDone, stream_.Line(*reading, request.json)};
   });
+  // Added once served: the refresh that ends the event reads the clock
+  // again, and a second begun meanwhile must not reach the follower before
+  // its answer has gone.
+  if (reading && !state_.closed) stream_.Add(std::move(follower), request.json, *reading);
   return reply;
 }
 
