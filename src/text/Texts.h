@@ -191,6 +191,9 @@ inline constexpr char BusLost[] = "the session bus stopped answering: connecting
 [[nodiscard]] std::string UnknownLineKind(const std::string& variable);
 [[nodiscard]] std::string NoWaylandDisplay(const std::string& variable);
 [[nodiscard]] std::string NoLayerShell(const std::string& variable);
+// The compositor ended the layer line's own connection.
+inline constexpr char LayerLineLost[] =
+    "the Wayland compositor closed the line's connection; the line ends";
 // "(3 notes left out) ": in front of the next note that is written.
 [[nodiscard]] std::string NotesLeftOut(int64_t count);
 }  // namespace notes

@@ -9,14 +9,17 @@
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <algorithm>
+#include <cstdio>
 #include <utility>
 #if QT_CONFIG(sessionmanager)
 #include <QSessionManager>
 #endif
 
+#include "BgrColor.h"
 #include "QtDisplays.h"
 #include "QtTrayIcon.h"
 #include "line/EdgeAnchoring.h"
+#include "text/Texts.h"
 
 namespace morvane {
 
@@ -28,10 +31,6 @@ constexpr int FinderWaitMSecs = 500;
 
 // The name the compositor may show for the line's surfaces.
 constexpr char SurfaceNamespace[] = "morvane";
-
-uint32_t ArgbFromBgr(uint32_t bgr) {
-  return 0xFF000000U | ((bgr & 0xFFU) << 16) | (bgr & 0xFF00U) | ((bgr >> 16) & 0xFFU);
-}
 
 uint32_t Anchors(const EdgeAnchoring& anchoring) {
   return (anchoring.left ? uint32_t{ZWLR_LAYER_SURFACE_V1_ANCHOR_LEFT} : 0U) |
@@ -269,7 +268,7 @@ void LayerLineWindow::Closed(Surface& surface) {
 }
 
 void LayerLineWindow::SetColor(uint32_t colorBgr) {
-  colorArgb_ = ArgbFromBgr(colorBgr);
+  colorArgb_ = ColorFromBgr(colorBgr).rgba();
   FillWith(colorArgb_);
   Commit();
 }
@@ -382,7 +381,7 @@ void LayerLineWindow::DragTo(const QPointF& pointer) {
 std::unique_ptr<port::TrayIcon> LayerLineWindow::CreateTrayIcon() {
   auto icon = std::make_unique<QtTrayIcon>([this] {
     // Qt knows where the pointer is while it is over Qt's own tray icon.
-    if (!closing_ && events_.MenuOpening()) menu_.Exec(QCursor::pos());
+    OpenMenu(QCursor::pos());
   });
   trayIcon_ = icon.get();
   return icon;
@@ -456,7 +455,20 @@ void LayerLineWindow::PointerMoved(double x, double y) {
 }
 
 void LayerLineWindow::PointerLeft(wl_surface* surface) {
-  if (line_ && surface == line_->surface) pointerOnLine_ = false;
+  if (!line_ || surface != line_->surface) return;
+  pointerOnLine_ = false;
+  // The compositor took the pointer from the line while its button was
+  // down: no release will come here, so the drag drops where it is.
+  if (dragLoop_ != nullptr) dragLoop_->quit();
+}
+
+void LayerLineWindow::ConnectionLost() {
+  if (closing_) return;
+  if (dragLoop_ != nullptr) dragLoop_->quit();
+  std::fputs(texts::commandLine::ErrorLine(texts::notes::LayerLineLost).c_str(), stderr);
+  // As if the line's window were closed: the settings are saved and the
+  // program ends, rather than running on with nothing to show.
+  QTimer::singleShot(0, this, [this] { events_.CloseRequested(); });
 }
 
 void LayerLineWindow::ButtonChanged(uint32_t button, bool pressed) {

@@ -11,7 +11,6 @@
 #include <QObject>
 #include <QPoint>
 #include <QSize>
-#include <QString>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -77,6 +76,7 @@ class LayerLineWindow final : public QObject, public DesktopLine, private SeatEv
   void PointerEntered(wl_surface* surface, double x, double y) override;
   void PointerMoved(double x, double y) override;
   void PointerLeft(wl_surface* surface) override;
+  void ConnectionLost() override;
   void ButtonChanged(uint32_t button, bool pressed) override;
   void KeyboardEntered(wl_surface* surface) override;
   void KeyboardLeft(wl_surface*) override {}

@@ -270,9 +270,11 @@ void LayerShellClient::Flush() {
 }
 
 void LayerShellClient::Lost() {
+  if (!alive_) return;
   alive_ = false;
   readable_->setEnabled(false);
   writable_->setEnabled(false);
+  if (seatEvents_ != nullptr) seatEvents_->ConnectionLost();
 }
 
 bool LayerShellClient::KeyboardOnDemand() const {

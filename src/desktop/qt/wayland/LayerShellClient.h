@@ -22,7 +22,8 @@ struct xkb_state;
 
 namespace morvane {
 
-// What the seat reports about the client's own surfaces.
+// What the seat reports about the client's own surfaces, and the
+// connection's end.
 class SeatEvents {
  public:
   // Positions are in the surface's own (logical) pixels.
@@ -36,6 +37,9 @@ class SeatEvents {
   // A key went down: its symbol in the layout's level that the state gives,
   // and whether Ctrl, Alt and Shift were down.
   virtual void KeyPressed(uint32_t keysym, bool ctrl, bool alt, bool shift) = 0;
+  // The compositor closed the connection, or the program broke it: nothing
+  // more comes, and nothing sent arrives.
+  virtual void ConnectionLost() = 0;
 
  protected:
   ~SeatEvents() = default;
