@@ -19,21 +19,24 @@ int StartUp(StartUpSteps& steps) {
     steps.Print({}, texts::commandLine::ErrorLine(named.error) + texts::commandLine::Usage + "\n");
     return steps.ExitAfterCall(RemoteBadArguments);
   }
+  // A list is of every timer: it needs no settings file found first.
+  if (const std::optional<CommandLineCall> listed =
+          ListRunningTimers(named.rest, named.name.has_value(), steps.Channel())) {
+    steps.Print(listed->out, listed->err);
+    return steps.ExitAfterCall(listed->exitCode.value_or(RemoteDone));
+  }
   const TimerIdentity timer = IdentifyTimer(steps.ProgramFilePath(), named.name,
                                             [&steps] { return steps.UserSettingsFolder(); });
-  std::optional<CommandLineCall> call =
-      ListRunningTimers(named.rest, named.name.has_value(), steps.Channel());
-  if (!call) {
-    call = CallRunningCopy(named.rest, steps.Channel(), timer.address,
-                           [&steps](const std::string& line) { steps.Print(line, {}); });
-  }
-  steps.Print(call->out, call->err);
-  if (call->exitCode) return steps.ExitAfterCall(*call->exitCode);
+  const CommandLineCall call =
+      CallRunningCopy(named.rest, steps.Channel(), timer.address,
+                      [&steps](const std::string& line) { steps.Print(line, {}); });
+  steps.Print(call.out, call.err);
+  if (call.exitCode) return steps.ExitAfterCall(*call.exitCode);
   const std::string& title = timer.title;
   port::Desktop* desktop = steps.MakeDesktop(title);
   if (desktop == nullptr) return 1;
   try {
-    return RunProgram(*desktop, steps.Channel(), timer, call->atStart);
+    return RunProgram(*desktop, steps.Channel(), timer, call.atStart);
   } catch (const std::exception& e) {
     // Only a desktop that cannot make the program's windows comes here.
     if (steps.StartFailureShown() == StartUpSteps::FailureShown::InErrorBox) {
