@@ -19,7 +19,7 @@ CommandLineCall Exit(int code, std::string err) {
 // What a follower heard: the answer first, then the stream's items.
 class FollowedLine {
  public:
-  explicit FollowedLine(const std::function<void(const std::string&)>& printLine)
+  explicit FollowedLine(const std::function<bool(const std::string&)>& printLine)
       : printLine_(printLine) {}
 
   // Whether more is to come.
@@ -27,30 +27,36 @@ class FollowedLine {
     if (!answer_) {
       answer_ = DecodeReply(text).value_or(RemoteReply{1, texts::commandLine::UnreadableAnswer});
       if (answer_->exitCode != RemoteDone) return false;
-      printLine_(answer_->output + "\n");
-      return true;
+      return Print(answer_->output);
     }
     const std::optional<StreamItem> item = DecodeStreamItem(text);
     if (!item || item->end) {
       ended_ = item.has_value();
       return false;
     }
-    printLine_(item->line + "\n");
-    return true;
+    return Print(item->line);
   }
 
   [[nodiscard]] CommandLineCall Outcome() const {
     if (answer_ && answer_->exitCode != RemoteDone) {
       return Exit(answer_->exitCode, ErrorLine(answer_->output));
     }
+    // Nobody to tell: the status bar that read the lines has gone.
+    if (readerGone_) return Exit(1, {});
     if (!ended_) return Exit(1, ErrorLine(texts::commandLine::Vanished));
     return Exit(RemoteDone, {});
   }
 
  private:
-  const std::function<void(const std::string&)>& printLine_;
+  bool Print(const std::string& line) {
+    readerGone_ = !printLine_(line + "\n");
+    return !readerGone_;
+  }
+
+  const std::function<bool(const std::string&)>& printLine_;
   std::optional<RemoteReply> answer_;
   bool ended_ = false;
+  bool readerGone_ = false;
 };
 
 CommandLineCall Undelivered(port::Delivery delivery) {
@@ -68,7 +74,7 @@ CommandLineCall Undelivered(port::Delivery delivery) {
 
 CommandLineCall CallRunningCopy(const std::vector<std::string>& arguments,
                                 port::RemoteChannel& channel, const std::string& address,
-                                const std::function<void(const std::string&)>& printLine) {
+                                const std::function<bool(const std::string&)>& printLine) {
   const std::optional<RemoteArguments> parsed = ParseRemoteArguments(arguments);
   if (!parsed) return {};
   if (!parsed->request) {

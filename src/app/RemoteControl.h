@@ -28,11 +28,14 @@ struct CommandLineCall {
 // Nothing to do (exitCode and atStart empty) for a command line without
 // "--" words. Returns within RemoteCallBudgetMSecs, except when it follows
 // the line ("--status --follow"): then it hands each line to printLine as
-// it comes, and returns once the line has ended or gone.
+// it comes, and returns once the line has ended or gone, or printLine says
+// that nobody reads the lines any more.
 [[nodiscard]] CommandLineCall CallRunningCopy(
     const std::vector<std::string>& arguments, port::RemoteChannel& channel,
     const std::string& address,
-    const std::function<void(const std::string&)>& printLine = [](const std::string&) {});
+    const std::function<bool(const std::string&)>& printLine = [](const std::string&) {
+      return true;
+    });
 
 // Takes commands for the line while it lives.
 class RemoteServer final : public port::RemoteEvents {

@@ -29,7 +29,7 @@ int StartUp(StartUpSteps& steps) {
                                             [&steps] { return steps.UserSettingsFolder(); });
   const CommandLineCall call =
       CallRunningCopy(named.rest, steps.Channel(), timer.address,
-                      [&steps](const std::string& line) { steps.Print(line, {}); });
+                      [&steps](const std::string& line) { return steps.Print(line, {}); });
   steps.Print(call.out, call.err);
   if (call.exitCode) return steps.ExitAfterCall(*call.exitCode);
   const std::string& title = timer.title;

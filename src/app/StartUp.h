@@ -27,7 +27,8 @@ class StartUpSteps {
   [[nodiscard]] virtual port::RemoteChannel& Channel() = 0;
   // What the call to a running copy says, for stdout and for stderr; on
   // its way at once, as a follower's status bar reads it line by line.
-  virtual void Print(const std::string& out, const std::string& err) = 0;
+  // False when out could not be written: its reader has gone.
+  virtual bool Print(const std::string& out, const std::string& err) = 0;
   // Ends a process whose command line was answered or refused, with code;
   // a desktop whose process ends by leaving main() returns code.
   virtual int ExitAfterCall(int code) = 0;

@@ -2,6 +2,7 @@
 // scripted desktop: the lines it hears for a running, ahead, stopped and
 // endless line and at each command, how it ends, and that nobody following
 // costs the line nothing.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -22,8 +23,10 @@ class FollowTest : public ProgramTest {
   CommandLineCall Follow(const std::vector<std::string>& arguments,
                          const std::function<void()>& during = {}) {
     desktop.remote.whileFollowing = during;
-    return CallRunningCopy(arguments, desktop.remote, Address(),
-                           [this](const std::string& line) { heard.push_back(line); });
+    return CallRunningCopy(arguments, desktop.remote, Address(), [this](const std::string& line) {
+      heard.push_back(line);
+      return heard.size() < readerLeavesAfter;
+    });
   }
   // A command typed while someone follows.
   CommandLineCall Call(const std::vector<std::string>& arguments) {
@@ -36,6 +39,8 @@ class FollowTest : public ProgramTest {
   }
 
   std::vector<std::string> heard;
+  // The status bar that reads the lines goes once it has read this many.
+  std::size_t readerLeavesAfter = SIZE_MAX;
 };
 
 TEST_F(FollowTest, ARunningLineIsHeardAtOnceThenEachSecondAndAtEachCommand) {
@@ -189,6 +194,21 @@ TEST_F(FollowTest, NobodyFollowingArmsNoTimerAndAFollowerThatHungUpIsDropped) {
     EXPECT_EQ(d.clockReadings, readings + 1) << "only the tick read the clock";
     EXPECT_FALSE(d.StreamTimer().Armed());
     EXPECT_EQ(heard.size(), 1U);
+  });
+}
+
+TEST_F(FollowTest, AFollowerWhoseReaderHasGoneStopsFollowing) {
+  WriteSettings({{"Start", "2026/12/15 10:00:00"}});
+  Run([&](ScriptedDesktop& d) {
+    readerLeavesAfter = 2;
+    const CommandLineCall call = Follow({"--status", "--follow"}, [&] {
+      NextSecond(d);  // the second line finds nobody reading it
+      NextSecond(d);
+    });
+    EXPECT_EQ(call.exitCode, 1);
+    EXPECT_EQ(call.err, "") << "nobody reads what it would say";
+    EXPECT_EQ(heard.size(), 2U) << "it went on after its reader had gone";
+    EXPECT_FALSE(d.StreamTimer().Armed()) << "the line still feeds it";
   });
 }
 

@@ -26,8 +26,9 @@ class ScriptedStartUp final : public StartUpSteps, port::RemoteChannel {
   std::string ProgramFilePath() override { return desktop_.programFilePath; }
   std::string UserSettingsFolder() override { return desktop_.userSettingsFolder; }
   port::RemoteChannel& Channel() override { return *this; }
-  void Print(const std::string& out, const std::string& err) override {
+  bool Print(const std::string& out, const std::string& err) override {
     steps.push_back("print [" + out + "] [" + err + "]");
+    return true;
   }
   int ExitAfterCall(int code) override {
     steps.push_back("exit " + std::to_string(code));

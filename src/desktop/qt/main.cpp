@@ -83,10 +83,10 @@ class QtStartUp final : public StartUpSteps {
   std::string ProgramFilePath() override { return linuxprocess::ProgramFile(); }
   std::string UserSettingsFolder() override { return linuxprocess::UserSettings(); }
   port::RemoteChannel& Channel() override { return channel_; }
-  void Print(const std::string& out, const std::string& err) override {
-    std::fputs(out.c_str(), stdout);
-    std::fflush(stdout);
+  bool Print(const std::string& out, const std::string& err) override {
+    const bool written = std::fputs(out.c_str(), stdout) != EOF && std::fflush(stdout) == 0;
     std::fputs(err.c_str(), stderr);
+    return written;
   }
   int ExitAfterCall(int code) override {
     // The caller has nothing else to tidy up, and exits at once.
