@@ -16,6 +16,9 @@ class LayerLine {
   // Null when the X11 line serves (see LineChoice); a line the environment
   // asked for and cannot have is explained on stderr.
   [[nodiscard]] static std::unique_ptr<LayerLine> Choose();
+  // This build's layer line on the session's compositor; null where the
+  // build has none, or the compositor offers no layer shell or no answer.
+  [[nodiscard]] static std::unique_ptr<LayerLine> Connect();
   // Gives the displays the names and device pixels of the outputs the line
   // goes on.
   virtual void DescribeDisplays(QtDisplays& displays) = 0;

@@ -1,13 +1,8 @@
 #include "LayerLine.h"
 
-#include <cstdio>
-#include <cstdlib>
-
 #include "LayerLineWindow.h"
 #include "LayerShellClient.h"
 #include "QtDisplays.h"
-#include "app/LineChoice.h"
-#include "text/Texts.h"
 
 namespace morvane {
 
@@ -38,23 +33,11 @@ class WaylandLayerLine final : public LayerLine {
   std::unique_ptr<LayerShellClient> client_;
 };
 
-std::optional<std::string> Environment(const char* name) {
-  const char* value = std::getenv(name);
-  return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
-}
-
 }  // namespace
 
-std::unique_ptr<LayerLine> LayerLine::Choose() {
-  std::unique_ptr<LayerShellClient> client;
-  const std::optional<std::string> display = Environment("WAYLAND_DISPLAY");
-  const LineChoice choice =
-      ChooseLine(Environment(LineChoiceVariable), display && !display->empty(), [&] {
-        client = LayerShellClient::Connect();
-        return client != nullptr;
-      });
-  if (!choice.note.empty()) std::fputs(texts::commandLine::ErrorLine(choice.note).c_str(), stderr);
-  if (choice.kind != LineKind::LayerSurface) return nullptr;
+std::unique_ptr<LayerLine> LayerLine::Connect() {
+  std::unique_ptr<LayerShellClient> client = LayerShellClient::Connect();
+  if (client == nullptr) return nullptr;
   return std::make_unique<WaylandLayerLine>(std::move(client));
 }
 
