@@ -48,8 +48,7 @@ RemoteOutcome Commands::RunRemote(const RemoteRequest& request) {
     case RemoteVerb::Quit: outcome.followUp = Run(Command::Exit); break;
     case RemoteVerb::Status: {
       const TimeLeftReading reading = model_.ReadingAt(clock_.Sample());
-      outcome.printed =
-          request.json ? StatusJson(settingsFile_.Section(), reading) : StatusText(reading);
+      outcome.printed = StatusLine(settingsFile_.Section(), reading, request.json);
       break;
     }
   }

@@ -127,4 +127,8 @@ std::string StatusJson(const std::string& name, const TimeLeftReading& reading) 
   return json + ", \"period\": " + std::to_string(RoundHalfEven(reading.period / 1000)) + "}";
 }
 
+std::string StatusLine(const std::string& name, const TimeLeftReading& reading, bool json) {
+  return json ? StatusJson(name, reading) : StatusText(reading);
+}
+
 }  // namespace morvane

@@ -45,5 +45,8 @@ struct DatedMessage {
 //  "end":"2026/12/15 15:00:00","period":3600}
 // name: the timer's, its settings section, which "--list" shows.
 [[nodiscard]] std::string StatusJson(const std::string& name, const TimeLeftReading& reading);
+// What "--status" prints, with "--json" or without.
+[[nodiscard]] std::string StatusLine(const std::string& name, const TimeLeftReading& reading,
+                                     bool json);
 
 }  // namespace morvane

@@ -10,7 +10,7 @@
 namespace morvane {
 
 std::string StatusStream::Line(const TimeLeftReading& reading, bool json) const {
-  return json ? StatusJson(name_, reading) : StatusText(reading);
+  return StatusLine(name_, reading, json);
 }
 
 StreamKey StreamKey::Of(const TimeLeftReading& reading) {

@@ -50,7 +50,7 @@ class StatusStream final : public port::TimerEvents {
   StatusStream& operator=(const StatusStream&) = delete;
 
   [[nodiscard]] bool Followed() const { return !followers_.empty(); }
-  // A follower's line for the reading: StatusJson or StatusText.
+  // A follower's line for the reading, as "--status" prints it.
   [[nodiscard]] std::string Line(const TimeLeftReading& reading, bool json) const;
   // A new follower, already answered with Line(reading, json).
   void Add(std::unique_ptr<port::RemoteFollower> follower, bool json,
